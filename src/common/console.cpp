@@ -1,0 +1,65 @@
+#include "common/console.h"
+
+#include "common/free_format.h"
+#include "common/stop_run.h"
+
+namespace tavirkon {
+
+void Console::prompt(std::initializer_list<std::string_view> lines) {
+  out_ << '\n';
+  for (std::string_view l : lines) out_ << l << '\n';
+  out_ << '\n';
+  out_.flush();
+}
+
+void Console::end_of_input(std::string_view what) {
+  out_ << "\n end of input while waiting for " << what << "\n\n";
+  stop_run(out_);
+}
+
+std::string Console::read_line(std::string_view what) {
+  out_.flush();
+  std::string answer;
+  if (!std::getline(in_, answer)) end_of_input(what);
+  if (!answer.empty() && answer.back() == '\r') answer.pop_back();
+  return answer;
+}
+
+bool Console::read_integer(int& value, std::string_view what) {
+  // Free format: blank lines are passed over until a value appears.
+  for (;;) {
+    const std::string answer = read_line(what);
+    std::size_t i = answer.find_first_not_of(" ,\t");
+    if (i == std::string::npos) continue;
+    std::size_t j = answer.find_first_of(" ,\t", i);
+    return parse_free_integer(answer.substr(i, j == std::string::npos ? std::string::npos : j - i), value);
+  }
+}
+
+int Console::ask_integer(std::initializer_list<std::string_view> lines, std::string_view what,
+                         const std::function<bool(int)>& valid) {
+  for (;;) {
+    prompt(lines);
+    int value = 0;
+    if (read_integer(value, what) && (!valid || valid(value))) return value;
+  }
+}
+
+bool parse_yes_no(std::string_view answer, bool& yes) {
+  if (answer.empty()) return false;
+  const char c = answer.front();
+  if (c == 'Y' || c == 'y') yes = true;
+  else if (c == 'N' || c == 'n') yes = false;
+  else return false;
+  return true;
+}
+
+bool Console::ask_yes_no(std::initializer_list<std::string_view> lines, std::string_view what) {
+  for (;;) {
+    prompt(lines);
+    bool yes = false;
+    if (parse_yes_no(read_line(what), yes)) return yes;
+  }
+}
+
+}  // namespace tavirkon

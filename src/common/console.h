@@ -1,0 +1,49 @@
+#pragma once
+// The console dialogue: prompts framed by empty lines, integer and yes/no
+// answers that are asked again until valid, and a clean stop when the answers
+// run out (a piped answer file that is too short must not loop for ever).
+#include <functional>
+#include <initializer_list>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace tavirkon {
+
+class Console {
+ public:
+  Console(std::istream& in, std::ostream& out) : in_(in), out_(out) {}
+
+  std::ostream& out() { return out_; }
+  std::istream& in() { return in_; }
+
+  void line(std::string_view text) { out_ << text << '\n'; }
+  void empty_line() { out_ << '\n'; }
+  // An empty line, the text lines, an empty line.
+  void prompt(std::initializer_list<std::string_view> lines);
+
+  // One answer line (without its end-of-line). At end of input writes
+  // " end of input while waiting for <what>" and stops the run.
+  std::string read_line(std::string_view what);
+  // One free-format integer, taken from as many lines as needed; nullopt-like
+  // false when the answer is not an integer.
+  bool read_integer(int& value, std::string_view what);
+
+  // Prompts and reads until the answer is an integer accepted by `valid`.
+  int ask_integer(std::initializer_list<std::string_view> lines, std::string_view what,
+                  const std::function<bool(int)>& valid = {});
+  // Prompts and reads until the first character is Y, y, N or n; true for yes.
+  bool ask_yes_no(std::initializer_list<std::string_view> lines, std::string_view what);
+
+  [[noreturn]] void end_of_input(std::string_view what);
+
+ private:
+  std::istream& in_;
+  std::ostream& out_;
+};
+
+// First character Y, y, N, n: sets yes and returns true; otherwise false.
+bool parse_yes_no(std::string_view answer, bool& yes);
+
+}  // namespace tavirkon
