@@ -1,0 +1,7 @@
+#pragma once
+
+namespace tavirkon {
+
+struct CriticalRegionState {};
+
+}  // namespace tavirkon

@@ -1,0 +1,28 @@
+#pragma once
+// Haar–Gallagher–Kell (1984) Helmholtz function of H2O: base, residual and
+// ideal-gas parts at one (ρ, T), their combination, and the temperature
+// derivative of the expansivity. T in K, ρ in g cm⁻³, P in MPa.
+//
+// Calling order for one state: hgk_temperature_functions(T) once for the
+// temperature; hgk_residual and hgk_base at (ρ, T), repeatable for other
+// densities at the same T; hgk_ideal_gas(T); hgk_combine(ρ, T); then, if
+// wanted, hgk_dalpha_dt.
+#include "water/water_workspace.h"
+
+namespace tavirkon {
+
+void hgk_temperature_functions(WaterWorkspace& ws, double T);
+void hgk_base(WaterWorkspace& ws, double rho, double T);
+void hgk_residual(WaterWorkspace& ws, double T, double rho);
+void hgk_ideal_gas(WaterWorkspace& ws, double T);
+void hgk_combine(WaterWorkspace& ws, double rho, double T);
+
+// (∂α/∂T)_P in K⁻², α being the expansivity of the same state in K⁻¹.
+// Needs the temperature functions of T; rewrites the base record's y.
+double hgk_dalpha_dt(WaterWorkspace& ws, double rho, double T, double alpha);
+
+// Pressure and (∂P/∂ρ)_T from the last hgk_residual and hgk_base at (ρ, T).
+double hgk_pressure(const WaterWorkspace& ws, double rho, double rt);
+double hgk_dpdrho(const WaterWorkspace& ws, double rt);
+
+}  // namespace tavirkon

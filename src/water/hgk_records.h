@@ -1,0 +1,60 @@
+#pragma once
+// Working records of the Haar–Gallagher–Kell (1984) equation of state. Each is
+// overwritten by every call of the routine that fills it; later routines read
+// what the last call left. Units: T in K, ρ in g cm⁻³, P in MPa, R·T in J g⁻¹.
+
+namespace tavirkon {
+
+inline constexpr double hgk_gas_constant = 0.461522;  // R, J g⁻¹ K⁻¹
+inline constexpr double hgk_t_z = 647.073;            // reducing temperature, K
+
+// b(T), B(T) of the base function and their first and second derivatives.
+struct HgkTemperatureFunctions {
+  double b = 0.0, B = 0.0;
+  double db_dT = 0.0, dB_dT = 0.0;
+  double d2b_dT2 = 0.0, d2B_dT2 = 0.0;
+};
+
+struct HgkBasePart {
+  double a_rt = 0.0;   // A_b/RT
+  double s_r = 0.0;    // S_b/R
+  double u_rt = 0.0;   // U_b/RT
+  double cv_r = 0.0;   // Cv_b/R
+  double z = 0.0;      // compressibility factor Z_b
+  double dz_dy = 0.0;  // dZ_b/dy
+  double y = 0.0;      // reduced density ρ·b/4
+  double psi = 0.0;    // (∂P_b/∂T)_ρ/(ρRT)
+};
+
+struct HgkResidualPart {
+  double a_rt = 0.0;     // A_r/RT
+  double s_r = 0.0;      // S_r/R
+  double u_rt = 0.0;     // U_r/RT
+  double cv_r = 0.0;     // Cv_r/R
+  double dp_dt = 0.0;    // (∂P_r/∂T)_ρ, MPa K⁻¹
+  double p = 0.0;        // P_r, MPa
+  double dp_drho = 0.0;  // (∂P_r/∂ρ)_T, MPa cm³ g⁻¹
+};
+
+struct HgkIdealGasPart {
+  double a_rt = 0.0;  // A_i/RT
+  double s_r = 0.0;   // S_i/R
+  double u_rt = 0.0;  // U_i/RT
+  double cv_r = 0.0;  // Cv_i/R
+};
+
+// The combined state that the property set and the saturation solvers read.
+struct HgkState {
+  double a_rt = 0.0;            // A/RT
+  double g_rt = 0.0;            // G/RT
+  double s_r = 0.0;             // S/R
+  double u_rt = 0.0;            // U/RT
+  double h_rt = 0.0;            // H/RT
+  double cv_r = 0.0;            // Cv/R
+  double cp_r = 0.0;            // Cp/R
+  double dp_dt = 0.0;           // (∂P/∂T)_ρ, MPa K⁻¹
+  double alpha_over_rho = 0.0;  // α/ρ, K⁻¹ cm³ g⁻¹
+  double dp_drho = 0.0;         // (∂P/∂ρ)_T, MPa cm³ g⁻¹
+};
+
+}  // namespace tavirkon

@@ -1,0 +1,31 @@
+#pragma once
+// The liquid–vapour saturation curve from the Haar–Gallagher–Kell equation:
+// equal Gibbs energies of the two phases. T in K, P in MPa, ρ in g cm⁻³.
+// Every routine here needs ws.rt set for its temperature on entry.
+#include "water/water_workspace.h"
+
+namespace tavirkon {
+
+// Solves both phases at (T, P), fills the liquid's property set into group 1
+// and returns ΔG = G_l/RT − G_v/RT. rho_l, rho_v in/out; 0 means no previous
+// density. hgk_state holds the vapour afterwards.
+void equal_gibbs_step(WaterWorkspace& ws, int ref_state, double T, double P, double& rho_l, double& rho_v,
+                      double& delta_g, int dielectric_option);
+
+// P includes the last correction; the densities, hgk_state and the liquid's
+// property set belong to the pressure before it.
+void saturation_at_t(WaterWorkspace& ws, int ref_state, double T, double& P, double& rho_l, double& rho_v,
+                     int dielectric_option);
+
+// T includes the last correction; hgk_state, ws.rt and the temperature
+// functions belong to the temperature before it. T = 0 above 22.05 MPa.
+void saturation_at_p(WaterWorkspace& ws, int ref_state, double& T, double P, double& rho_l, double& rho_v,
+                     int dielectric_option);
+
+// Routes a saturation request, or snaps a one-phase request lying on the curve
+// onto it (isat becomes 1, P and both densities the saturation values).
+// rho[0] liquid, rho[1] vapour on the curve.
+void saturation_switch(WaterWorkspace& ws, int& isat, int iopt, int ref_state, double T, double& P, double rho[2],
+                       int dielectric_option);
+
+}  // namespace tavirkon

@@ -1,0 +1,12 @@
+#pragma once
+// The H2O code's real power: a negative base is allowed with an integral
+// exponent, and a base of magnitude at most 1e-07 that is not positive counts
+// as zero. The two undefined cases write their message to the terminal and
+// stop the run.
+#include <ostream>
+
+namespace tavirkon {
+
+double real_power(double base, double exponent, std::ostream& terminal);
+
+}  // namespace tavirkon

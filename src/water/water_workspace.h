@@ -1,0 +1,33 @@
+#pragma once
+// The working records of the H2O code. One workspace serves one request at a
+// time; every evaluation overwrites what it reads, so a workspace carries no
+// meaning between requests beyond what the equations leave behind.
+#include <iostream>
+#include <ostream>
+
+#include "water/critical_state.h"
+#include "water/hgk_records.h"
+#include "water/property_vector.h"
+#include "water/water_units.h"
+
+namespace tavirkon {
+
+struct WaterWorkspace {
+  std::ostream* terminal = &std::cout;  // where the power function's stop messages go
+
+  UnitFactors unit_factors;
+  ReferenceOffsets reference_offsets;
+
+  HgkTemperatureFunctions hgk_temperature;
+  HgkBasePart hgk_base_part;
+  HgkResidualPart hgk_residual_part;
+  HgkIdealGasPart hgk_ideal_gas_part;
+  HgkState hgk_state;
+  double rt = 0.0;  // R·T of the current temperature, J g⁻¹ (= MPa cm³ g⁻¹)
+
+  WaterPropertyVector properties;  // already in the request's units
+
+  CriticalRegionState critical;  // working state of the scaled critical-region equation
+};
+
+}  // namespace tavirkon
