@@ -12,11 +12,12 @@
 #include "run/h2o_grid.h"
 #include "run/run_state.h"
 #include "species/reaction_work.h"
+#include "water/water_workspace.h"
 
 namespace tavirkon {
 
 struct RunContext {
-  RunContext(std::istream& in, std::ostream& out) : console(in, out) {}
+  RunContext(std::istream& in, std::ostream& out) : console(in, out) { water.terminal = &out; }
 
   Console console;  // terminal input and output
   RunOptions options;
@@ -37,6 +38,7 @@ struct RunContext {
   SpeciesRecords species;  // the current reaction's records
   H2OGrid h2o;             // reference state and grid values of H2O
   ReactionWork work;       // species results and reaction properties at a point
+  WaterWorkspace water;    // working records of the H2O equations
 };
 
 }  // namespace tavirkon
