@@ -25,7 +25,7 @@ void saturation_at_p(WaterWorkspace& ws, int ref_state, double& T, double P, dou
 // Routes a saturation request, or snaps a one-phase request lying on the curve
 // onto it (isat becomes 1, P and both densities the saturation values).
 // rho[0] liquid, rho[1] vapour on the curve.
-void saturation_switch(WaterWorkspace& ws, int& isat, int iopt, int ref_state, double T, double& P, double rho[2],
+void saturation_switch(WaterWorkspace& ws, int& isat, int iopt, int ref_state, double& T, double& P, double rho[2],
                        int dielectric_option);
 
 }  // namespace tavirkon

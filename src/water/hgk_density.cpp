@@ -1,0 +1,71 @@
+// Density of H2O at given (T, P) by a damped Newton iteration on the
+// Haar–Gallagher–Kell pressure, and the one-phase state.
+#include "water/hgk_density.h"
+
+#include <cmath>
+
+#include "water/hgk_equation.h"
+#include "water/hgk_saturation.h"
+
+namespace tavirkon {
+namespace {
+
+constexpr double rho_max = 1.9;          // g cm⁻³
+constexpr double rho_floor = 1e-08;      // g cm⁻³
+constexpr double rho_split = 0.2967;     // liquid-like starts are nudged up, vapour-like down
+constexpr double slope_factor = 1.1;
+constexpr double slope_floor = 0.1;      // MPa cm³ g⁻¹
+constexpr double step_limit = 0.1;       // g cm⁻³
+constexpr int max_nudges = 10;
+constexpr int max_steps = 30;
+constexpr double p_none = 20000.0;       // MPa: no saturation above t_z
+
+}  // namespace
+
+void hgk_density(WaterWorkspace& ws, double& rho, double P, double rho_start, double T, double& dpdrho) {
+  rho = rho_start;
+  int n = 0;
+  for (;;) {
+    ++n;
+    if (rho <= 0.0) rho = rho_floor;
+    if (rho > rho_max) rho = rho_max;
+    hgk_residual(ws, T, rho);
+    hgk_base(ws, rho, T);
+    const double p_c = hgk_pressure(ws, rho, ws.rt);
+    dpdrho = hgk_dpdrho(ws, ws.rt);
+    if (dpdrho <= 0.0) {
+      // Mechanically unstable: move away from the spinodal before any Newton step.
+      rho *= rho_start >= rho_split ? 1.02 : 0.98;
+      if (n <= max_nudges) continue;
+    }
+    double s = slope_factor * dpdrho;
+    if (s < slope_floor) s = slope_floor;
+    // The tolerance loosens for liquid-like starts, judged by the start, not the iterate.
+    const double d = std::fabs(1.0 - p_c / P);
+    if (d < 1e-08 || (rho_start > 0.3 && d < 1e-07) || (rho_start > 0.7 && d < 1e-06)) return;
+    double delta = (P - p_c) / s;
+    if (std::fabs(delta) > step_limit) delta = std::copysign(step_limit, delta);
+    rho = rho + delta;
+    if (rho <= 0.0) rho = rho_floor;
+    if (n > max_steps) return;
+  }
+}
+
+void hgk_one_phase(WaterWorkspace& ws, int iopt, int ref_state, double T, double& P, double& rho,
+                   int dielectric_option) {
+  if (iopt == 1) {
+    hgk_residual(ws, T, rho);
+    hgk_base(ws, rho, T);
+    hgk_ideal_gas(ws, T);
+    P = hgk_pressure(ws, rho, ws.rt);
+    return;
+  }
+  double p_s = p_none, rho_l = 0.0, rho_v = 0.0;
+  if (T < hgk_t_z) saturation_at_t(ws, ref_state, T, p_s, rho_l, rho_v, dielectric_option);
+  const double start = P > p_s ? rho_l : P / T / 0.4;
+  double dpdrho = 0.0;
+  hgk_density(ws, rho, P, start, T, dpdrho);
+  hgk_ideal_gas(ws, T);
+}
+
+}  // namespace tavirkon

@@ -1,0 +1,102 @@
+// Liquid–vapour saturation of H2O from the Haar–Gallagher–Kell equation: the
+// pressure (or temperature) is corrected until the Gibbs energies of the two
+// phases agree, with ΔP = RT·ΔG/(1/ρ_v − 1/ρ_l) (Clapeyron-like step).
+#include "water/hgk_saturation.h"
+
+#include <cmath>
+
+#include "water/hgk_density.h"
+#include "water/hgk_equation.h"
+#include "water/hgk_property_set.h"
+#include "water/saturation_estimates.h"
+
+namespace tavirkon {
+namespace {
+
+constexpr double rho_vap_min = 5e-07;    // g cm⁻³, keeps 1/ρ_v finite
+constexpr double delta_g_tolerance = 0.0001;
+// A converged solve takes a handful of steps; the limit only guards against a
+// pathological input looping for ever and never cuts a converging solve.
+constexpr int max_saturation_steps = 1000;
+constexpr double t_triple = 273.16;      // K
+constexpr double t_c = 647.067;          // K
+constexpr double p_c = 22.046;           // MPa
+constexpr double p_on_curve = 1e-06;     // MPa
+constexpr double rho_on_curve = 1e-09;   // g cm⁻³
+
+}  // namespace
+
+void equal_gibbs_step(WaterWorkspace& ws, int ref_state, double T, double P, double& rho_l, double& rho_v,
+                      double& delta_g, int dielectric_option) {
+  double dpdrho = 0.0;
+  hgk_temperature_functions(ws, T);
+
+  const double liquid_start = rho_l > 0.0 ? rho_l : 1.11 - 0.0004 * T;
+  hgk_density(ws, rho_l, P, liquid_start, T, dpdrho);
+  hgk_ideal_gas(ws, T);
+  hgk_combine(ws, rho_l, T);
+  hgk_property_set(ws, 1, ref_state, T, P, rho_l, dielectric_option);
+  const double g_l = ws.hgk_state.g_rt;
+
+  const double vapour_start = rho_v > 0.0 ? rho_v : P / ws.rt;
+  hgk_density(ws, rho_v, P, vapour_start, T, dpdrho);
+  if (rho_v < rho_vap_min) rho_v = rho_vap_min;
+  hgk_ideal_gas(ws, T);
+  hgk_combine(ws, rho_v, T);
+  const double g_v = ws.hgk_state.g_rt;
+
+  delta_g = g_l - g_v;
+}
+
+void saturation_at_t(WaterWorkspace& ws, int ref_state, double T, double& P, double& rho_l, double& rho_v,
+                     int dielectric_option) {
+  P = psat_estimate(T, *ws.terminal);
+  rho_l = rho_v = 0.0;
+  for (int step = 0; step < max_saturation_steps; ++step) {
+    double delta_g = 0.0;
+    equal_gibbs_step(ws, ref_state, T, P, rho_l, rho_v, delta_g, dielectric_option);
+    const double delta_p = ws.rt * delta_g / (1.0 / rho_v - 1.0 / rho_l);
+    P = P + delta_p;
+    if (std::fabs(delta_g) <= delta_g_tolerance) return;
+  }
+}
+
+void saturation_at_p(WaterWorkspace& ws, int ref_state, double& T, double P, double& rho_l, double& rho_v,
+                     int dielectric_option) {
+  T = tsat_estimate(P, *ws.terminal);
+  if (T == 0.0) return;
+  rho_l = rho_v = 0.0;
+  for (int step = 0; step < max_saturation_steps; ++step) {
+    ws.rt = hgk_gas_constant * T;
+    double delta_g = 0.0;
+    equal_gibbs_step(ws, ref_state, T, P, rho_l, rho_v, delta_g, dielectric_option);
+    const double delta_p = ws.rt * delta_g / (1.0 / rho_v - 1.0 / rho_l);
+    T = (1.0 - delta_p / tdpsat_estimate(T, *ws.terminal)) * T;
+    if (std::fabs(delta_g) <= delta_g_tolerance) return;
+  }
+}
+
+void saturation_switch(WaterWorkspace& ws, int& isat, int iopt, int ref_state, double& T, double& P, double rho[2],
+                       int dielectric_option) {
+  if (isat == 1) {
+    if (iopt == 1)
+      saturation_at_t(ws, ref_state, T, P, rho[0], rho[1], dielectric_option);
+    else
+      saturation_at_p(ws, ref_state, T, P, rho[0], rho[1], dielectric_option);
+    return;
+  }
+  if (T < t_triple || T > t_c) return;
+  if (iopt == 2 && P > p_c) return;
+  double p_s = 0.0, rho_l = 0.0, rho_v = 0.0;
+  saturation_at_t(ws, ref_state, T, p_s, rho_l, rho_v, dielectric_option);
+  const bool on_curve =
+      (iopt == 2 && std::fabs(P - p_s) <= p_on_curve) ||
+      (iopt == 1 && (std::fabs(rho[0] - rho_l) <= rho_on_curve || std::fabs(rho[0] - rho_v) <= rho_on_curve));
+  if (!on_curve) return;
+  isat = 1;
+  P = p_s;
+  rho[0] = rho_l;
+  rho[1] = rho_v;
+}
+
+}  // namespace tavirkon

@@ -1,0 +1,40 @@
+#include "water/real_power.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "common/field_format.h"
+#include "common/stop_run.h"
+
+namespace tavirkon {
+namespace {
+
+constexpr double zero_threshold = 1e-07;
+
+[[noreturn]] void undefined_power(std::ostream& terminal, const char* what, double base, double exponent,
+                                  bool trailing_empty_line) {
+  terminal << '\n' << what << '\n';
+  terminal << Line().a(" base,exp: ").e(base, 20, 13).e(exponent, 20, 13).str() << '\n';
+  if (trailing_empty_line) terminal << '\n';
+  stop_run(terminal);
+}
+
+}  // namespace
+
+double real_power(double base, double exponent, std::ostream& terminal) {
+  if (base > 0.0) return std::pow(base, exponent);
+  if (std::fabs(base) > zero_threshold) {
+    // Truncation toward zero to a 32-bit integer; an exponent beyond that range
+    // is not integral in this sense.
+    const bool fits = std::fabs(exponent) < 2147483648.0;
+    const auto n = fits ? static_cast<std::int32_t>(exponent) : 0;
+    if (!fits || static_cast<double>(n) != exponent)
+      undefined_power(terminal, " neg base ** real exp is complex", base, exponent, true);
+    if (std::fmod(exponent, 2.0) == 0.0) return std::pow(-base, exponent);
+    return -std::pow(-base, exponent);
+  }
+  if (exponent > 0.0) return 0.0;
+  undefined_power(terminal, " zero base ** (exp <= 0) is undefined", base, exponent, false);
+}
+
+}  // namespace tavirkon

@@ -1,0 +1,67 @@
+// Approximations of the saturation curve of H2O used as starting values:
+// a low-temperature vapour-pressure formula below 314 K, a reduced
+// eight-term form above, and its inversion for the saturation temperature.
+#include "water/saturation_estimates.h"
+
+#include <array>
+#include <cmath>
+
+#include "water/real_power.h"
+
+namespace tavirkon {
+namespace {
+
+constexpr double t_low_form = 314.0;                // K
+constexpr double t_scale = 647.25;                  // K
+constexpr double p_scale = 22.093;                  // MPa
+constexpr std::array<double, 8> psat_a = {-7.8889166, 2.5514255, -6.716169,  33.239495,
+                                          -105.38479, 174.35319, -148.39348, 48.631602};
+constexpr double tsat_p_max = 22.05;                // MPa; no saturation above
+constexpr double ln10 = 2.302585;
+constexpr double tsat_t_min = 273.15, tsat_t_max = 647.0;
+constexpr double tsat_tolerance = 1e-05;
+constexpr int tsat_max_corrections = 8;
+
+}  // namespace
+
+double psat_estimate(double T, std::ostream& terminal) {
+  if (T <= t_low_form)
+    return 0.1 * std::exp(6.3573118 - 8858.843 / T + 607.56335 * real_power(T, -0.6, terminal));
+  const double v = T / t_scale;
+  const double w = std::fabs(1.0 - v);
+  double b = 0.0;
+  for (int i = 1; i <= 8; ++i) b += psat_a[i - 1] * real_power(w, (i + 1) / 2.0, terminal);
+  return p_scale * std::exp(b / v);
+}
+
+double tdpsat_estimate(double T, std::ostream& terminal) {
+  const double v = T / t_scale;
+  const double w = 1.0 - v;
+  double b = 0.0;
+  double c = 0.0;
+  for (int i = 1; i <= 8; ++i) {
+    const double y = real_power(w, (i + 1) / 2.0, terminal) * psat_a[i - 1];
+    c += (0.5 - 0.5 * i - 1.0 / v) * (y / w);
+    b += y;
+  }
+  return std::exp(b / v) * c * p_scale;
+}
+
+double tsat_estimate(double P, std::ostream& terminal) {
+  if (P > tsat_p_max) return 0.0;
+  const double p = std::log(P) + ln10;  // ln of P in bar
+  double T = (((0.0193855 * p + 0.24834) * p + 2.3819) * p + 27.7589) * p + 372.83;
+  int k = 0;
+  for (;;) {
+    if (T < tsat_t_min) T = tsat_t_min;
+    if (T > tsat_t_max) T = tsat_t_max;
+    if (k >= tsat_max_corrections) return T;
+    ++k;
+    const double pe = psat_estimate(T, terminal);
+    const double d = tdpsat_estimate(T, terminal);
+    if (std::fabs(1.0 - pe / P) < tsat_tolerance) return T;
+    T = (1.0 + (P - pe) / d) * T;
+  }
+}
+
+}  // namespace tavirkon

@@ -1,0 +1,143 @@
+// tavirkon-water: steam-table command over the program's H2O property
+// interface, for users and for checking.
+//
+//   tavirkon-water T P         one phase at T (°C) and P (bar)
+//   tavirkon-water --sat-t T   saturation curve at T (°C)
+//   tavirkon-water --sat-p P   saturation curve at P (bar)
+//   tavirkon-water --td T D    one phase at T (°C) and density D (g/cm3)
+//
+// Exit status: 0 answered, 1 beyond the validity limits, 2 bad arguments.
+#include <array>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "common/field_format.h"
+#include "common/stop_run.h"
+#include "water/property_vector.h"
+#include "water/water_properties.h"
+
+namespace {
+
+using namespace tavirkon;
+
+struct SlotLabel {
+  int slot;
+  std::string_view name;
+  std::string_view unit;
+};
+
+constexpr std::array<SlotLabel, 15> slot_labels = {{
+    {slot::helmholtz_energy, "helmholtz_energy", "cal/mol"},
+    {slot::gibbs_energy, "gibbs_energy", "cal/mol"},
+    {slot::entropy, "entropy", "cal/(mol K)"},
+    {slot::internal_energy, "internal_energy", "cal/mol"},
+    {slot::enthalpy, "enthalpy", "cal/mol"},
+    {slot::heat_capacity_v, "heat_capacity_v", "cal/(mol K)"},
+    {slot::heat_capacity_p, "heat_capacity_p", "cal/(mol K)"},
+    {slot::expansivity, "expansivity", "1/K"},
+    {slot::compressibility, "compressibility", "1/bar"},
+    {slot::dielectric_constant, "dielectric_constant", "-"},
+    {slot::born_z, "born_z", "-"},
+    {slot::born_y, "born_y", "1/K"},
+    {slot::born_q, "born_q", "1/bar"},
+    {slot::dalpha_dt, "dalpha_dt", "1/K2"},
+    {slot::born_x, "born_x", "1/K2"},
+}};
+
+constexpr int value_width = 20;
+constexpr int significant_digits = 12;
+
+int usage(std::ostream& err) {
+  err << "usage: tavirkon-water T P         one phase at T (degC) and P (bar)\n"
+         "       tavirkon-water --sat-t T   saturation curve at T (degC)\n"
+         "       tavirkon-water --sat-p P   saturation curve at P (bar)\n"
+         "       tavirkon-water --td T D    one phase at T (degC) and density D (g/cm3)\n";
+  return 2;
+}
+
+bool parse_number(const char* text, double& value) {
+  char* end = nullptr;
+  value = std::strtod(text, &end);
+  return end != text && *end == '\0';
+}
+
+std::string value_field(double v) { return format_e(v, value_width, significant_digits); }
+
+void print_state_line(std::ostream& out, std::string_view name, double v, std::string_view unit) {
+  out << Line().a(name, 20).a(value_field(v)).x(2).a(unit).str() << '\n';
+}
+
+void print_result(std::ostream& out, const std::array<int, 10>& specs, const std::array<double, 4>& state,
+                  const std::array<double, 46>& props, bool snapped) {
+  const bool saturated = specs[request_code::isat] == 1;
+  out << (saturated ? "liquid-vapour saturation curve" : "one phase");
+  if (snapped) out << " (the requested point lies on the saturation curve or inside the dome)";
+  out << '\n';
+  print_state_line(out, "temperature", state[state_index::T], "degC");
+  print_state_line(out, "pressure", state[state_index::P], "bar");
+  if (saturated) {
+    print_state_line(out, "density_vapour", state[state_index::rho_1], "g/cm3");
+    print_state_line(out, "density_liquid", state[state_index::rho_2], "g/cm3");
+  } else {
+    print_state_line(out, "density", state[state_index::rho_1], "g/cm3");
+  }
+  out << Line().a("in_critical_region", 20).i(specs[request_code::in_critical_region], 2).str() << '\n';
+  out << '\n';
+  Line head;
+  head.a("slot", 4).x(2).a("property", 20).a(saturated ? "vapour" : "value", value_width);
+  if (saturated) head.a("liquid", value_width);
+  out << head.x(2).a("unit").str() << '\n';
+  for (const SlotLabel& label : slot_labels) {
+    Line row;
+    row.i(label.slot + 1, 4).x(2).a(label.name, 20).a(value_field(props[interleaved_index(0, label.slot)]));
+    if (saturated) row.a(value_field(props[interleaved_index(1, label.slot)]));
+    out << row.x(2).a(label.unit).str() << '\n';
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::array<int, 10> specs = {2, 2, 2, 5, 1, 0, 2, 1, 4, 0};
+  std::array<double, 4> state{};
+  std::array<double, 46> props{};
+
+  const std::string_view mode = argc > 1 ? argv[1] : "";
+  double a = 0.0, b = 0.0;
+  if (mode == "--sat-t" && argc == 3 && parse_number(argv[2], a)) {
+    specs[request_code::isat] = 1;
+    specs[request_code::iopt] = 1;
+    state[state_index::T] = a;
+  } else if (mode == "--sat-p" && argc == 3 && parse_number(argv[2], a)) {
+    specs[request_code::isat] = 1;
+    specs[request_code::iopt] = 2;
+    state[state_index::P] = a;
+  } else if (mode == "--td" && argc == 4 && parse_number(argv[2], a) && parse_number(argv[3], b)) {
+    specs[request_code::iopt] = 1;
+    state[state_index::T] = a;
+    state[state_index::rho_1] = b;
+  } else if (argc == 3 && parse_number(argv[1], a) && parse_number(argv[2], b)) {
+    state[state_index::T] = a;
+    state[state_index::P] = b;
+  } else {
+    return usage(std::cerr);
+  }
+  const int isat_requested = specs[request_code::isat];
+
+  bool out_of_range = false;
+  try {
+    water_properties(specs, state, props, out_of_range);
+  } catch (const RunStopped&) {
+    return 1;
+  }
+  if (out_of_range) {
+    std::cerr << "tavirkon-water: the requested state is beyond the validity limits of the\n"
+                 "Haar et al. (1984) H2O equation of state (-20 to 2250 degC, 0.001 to 30000 bar,\n"
+                 "fluid side of the melting and sublimation curves, saturation up to the critical point)\n";
+    return 1;
+  }
+  print_result(std::cout, specs, state, props, specs[request_code::isat] != isat_requested);
+  return 0;
+}
