@@ -94,7 +94,7 @@ void take_species(RunContext& ctx, ReactionRecord& reaction, int i, double coeff
     return;
   }
   if (!store_species(ctx.db, reaction, coefficient, name, formula, record)) {
-    warn(ctx.console, {Line().a(" reaction").i(i, 2).a(" already has").i(max_species_per_kind, 3).a(" ")
+    warn(ctx.console, {Line().a(" reaction ").i(i, 2).a(" already has").i(max_species_per_kind, 3).a(" ")
                            .a(kind_of_record(ctx.db, record)).a(";").str(),
                        Line().a(" ").a(name.trimmed()).a(" is not added").str()});
   }
