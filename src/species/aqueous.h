@@ -1,0 +1,41 @@
+#pragma once
+// Aqueous species: the revised Helgeson-Kirkham-Flowers equations of state, a
+// nonsolvation part in a1...a4, c1, c2 and a solvation part from the Born
+// functions of H2O and the species' effective Born coefficient.
+// T in K, P in bar, energies in cal mol-1, volumes in cm3 mol-1.
+#include <array>
+
+#include "database/species_records.h"
+#include "species/g_function.h"
+#include "species/reaction_work.h"
+
+namespace tavirkon {
+
+// Born functions of H2O at Tr, Pr as run-wide fixed numbers (not the ones the
+// dielectric equation gives there): the reference of the solvation terms.
+struct BornReference {
+  double Z_PrTr = 0;
+  double Y_PrTr = 0;  // K-1
+};
+inline constexpr BornReference fixed_born_reference{-0.01278034682, -5.798650444e-05};
+
+// H2O at the state point, as the aqueous equations read it.
+struct SolventProperties {
+  double rho = 0;    // g cm-3
+  double beta = 0;   // bar-1
+  double alpha = 0;  // K-1
+  double daldT = 0;  // K-2
+  double Z = 0, Q = 0, Y = 0, X = 0;  // Born functions: -, bar-1, K-1, K-2
+};
+
+// One species, given omega(P, T) from the g-function.
+void aqueous_species_properties(const AqueousRecord& species, double P, double T, const BornCoefficient& w,
+                                const SolventProperties& h2o, const BornReference& ref, SpeciesProperties& result);
+
+// Aqueous species 1 ... na of the current reaction; the g-function is
+// evaluated once for the point, and not at all when na = 0.
+void aqueous_properties(const std::array<AqueousRecord, max_species_per_kind>& aqueous, int na, double P, double T,
+                        const SolventProperties& h2o, const BornReference& ref, int g_function_option,
+                        ReactionWork& work);
+
+}  // namespace tavirkon

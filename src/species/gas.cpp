@@ -1,0 +1,49 @@
+#include "species/gas.h"
+
+#include "species/mineral.h"
+#include "species/species_constants.h"
+#include "water/water_properties.h"
+
+namespace tavirkon {
+
+namespace {
+const Name20 steam_name{"H2O,g"};
+}
+
+bool is_steam(const Name20& name) { return name == steam_name; }
+
+void steam_properties(double t, SteamRequest& request, WaterWorkspace& water, SpeciesProperties& result) {
+  // The H2O code snaps a one-phase point onto the saturation curve when 1 bar
+  // lies within its tolerance of the saturation pressure (it does at the
+  // boiling temperature) and then rewrites the phase mode and the pressure.
+  // Every call must again ask for one phase at 1 bar.
+  request.specs[request_code::isat] = 0;
+  request.state[state_index::P] = 1.0;
+  request.state[state_index::T] = t;
+  water_properties(water, request.specs, request.state, request.props, request.out_of_range);
+  result.G = request.props[interleaved_index(0, slot::gibbs_energy)];
+  result.S = request.props[interleaved_index(0, slot::entropy)];
+  result.H = request.props[interleaved_index(0, slot::enthalpy)];
+  result.Cp = request.props[interleaved_index(0, slot::heat_capacity_p)];
+}
+
+void gas_properties(const std::array<GasRecord, max_species_per_kind>& gases, int ng, double T, WaterWorkspace& water,
+                    ReactionWork& work) {
+  const double t = T - kelvin_offset;
+  for (int i = 0; i < ng; ++i) {
+    const GasRecord& gas = gases[i];
+    SpeciesProperties& r = work.gases[i];
+    r.V = gas.V;
+    if (is_steam(gas.name) && t >= one_bar_boiling_temperature) {
+      steam_properties(t, work.steam, water, r);
+      continue;
+    }
+    const HeatCapacityTerms cp = heat_capacity_integrals(gas, T);
+    r.Cp = cp.Cp;
+    r.S = gas.S + cp.dS;
+    r.H = gas.Hf + cp.dH;
+    r.G = gas.Gf - gas.S * (T - Tr) - T * cp.dS + cp.dH;
+  }
+}
+
+}  // namespace tavirkon

@@ -1,0 +1,142 @@
+#include "species/reaction_properties.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "species/gas.h"
+#include "species/mineral.h"
+#include "species/species_constants.h"
+#include "water/property_vector.h"
+
+namespace tavirkon {
+
+namespace {
+
+// Mineral and gas equations: pressure limit. Aqueous equations: pressure and
+// temperature limits and the density limits of charged and neutral species,
+// the last four as single-precision numbers.
+constexpr double mineral_P_limit = 10000.00001;
+constexpr double aqueous_P_limit = 5000.00001;
+constexpr double aqueous_t_limit = 1000.0000099999997;
+constexpr double charged_density_limit = 0.3499999940395355;
+constexpr double neutral_density_limit = 0.05000000074505806;
+constexpr double transition_window = 25.0;  // K
+
+struct PropertySums {
+  double V = 0, Cp = 0, S = 0, H = 0, G = 0;
+};
+
+void add(PropertySums& sum, double coef, const SpeciesProperties& p) {
+  sum.V += coef * p.V;
+  sum.Cp += coef * p.Cp;
+  sum.S += coef * p.S;
+  sum.H += coef * p.H;
+  sum.G += coef * p.G;
+}
+
+PropertySums species_sum(const std::array<double, max_species_per_kind>& coef,
+                         const std::array<SpeciesProperties, max_species_per_kind>& props, int n) {
+  PropertySums sum;
+  for (int i = 0; i < n; ++i) add(sum, coef[i], props[i]);
+  return sum;
+}
+
+// ((minerals + gases) + aqueous) + water.
+double delta(double minerals, double gases, double aqueous, double water) {
+  return ((minerals + gases) + aqueous) + water;
+}
+
+bool near_transition(const MineralRecord& m, const MineralPhase& phase, double T) {
+  const int r = phase.region;
+  if (r == 1) return std::fabs(T - phase.TtrP[0]) <= transition_window;
+  return std::fabs(T - phase.TtrP[r - 2]) <= transition_window ||
+         std::fabs(T - phase.TtrP[std::min(r, m.ntran) - 1]) <= transition_window;
+}
+
+}  // namespace
+
+H2OProperties h2o_from_property_set(const std::array<double, 46>& props, int group, double density) {
+  auto at = [&](int s) { return props[interleaved_index(group, s)]; };
+  H2OProperties h;
+  h.V = h2o_molar_mass / density;
+  h.beta = at(slot::compressibility);
+  h.alpha = at(slot::expansivity);
+  h.daldT = at(slot::dalpha_dt);
+  h.S = at(slot::entropy);
+  h.Cp = at(slot::heat_capacity_p);
+  h.H = at(slot::enthalpy);
+  h.G = at(slot::gibbs_energy);
+  h.Z = at(slot::born_z);
+  h.Q = at(slot::born_q);
+  h.Y = at(slot::born_y);
+  h.X = at(slot::born_x);
+  return h;
+}
+
+void reaction_properties(const ReactionRecord& reaction, const SpeciesRecords& species, double P, double t,
+                         double rho, const H2OProperties& h2o, const BornReference& born, int g_function_option,
+                         WaterWorkspace& water, ReactionWork& work) {
+  const double T = t + kelvin_offset;
+  mineral_properties(species.minerals, reaction.nm, P, T, work);
+  gas_properties(species.gases, reaction.ng, T, water, work);
+  const SolventProperties solvent{rho, h2o.beta, h2o.alpha, h2o.daldT, h2o.Z, h2o.Q, h2o.Y, h2o.X};
+  aqueous_properties(species.aqueous, reaction.na, P, T, solvent, born, g_function_option, work);
+  reaction_sums(reaction, T, h2o, work);
+}
+
+void reaction_sums(const ReactionRecord& reaction, double T, const H2OProperties& h2o, ReactionWork& work) {
+  const PropertySums m = species_sum(reaction.coefm, work.minerals, reaction.nm);
+  const PropertySums g = species_sum(reaction.coefg, work.gases, reaction.ng);
+  const PropertySums a = species_sum(reaction.coefa, work.aqueous, reaction.na);
+  const double w = reaction.coefw;
+
+  ReactionProperties& r = work.reaction;
+  r.dV = delta(m.V, g.V, a.V, w * h2o.V);
+  r.dCp = delta(m.Cp, g.Cp, a.Cp, w * h2o.Cp);
+  r.dS = delta(m.S, g.S, a.S, w * h2o.S);
+  r.dH = delta(m.H, g.H, a.H, w * h2o.H);
+  r.dG = delta(m.G, g.G, a.G, w * h2o.G);
+
+  r.logK = -r.dG / (T * gas_constant * ln10);
+  r.dlogK_dT = r.dH / (T * T * gas_constant * ln10);
+  r.dlogK_dP = -(r.dV * CALBAR) / (T * gas_constant * ln10);
+}
+
+const ValidityFlags& reaction_limits(const ReactionRecord& reaction, const SpeciesRecords& species, double t,
+                                     double P, double rho, ReactionWork& work) {
+  ValidityFlags& f = work.flags;
+  f = ValidityFlags{};
+  const double T = t + kelvin_offset;
+  const int nm = reaction.nm, ng = reaction.ng, na = reaction.na;
+
+  if (nm > 0 || ng > 0) {
+    f.beyond_P_limit = P > mineral_P_limit;
+    for (int i = 0; i < ng; ++i) f.beyond_T_limit = f.beyond_T_limit || species.gases[i].Tmax < T;
+    for (int i = 0; i < nm; ++i) f.beyond_T_limit = f.beyond_T_limit || species.minerals[i].Tmax < T;
+    if (reaction.has_phase_transitions) {
+      for (int i = 0; i < nm && !f.near_transition; ++i) {
+        const MineralRecord& m = species.minerals[i];
+        if (m.ntran == 0) continue;
+        f.near_transition = near_transition(m, work.mineral_phase[i], T);
+      }
+    }
+  }
+
+  if (na > 0) {
+    if (P > aqueous_P_limit || t > aqueous_t_limit) {
+      f.aqueous_out_of_range = true;
+      return f;
+    }
+    bool charged = false;
+    for (int i = 0; i < na; ++i) charged = charged || species.aqueous[i].charge != 0.0;
+    if (charged) {
+      f.aqueous_out_of_range = rho < charged_density_limit || (P < 500.0 && t > 350.0 && t < 400.0);
+      f.dG_only = f.aqueous_out_of_range || (P < 1000.0 && t > 350.0);
+    } else {
+      f.aqueous_out_of_range = rho < neutral_density_limit;
+    }
+  }
+  return f;
+}
+
+}  // namespace tavirkon

@@ -1,0 +1,48 @@
+#pragma once
+// Standard molal properties of one reaction at one state point: every
+// mineral, gas and aqueous species of the reaction, their stoichiometric sums
+// with H2O, log K and its derivatives, and the validity flags of the point.
+// t in degC, T in K, P in bar, energies in cal mol-1, volumes in cm3 mol-1.
+#include <array>
+
+#include "database/reaction_record.h"
+#include "database/species_records.h"
+#include "species/aqueous.h"
+#include "species/reaction_work.h"
+
+namespace tavirkon {
+
+struct WaterWorkspace;
+
+// H2O at a state point, as the reaction sums and the aqueous equations use it.
+struct H2OProperties {
+  double V = 0;      // cm3 mol-1, 18.0152 / density
+  double beta = 0;   // bar-1
+  double alpha = 0;  // K-1
+  double daldT = 0;  // K-2
+  double S = 0, Cp = 0, H = 0, G = 0;
+  double Z = 0, Q = 0, Y = 0, X = 0;
+};
+
+// The H2O values of one phase group (0 = group 1, 1 = group 2) of an H2O
+// property set, with V from the density of that phase.
+H2OProperties h2o_from_property_set(const std::array<double, 46>& props, int group, double density);
+
+// Fills the species results and the reaction property record of `work` at
+// (P, t) with H2O of density rho and properties h2o there. `born` holds the
+// run-wide Born functions of H2O at Tr, Pr; `water` serves steam as a gas.
+void reaction_properties(const ReactionRecord& reaction, const SpeciesRecords& species, double P, double t,
+                         double rho, const H2OProperties& h2o, const BornReference& born, int g_function_option,
+                         WaterWorkspace& water, ReactionWork& work);
+
+// The stoichiometric sums of the species results already in `work` with the
+// H2O term, and log K with its derivatives, at T (K).
+void reaction_sums(const ReactionRecord& reaction, double T, const H2OProperties& h2o, ReactionWork& work);
+
+// The validity flags of the point (into work.flags). Reads the phase regions
+// and pressure-shifted transition temperatures that the reaction_properties
+// call for the same reaction and point left in `work`.
+const ValidityFlags& reaction_limits(const ReactionRecord& reaction, const SpeciesRecords& species, double t,
+                                     double P, double rho, ReactionWork& work);
+
+}  // namespace tavirkon
