@@ -41,7 +41,7 @@ std::string format_f(double value, int w, int d) {
   if (!std::isfinite(value)) return asterisks(w);
   char buf[512];
   // "%#.0f" keeps the point of Fw.0: 12.4 -> "12."
-  int n = std::snprintf(buf, sizeof buf, d == 0 ? "%#.0f" : "%.*f", d, value);
+  int n = d == 0 ? std::snprintf(buf, sizeof buf, "%#.0f", value) : std::snprintf(buf, sizeof buf, "%.*f", d, value);
   if (n < 0 || n >= static_cast<int>(sizeof buf)) return asterisks(w);
   return fit_with_optional_zero(buf, w);
 }
