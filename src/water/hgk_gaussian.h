@@ -1,17 +1,23 @@
 #pragma once
 // Powers δⁿ of the Gaussian terms of the residual function, δ = ρ/ρ_j − 1.
+#include <cmath>
 #include <ostream>
 
 #include "water/real_power.h"
 
 namespace tavirkon::hgk {
 
-// δ⁰ enters the term formulas only as the factor 1. Taking it as 1 keeps a
-// density with δ between −1e-07 and −1e-10 (which the power function would
-// count as a zero base) from stopping the run; every other δⁿ goes through
-// the power function.
+// The power function counts a negative base of magnitude at most 1e-07 as
+// zero: for a density with δ between −1e-07 and −1e-10 that would make δ⁰ a
+// stop of the run and δ² a zero under the l/δ² of the pressure derivative
+// (0·∞), although the terms are smooth there. In that window δⁿ is the plain
+// integral power; everywhere else it goes through the power function, and δ⁰
+// is the factor 1 it only ever stands for.
+inline constexpr double power_zero_threshold = 1e-07;
+
 inline double delta_power(double delta, int n, std::ostream& terminal) {
   if (n == 0) return 1.0;
+  if (delta < 0.0 && delta >= -power_zero_threshold) return std::pow(delta, n);
   return real_power(delta, static_cast<double>(n), terminal);
 }
 

@@ -1,0 +1,118 @@
+// Units of H2O requests, the H2O code's real power and the reference-state
+// adjustment.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "common/stop_run.h"
+#include "water/real_power.h"
+#include "water/reference_state.h"
+#include "water/water_units.h"
+
+namespace tavirkon {
+namespace {
+
+struct PowerCase {
+  double base, exponent, expected;
+};
+
+TEST(RealPower, DefinedCases) {
+  const PowerCase cases[] = {
+      {2.0, 0.5, std::sqrt(2.0)}, {-2.0, 3.0, -8.0}, {-2.0, 2.0, 4.0},   {-2.0, 0.0, 1.0},
+      {-2.0, -3.0, -0.125},       {0.0, 2.0, 0.0},   {-5e-08, 3.0, 0.0}, {5e-08, 0.0, 1.0},
+      {1e-07, 2.0, 1e-14},        {-1e-07, 1.0, 0.0}};
+  std::ostringstream terminal;
+  for (const PowerCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.base << " ** " << c.exponent);
+    EXPECT_DOUBLE_EQ(real_power(c.base, c.exponent, terminal), c.expected);
+  }
+  EXPECT_EQ(terminal.str(), "");
+}
+
+struct StopCase {
+  double base, exponent;
+  const char* message;
+};
+
+TEST(RealPower, UndefinedCasesWriteTheirMessageAndStop) {
+  const StopCase cases[] = {
+      {-2.0, 0.5,
+       "\n neg base ** real exp is complex\n base,exp: -0.2000000000000E+01 0.5000000000000E+00\n\n"},
+      {0.0, 0.0,
+       "\n zero base ** (exp <= 0) is undefined\n base,exp:  0.0000000000000E+00 0.0000000000000E+00\n"},
+      {0.0, -1.0,
+       "\n zero base ** (exp <= 0) is undefined\n base,exp:  0.0000000000000E+00-0.1000000000000E+01\n"},
+  };
+  for (const StopCase& c : cases) {
+    std::ostringstream terminal;
+    EXPECT_THROW(real_power(c.base, c.exponent, terminal), RunStopped);
+    EXPECT_EQ(terminal.str(), std::string(c.message) + "Stop - Program terminated.\n");
+  }
+}
+
+TEST(UnitFactors, SystemCodesAndOffsets) {
+  UnitFactors f;
+  ReferenceOffsets o;
+  set_unit_factors(f, o, 2, 2, 2, 5, 1);
+  EXPECT_EQ(f.f_T, 1.0);
+  EXPECT_EQ(f.f_rho, 1.0);
+  EXPECT_EQ(f.f_P, 10.0);
+  EXPECT_EQ(f.f_E, 4.305816);
+  EXPECT_DOUBLE_EQ(o.G0, -13073.0 * 4.305816);
+  EXPECT_NEAR(o.G0, -5.63e4, 0.01e4);
+  EXPECT_DOUBLE_EQ(o.U0, -15766.0 * 4.305816);
+  EXPECT_DOUBLE_EQ(o.S0, 3.5144 * 4.305816);
+  EXPECT_DOUBLE_EQ(o.H0, -15971.0 * 4.305816);
+  EXPECT_DOUBLE_EQ(o.A0, -12870.0 * 4.305816);
+
+  // Without the standard-state switch the offsets are left alone.
+  ReferenceOffsets untouched;
+  set_unit_factors(f, untouched, 2, 2, 2, 5, 0);
+  EXPECT_EQ(untouched.G0, 0.0);
+
+  EXPECT_DOUBLE_EQ(temperature_to_kelvin(2, 25.0), 298.15);
+  EXPECT_DOUBLE_EQ(temperature_from_kelvin(2, 298.15), 25.0);
+}
+
+TEST(UnitFactors, CopyOutPhaseInterleavesTheGroups) {
+  PhaseGroup g1{}, g2{};
+  for (int k = 0; k < property_slot_count; ++k) {
+    g1[k] = k + 1;
+    g2[k] = -(k + 1);
+  }
+  std::array<double, 46> props{};
+  copy_out_phase(1, g1, props);
+  for (int k = 0; k < property_slot_count; ++k) {
+    EXPECT_EQ(props[2 * k], k + 1);
+    EXPECT_EQ(props[2 * k + 1], 0.0);
+  }
+  copy_out_phase(2, g2, props);
+  for (int k = 0; k < property_slot_count; ++k) EXPECT_EQ(props[2 * k + 1], -(k + 1));
+}
+
+TEST(ReferenceStateAdjust, ShiftsToTheStandardStateConvention) {
+  UnitFactors f;
+  ReferenceOffsets o;
+  set_unit_factors(f, o, 2, 2, 2, 5, 1);
+  const double T = 350.0;
+  const double S = 10.0, H = -2000.0, U = -2100.0;
+  PhaseGroup g{};
+  g[slot::entropy] = S;
+  g[slot::enthalpy] = H;
+  g[slot::internal_energy] = U;
+  g[slot::gibbs_energy] = H - T * S;
+  g[slot::helmholtz_energy] = U - T * S;
+  reference_state_adjust(o, T, g);
+  EXPECT_DOUBLE_EQ(g[slot::entropy], S + o.S0);
+  EXPECT_DOUBLE_EQ(g[slot::enthalpy], H + o.H0);
+  EXPECT_DOUBLE_EQ(g[slot::internal_energy], U + o.U0);
+  EXPECT_NEAR(g[slot::gibbs_energy], H - T * S + o.G0 - o.S0 * (T - 273.16), 1e-9);
+  EXPECT_NEAR(g[slot::helmholtz_energy], U - T * S + o.A0 - o.S0 * (T - 273.16), 1e-9);
+  // The other slots are not touched.
+  EXPECT_EQ(g[slot::heat_capacity_p], 0.0);
+}
+
+}  // namespace
+}  // namespace tavirkon
