@@ -9,7 +9,7 @@ namespace tavirkon {
 // Switch for the critical-region path of water_properties: while false, every
 // point is computed by the Haar–Gallagher–Kell equation (the region test still
 // reports in_critical_region).
-inline constexpr bool critical_region_equation_in_use = false;
+inline constexpr bool critical_region_equation_in_use = true;
 
 // Solves a state in the critical region and fills both phase groups of
 // ws.properties. rho[0] is the one-phase or liquid density, rho[1] the vapour
