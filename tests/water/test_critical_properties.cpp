@@ -74,10 +74,12 @@ TEST_P(CriticalConsistency, PropertiesAreDerivativesOfOnePotential) {
   expect_relative(e.thermo.G - e.thermo.A, e.P * 1000.0 / rho, 1e-12, "G - A = P/rho", T, rho);
   EXPECT_GT(e.thermo.Cp, e.thermo.Cv);
 
-  // Along the isobar: alpha against the density, and (d alpha/dT)_P against alpha.
+  // Along the isobar: alpha against the density, Cp against H, and
+  // (d alpha/dT)_P against alpha.
   const double rho_hot = density_at(T + hT, e.P), rho_cold = density_at(T - hT, e.P);
   expect_relative(e.thermo.alpha_P, -(rho_hot - rho_cold) / (2 * hT) / rho, tol, "alpha", T, rho);
   const OnePhase hot = at(T + hT, rho_hot), cold = at(T - hT, rho_cold);
+  expect_relative(e.thermo.Cp, (hot.thermo.H - cold.thermo.H) / (2 * hT), tol, "Cp = (dH/dT)_P", T, rho);
   expect_relative(e.dalpha_dt, (hot.thermo.alpha_P - cold.thermo.alpha_P) / (2 * hT), tol,
                   "(d alpha/dT)_P", T, rho);
 }
@@ -87,6 +89,29 @@ INSTANTIATE_TEST_SUITE_P(BothSidesOfCoexistence, CriticalConsistency,
                                          ConsistencyCase{646.0, 410.0}, ConsistencyCase{650.0, 250.0},
                                          ConsistencyCase{650.0, 400.0}, ConsistencyCase{660.0, 300.0},
                                          ConsistencyCase{690.0, 210.0}));
+
+// A coexisting phase is the limit of the one-phase states on its side of the
+// curve: the values at theta = +-1 match those just outside the dome.
+TEST(CriticalCoexistingPhases, MatchTheOnePhaseLimitOnTheirSide) {
+  for (double T : {644.0, 646.0}) {
+    WaterWorkspace ws;
+    ws.unit_factors = UnitFactors{1.0, 1.0, 1.0, 1.0};  // kJ/kg, MPa: the equation's own units
+    int isat = 1, iopt = 1;
+    double T_sat = T, P = 0.0, rho[2] = {0.0, 0.0};
+    critical_region_state(ws, isat, iopt, 0, T_sat, P, rho, 4);
+    struct Side { int group; double rho; };
+    for (const Side& side : {Side{0, rho[1] - 1e-3}, Side{1, rho[0] + 1e-3}}) {
+      const PhaseGroup& g = ws.properties.group[side.group];
+      const OnePhase e = at(T_sat, side.rho);
+      expect_relative(g[slot::gibbs_energy], e.thermo.G, 1e-7, "G", T, side.rho);
+      expect_relative(g[slot::entropy], e.thermo.S, 1e-6, "S", T, side.rho);
+      expect_relative(g[slot::heat_capacity_p], e.thermo.Cp, 1e-3, "Cp", T, side.rho);
+      expect_relative(g[slot::expansivity], e.thermo.alpha_P, 1e-3, "alpha", T, side.rho);
+      expect_relative(g[slot::compressibility], e.thermo.beta_T, 1e-3, "beta", T, side.rho);
+      expect_relative(g[slot::dalpha_dt], e.dalpha_dt, 1e-3, "(d alpha/dT)_P", T, side.rho);
+    }
+  }
+}
 
 }  // namespace
 }  // namespace tavirkon
