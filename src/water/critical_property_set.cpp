@@ -3,7 +3,6 @@
 // (d alpha/dT)_P, and the dielectric constant with the Born functions.
 #include "water/critical_property_set.h"
 
-
 #include "water/critical_thermo.h"
 #include "water/dielectric.h"
 #include "water/reference_state.h"
