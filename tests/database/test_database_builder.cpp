@@ -1,0 +1,366 @@
+// The database builder: the bundled species table round trip through the
+// database file and the program's reader, the dump back to the table, the
+// refusal of rows that cannot be written exactly, and the tool's file
+// handling.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "database/database.h"
+#include "database/database_builder.h"
+
+namespace tavirkon {
+namespace {
+
+const std::string bundled_table = std::string(TAVIRKON_SOURCE_DIR) + "/data/species.csv";
+
+std::vector<std::string> file_lines(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<SpeciesRow> read_table(const std::string& text) {
+  std::istringstream in(text);
+  std::ostringstream out;
+  std::vector<SpeciesRow> rows;
+  EXPECT_TRUE(read_species_table(in, "t.csv", rows, out)) << out.str();
+  return rows;
+}
+
+// The database built from rows, as the program holds it after opening.
+Database database_from(const std::vector<SpeciesRow>& rows) {
+  Database db;
+  std::ostringstream messages;
+  EXPECT_TRUE(build_database_records(rows, db.file.records, messages)) << messages.str();
+  for (const std::string& r : db.file.records) EXPECT_EQ(r.size(), 90u);
+  db.file.path = "built.dat";
+  read_database_header(db, messages);
+  return db;
+}
+
+std::string text_of(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+SpeciesScope scope_of(SpeciesKind kind) {
+  switch (kind) {
+    case SpeciesKind::mineral: return SpeciesScope::minerals;
+    case SpeciesKind::gas: return SpeciesScope::gases;
+    case SpeciesKind::aqueous: break;
+  }
+  return SpeciesScope::aqueous;
+}
+
+TEST(BundledDatabase, EverySpeciesReadsBackAfterScalingInItsOwnScopeOnly) {
+  const std::vector<SpeciesRow> rows = read_table(text_of(bundled_table));
+  ASSERT_EQ(rows.size(), 145u);
+  const Database db = database_from(rows);
+  ASSERT_EQ(db.ntotal(), 145);
+  for (const SpeciesRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Name20 name(row.name);
+    int r = 0;
+    Formula30 formula;
+    for (SpeciesScope scope : {SpeciesScope::minerals, SpeciesScope::gases, SpeciesScope::aqueous})
+      EXPECT_EQ(find_species(db, name, scope, r, formula), scope == scope_of(row.kind));
+    ASSERT_TRUE(find_species(db, name, scope_of(row.kind), r, formula));
+    EXPECT_EQ(formula, Formula30(row.formula));
+    int whole = 0;
+    ASSERT_TRUE(find_species(db, name, SpeciesScope::whole_database, whole, formula));
+    EXPECT_EQ(whole, r);
+    EXPECT_EQ(section_of_record(db, r), row.kind == SpeciesKind::mineral ? row.ntran + 1
+                                        : row.kind == SpeciesKind::gas   ? 5
+                                                                         : 6);
+    if (row.kind == SpeciesKind::mineral) {
+      MineralRecord m;
+      read_mineral(db, r, m);
+      EXPECT_EQ(m.name, name);
+      EXPECT_EQ(m.ntran, row.ntran);
+      EXPECT_EQ(m.Gf, row.Gf);
+      EXPECT_EQ(m.Hf, row.Hf);
+      EXPECT_EQ(m.S, row.S);
+      EXPECT_EQ(m.V, row.V);
+      for (int k = 0; k <= row.ntran; ++k) {
+        EXPECT_EQ(m.a[k], row.a[k]);
+        EXPECT_EQ(m.b[k], row.b[k] * 0.001);
+        EXPECT_EQ(m.c[k], row.c[k] * 100000.0);
+      }
+      for (int k = 0; k < row.ntran; ++k) {
+        EXPECT_EQ(m.Ttr[k], row.Ttr[k]);
+        EXPECT_EQ(m.Htr[k], row.Htr[k]);
+        EXPECT_EQ(m.Vtr[k], row.Vtr[k]);
+        EXPECT_EQ(m.dPdTtr[k], row.dPdTtr[k]);
+      }
+      EXPECT_EQ(m.Tmax, row.Tmax);
+    } else if (row.kind == SpeciesKind::gas) {
+      GasRecord g;
+      read_gas(db, r, g);
+      EXPECT_EQ(g.name, name);
+      EXPECT_EQ(g.Gf, row.Gf);
+      EXPECT_EQ(g.Hf, row.Hf);
+      EXPECT_EQ(g.S, row.S);
+      EXPECT_EQ(g.V, row.V);
+      EXPECT_EQ(g.a, row.a[0]);
+      EXPECT_EQ(g.b, row.b[0] * 0.001);
+      EXPECT_EQ(g.c, row.c[0] * 100000.0);
+      EXPECT_EQ(g.Tmax, row.Tmax);
+    } else {
+      AqueousRecord q;
+      read_aqueous(db, r, q);
+      EXPECT_EQ(q.name, name);
+      EXPECT_EQ(q.Gf, row.Gf);
+      EXPECT_EQ(q.Hf, row.Hf);
+      EXPECT_EQ(q.S, row.S);
+      EXPECT_EQ(q.a1, row.a1 * 0.1);
+      EXPECT_EQ(q.a2, row.a2 * 100.0);
+      EXPECT_EQ(q.a3, row.a3);
+      EXPECT_EQ(q.a4, row.a4 * 10000.0);
+      EXPECT_EQ(q.c1, row.c1);
+      EXPECT_EQ(q.c2, row.c2 * 10000.0);
+      EXPECT_EQ(q.omega, row.omega * 100000.0);
+      EXPECT_EQ(q.charge, row.charge);
+    }
+  }
+}
+
+TEST(BundledDatabase, DumpReproducesTheTable) {
+  const Database db = database_from(read_table(text_of(bundled_table)));
+  std::ostringstream messages;
+  EXPECT_EQ(species_table_lines(database_rows(db, messages)), file_lines(bundled_table));
+}
+
+TEST(BundledDatabase, EveryCitationKeyIsInTheReferences) {
+  const std::string references = text_of(std::string(TAVIRKON_SOURCE_DIR) + "/data/references.md");
+  for (const SpeciesRow& row : read_table(text_of(bundled_table))) {
+    EXPECT_FALSE(row.refs.empty()) << row.name;
+    std::istringstream keys(row.refs);
+    for (std::string key; std::getline(keys, key, ';');)
+      EXPECT_NE(references.find("| " + key + " |"), std::string::npos) << row.name << ": " << key;
+  }
+}
+
+// ------------------------------------------------------------ small tables
+
+using Cells = std::map<std::string, std::string>;
+
+std::string table_line(const Cells& cells) {
+  std::string line;
+  for (std::size_t i = 0; i < species_table_columns.size(); ++i) {
+    const auto it = cells.find(std::string(species_table_columns[i]));
+    std::string cell = it == cells.end() ? "" : it->second;
+    if (cell.find_first_of(",\"\n") != std::string::npos) {
+      std::string quoted = "\"";
+      for (char ch : cell) quoted += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+      cell = quoted + "\"";
+    }
+    line += (i ? "," : "") + cell;
+  }
+  return line;
+}
+
+std::string header_line() {
+  std::string line;
+  for (std::string_view c : species_table_columns) line += (line.empty() ? "" : ",") + std::string(c);
+  return line;
+}
+
+Cells with(Cells cells, const Cells& changes) {
+  for (const auto& [k, v] : changes) cells[k] = v;
+  return cells;
+}
+
+const Cells calcite{{"name", "CALCITE"}, {"formula", "CaCO3"}, {"kind", "mineral"}, {"ntran", "0"},
+                    {"Gf", "-269880"},   {"Hf", "-288552"},    {"S", "22.15"},      {"V", "36.934"},
+                    {"a_1", "24.98"},    {"b_x1e3_1", "5.24"}, {"c_x1em5_1", "-6.2"}, {"Tmax", "1200"},
+                    {"refs", "HDNB78"}};
+const Cells acanthite{{"name", "ACANTHITE"}, {"formula", "Ag2S"}, {"kind", "mineral"}, {"ntran", "2"},
+                      {"Gf", "-9446"},       {"Hf", "-7550"},     {"S", "34.3"},       {"V", "34.2"},
+                      {"a_1", "15.63"},      {"b_x1e3_1", "8.6"}, {"c_x1em5_1", "0"},  {"a_2", "1.819"},
+                      {"b_x1e3_2", "53"},    {"c_x1em5_2", "0"},  {"a_3", "21.6"},     {"b_x1e3_3", "0"},
+                      {"c_x1em5_3", "0"},    {"Ttr_1", "450"},    {"Htr_1", "950"},    {"Vtr_1", "0"},
+                      {"dPdTtr_1", "0"},     {"Ttr_2", "620"},    {"Htr_2", "600"},    {"Vtr_2", "0"},
+                      {"dPdTtr_2", "0"},     {"Tmax", "1000"}};
+const Cells quartz{{"name", "QUARTZ"},   {"formula", "SiO2"},    {"kind", "mineral"},   {"ntran", "1"},
+                   {"Gf", "-204646"},    {"Hf", "-217650"},      {"S", "9.88"},         {"V", "22.688"},
+                   {"a_1", "11.22"},     {"b_x1e3_1", "8.2"},    {"c_x1em5_1", "-2.7"}, {"a_2", "14.41"},
+                   {"b_x1e3_2", "1.94"}, {"c_x1em5_2", "0"},     {"Ttr_1", "848"},      {"Htr_1", "290"},
+                   {"Vtr_1", "0.372"},   {"dPdTtr_1", "38.5"},   {"Tmax", "2000"}};
+const Cells co2_gas{{"name", "CO2,g"}, {"formula", "CO2"}, {"kind", "gas"},       {"ntran", "0"},
+                    {"Gf", "-94254"},  {"Hf", "-94051"},   {"S", "51.085"},       {"V", "0"},
+                    {"a_1", "10.57"},  {"b_x1e3_1", "2.1"}, {"c_x1em5_1", "-2.06"}, {"Tmax", "2500"}};
+const Cells calcium{{"name", "Ca+2"},           {"formula", "Ca+2"},          {"kind", "aqueous"},
+                    {"ntran", "0"},             {"Gf", "-132120"},            {"Hf", "-129800"},
+                    {"S", "-13.5"},             {"hkf_a1_x10", "-0.1947"},    {"hkf_a2_x1em2", "-7.252"},
+                    {"hkf_a3", "5.2966"},       {"hkf_a4_x1em4", "-2.4792"},  {"hkf_c1", "9"},
+                    {"hkf_c2_x1em4", "-2.522"}, {"hkf_omega_x1em5", "1.2366"}, {"charge", "2"}};
+
+TEST(SpeciesTable, RefusesBadRowsWithLineAndColumn) {
+  struct Case {
+    const char* what;
+    Cells row;
+    const char* column;
+    const char* reason;
+  };
+  const std::string long_formula(31, 'O');
+  const Case cases[] = {
+      {"malformed number", with(calcite, {{"Gf", "-2698x0"}}), "Gf", "is not a number"},
+      {"two points", with(calcite, {{"V", "36.9.34"}}), "V", "is not a number"},
+      {"missing number", with(calcite, {{"S", ""}}), "S", "missing number"},
+      {"missing transition value", with(acanthite, {{"Vtr_2", ""}}), "Vtr_2", "missing number"},
+      {"name of 21 characters", with(calcite, {{"name", "CALCITE-OF-ICELAND-XX"}}), "name", "more than 20"},
+      {"blank after the name", with(calcite, {{"name", "CALCITE "}}), "name", "blanks"},
+      {"formula of 31 characters", with(calcite, {{"formula", long_formula}}), "formula", "more than 30"},
+      {"duplicate name", co2_gas, "name", "already on line 2"},
+      {"transitions out of order", with(acanthite, {{"Ttr_2", "440"}}), "Ttr_2", "out of order"},
+      {"Tmax below the last transition", with(acanthite, {{"Tmax", "600"}}), "Tmax", "out of order"},
+      {"transition below 25 C", with(acanthite, {{"Ttr_1", "290"}}), "Ttr_1", "not above 298.15"},
+      {"too wide for F12.1", with(calcite, {{"Gf", "-12345678901"}}), "Gf", "too wide for F12.1"},
+      {"too many decimals for F8.3", with(calcite, {{"S", "22.1504"}}), "S", "more decimals than F8.3"},
+      {"decimals in an F10.0 field", with(calcium, {{"Gf", "-132120.5"}}), "Gf", "more decimals than F10.0"},
+      {"too many decimals for F8.4", with(calcium, {{"hkf_a3", "5.29661"}}), "hkf_a3", "F8.4"},
+      {"phase beyond ntran", with(calcite, {{"a_2", "1"}}), "a_2", "does not have"},
+      {"volume of an aqueous species", with(calcium, {{"V", "1"}}), "V", "does not have"},
+      {"unknown kind", with(calcite, {{"kind", "solid"}}), "kind", "not mineral, gas or aqueous"},
+      {"four transitions", with(calcite, {{"ntran", "4"}}), "ntran", "from 0 to 3"},
+      {"transition of a gas", with(co2_gas, {{"name", "CO,g"}, {"ntran", "1"}}), "ntran", "from 0 to 0"},
+      {"Gf mistyped", with(calcite, {{"Gf", "-259880"}}), "Gf", "disagree"},
+      {"charge unlike the formula", with(calcium, {{"charge", "1"}}), "charge", "charge of the formula"},
+      {"c not in the table scaling", with(calcite, {{"c_x1em5_1", "-6200"}}), "a_1", "heat capacity"},
+      {"line break in a note", with(calcite, {{"notes", "first\nsecond"}}), "notes", "line break"},
+      {"QUARTZ volume", with(quartz, {{"V", "22.6"}}), "V", "QUARTZ must have V"},
+      {"COESITE without transition",
+       with(quartz, {{"name", "COESITE"}, {"ntran", "0"}, {"V", "20.641"}, {"Gf", "-203541"}, {"Hf", "-216614"},
+                     {"S", "9.65"}, {"a_2", ""}, {"b_x1e3_2", ""}, {"c_x1em5_2", ""}, {"Ttr_1", ""}, {"Htr_1", ""},
+                     {"Vtr_1", ""}, {"dPdTtr_1", ""}}),
+       "ntran", "needs its transition"},
+  };
+  for (const Case& c : cases) {
+    const std::string table = header_line() + "\n" + table_line(co2_gas) + "\n" + table_line(c.row) + "\n";
+    std::istringstream in(table);
+    std::ostringstream messages;
+    std::vector<SpeciesRow> rows;
+    EXPECT_FALSE(read_species_table(in, "t.csv", rows, messages)) << c.what;
+    EXPECT_TRUE(rows.empty()) << c.what;
+    int column = 0;
+    while (species_table_columns[column] != c.column) ++column;
+    const std::string where = "t.csv, line 3, column " + std::to_string(column + 1) + " (" + c.column + "): ";
+    bool found = false;
+    std::istringstream lines(messages.str());
+    for (std::string line; std::getline(lines, line);)
+      found = found || (line.starts_with(where) && line.find(c.reason) != std::string::npos);
+    EXPECT_TRUE(found) << c.what << ": expected \"" << where << "..." << c.reason << "\" in\n" << messages.str();
+  }
+}
+
+TEST(SpeciesTable, RefusesMalformedTableText) {
+  struct Case {
+    const char* what;
+    std::string table;
+    const char* message;
+  };
+  const std::string good = table_line(calcite);
+  const Case cases[] = {
+      {"short row", header_line() + "\n" + good.substr(0, good.rfind(',')) + "\n",
+       "line 2, column 43 (notes): the row has 42 cells"},
+      {"unclosed quote", header_line() + "\n" + good + ",\"open\n", "line 2, column 44: quoted cell without"},
+      {"renamed column", "name,formula,kind,ntran,GF" + header_line().substr(header_line().find(",Hf")) + "\n",
+       "line 1, column 5 (Gf): the header must name"},
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(c.table);
+    std::ostringstream messages;
+    std::vector<SpeciesRow> rows;
+    EXPECT_FALSE(read_species_table(in, "t.csv", rows, messages)) << c.what;
+    EXPECT_NE(messages.str().find(c.message), std::string::npos) << c.what << '\n' << messages.str();
+  }
+}
+
+TEST(SpeciesTable, LongTextsSurviveDatabaseAndDump) {
+  const std::string word(150, 'x');
+  const std::string note = "starts  with a double blank, then " + word + " and ends, " + std::string(200, 'y') + ".";
+  const std::string refs = "KEY1;KEY2;" + std::string(90, 'k');
+  const std::vector<std::string> lines{header_line(), table_line(with(calcite, {{"refs", refs}, {"notes", note}})),
+                                       table_line(with(co2_gas, {{"notes", "a, \"quoted\" note"}}))};
+  std::string table;
+  for (const std::string& line : lines) table += line + "\n";
+  const std::vector<SpeciesRow> rows = read_table(table);
+  ASSERT_EQ(rows.size(), 2u);
+  std::ostringstream messages;
+  const std::vector<SpeciesRow> back = database_rows(database_from(rows), messages);
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0].refs, refs);
+  EXPECT_EQ(back[0].notes, note);
+  EXPECT_EQ(back[1].notes, "a, \"quoted\" note");
+}
+
+// ------------------------------------------------------------------ tool
+
+class MkdbTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[] = "/tmp/tavirkon-mkdb-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    dir = name;
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string path(const std::string& file) const { return dir + "/" + file; }
+  void write(const std::string& file, const std::string& text) const { std::ofstream(path(file)) << text; }
+  int run(std::vector<std::string> args) {
+    out.str("");
+    err.str("");
+    return run_mkdb(args, out, err);
+  }
+  std::string dir;
+  std::ostringstream out, err;
+};
+
+TEST_F(MkdbTool, RefusalLeavesTheOldDatabaseAndNoTemporaryFile) {
+  write("bad.csv", header_line() + "\n" + table_line(with(calcite, {{"S", "x"}})) + "\n");
+  write("kovadata.dat", "old database\n");
+  EXPECT_EQ(run({path("bad.csv"), path("kovadata.dat")}), 1);
+  EXPECT_NE(err.str().find("bad.csv, line 2, column 7 (S)"), std::string::npos) << err.str();
+  EXPECT_EQ(text_of(path("kovadata.dat")), "old database\n");
+  EXPECT_FALSE(std::filesystem::exists(path("kovadata.dat.tmp")));
+}
+
+TEST_F(MkdbTool, BuildsAndDumpsThroughFiles) {
+  const std::string table = header_line() + "\n" + table_line(calcite) + "\n" + table_line(calcium) + "\n";
+  write("small.csv", table);
+  write("small.dat", "replaced\n");
+  ASSERT_EQ(run({path("small.csv"), path("small.dat")}), 0) << err.str();
+  EXPECT_FALSE(std::filesystem::exists(path("small.dat.tmp")));
+  const std::vector<std::string> records = file_lines(path("small.dat"));
+  ASSERT_FALSE(records.empty());
+  for (const std::string& r : records) EXPECT_EQ(r.size(), 90u);
+  EXPECT_EQ(records[0].substr(0, 30), "    1    0    0    0    0    1");
+
+  ASSERT_EQ(run({"--dump", path("small.dat")}), 0) << err.str();
+  EXPECT_EQ(out.str(), table);
+  ASSERT_EQ(run({"--dump", path("small.dat"), path("back.csv")}), 0) << err.str();
+  EXPECT_EQ(text_of(path("back.csv")), table);
+}
+
+TEST_F(MkdbTool, UnreadableInputsAndWrongCommandLines) {
+  EXPECT_EQ(run({path("missing.csv"), path("x.dat")}), 1);
+  EXPECT_EQ(run({"--dump", path("missing.dat")}), 1);
+  write("broken.dat", "    1    x\n");
+  EXPECT_EQ(run({"--dump", path("broken.dat")}), 1);
+  EXPECT_NE(err.str().find("record 1:"), std::string::npos) << err.str();
+  EXPECT_EQ(run({}), 2);
+  EXPECT_EQ(run({"only-one-argument"}), 2);
+  EXPECT_EQ(run({"--dump"}), 2);
+}
+
+}  // namespace
+}  // namespace tavirkon
