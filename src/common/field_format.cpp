@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <charconv>
 #include <cstdlib>
 
 namespace tavirkon {
@@ -64,9 +65,21 @@ std::string format_e(double value, int w, int d) {
     exponent = std::atoi(p + 1) + 1;
     mantissa = "0." + digits;
   }
+  if (std::abs(exponent) > 999) return asterisks(w);
   char ebuf[16];
-  std::snprintf(ebuf, sizeof ebuf, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+  // Two exponent digits after the E; three digits take the E's place.
+  if (std::abs(exponent) > 99)
+    std::snprintf(ebuf, sizeof ebuf, "%c%03d", exponent < 0 ? '-' : '+', std::abs(exponent));
+  else
+    std::snprintf(ebuf, sizeof ebuf, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
   return fit_with_optional_zero((negative ? "-" : "") + mantissa + ebuf, w);
+}
+
+std::string format_free(double value) {
+  if (value == 0.0) return "0";  // also -0.0, which reads back as zero
+  char buf[64];
+  const auto result = std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, result.ptr);
 }
 
 }  // namespace tavirkon

@@ -88,7 +88,20 @@ bool open_file(FileStream& file, const FileName20& name, int status, int access,
     return false;
   }
   file.path = path;
+  file.created = status == status_new;
   return true;
+}
+
+void close_file(FileStream& file, bool remove_created) {
+  if (file.stream.is_open()) file.stream.close();
+  file.stream.clear();
+  file.records.clear();
+  if (remove_created && file.created && !file.path.empty()) {
+    std::error_code ec;
+    std::filesystem::remove(file.path, ec);
+  }
+  file.path.clear();
+  file.created = false;
 }
 
 }  // namespace tavirkon

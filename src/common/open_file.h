@@ -24,6 +24,7 @@ struct FileStream {
   std::fstream stream;                // sequential access
   std::vector<std::string> records;   // direct access: record r at records[r - 1]
   std::string path;                   // the host path actually opened
+  bool created = false;               // opened as a new file
   bool is_open() const { return !path.empty(); }
   // Record r (1-based); an all-blank record when r is outside the file.
   std::string record(int r) const;
@@ -41,5 +42,9 @@ std::string bundled_data_directory();
 // written to the terminal. Never overwrites an existing file.
 bool open_file(FileStream& file, const FileName20& name, int status, int access, int form, int record_length,
                std::ostream& terminal);
+
+// Closes the file so that the stream can be opened again; with
+// `remove_created` a file created as new is removed from disk as well.
+void close_file(FileStream& file, bool remove_created = false);
 
 }  // namespace tavirkon
