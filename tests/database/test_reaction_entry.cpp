@@ -7,10 +7,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/stop_run.h"
 #include "database/reaction_entry.h"
+#include "database/reaction_file.h"
 
 namespace tavirkon {
 namespace {
@@ -431,6 +433,31 @@ TEST_F(SavedReactions, FileHasTheHeaderAndOneBlockPerReactionAndRefusesAnExistin
       "     2.500  H2O                   H2O                           ",
   };
   EXPECT_EQ(lines_of("saved.rxn"), expected);
+
+  // The reaction-file reader takes the saved file back into the same reactions.
+  Reactions back;
+  std::ifstream in("saved.rxn");
+  std::ostringstream terminal;
+  read_reaction_file(in, FileName20("saved.rxn"), d.ctx.db, d.ctx.files.database_file_name, back, terminal);
+  EXPECT_EQ(terminal.str(), "");
+  EXPECT_EQ(back.nreac, 2);
+  EXPECT_TRUE(back.wet);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const ReactionRecord& a = d.ctx.reactions.reaction[i];
+    const ReactionRecord& b = back.reaction[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(b.title, a.title);
+    EXPECT_EQ(std::tie(b.nm, b.na, b.ng, b.nw), std::tie(a.nm, a.na, a.ng, a.nw));
+    EXPECT_EQ(b.coefm, a.coefm);
+    EXPECT_EQ(b.coefa, a.coefa);
+    EXPECT_EQ(b.coefg, a.coefg);
+    EXPECT_EQ(b.coefw, a.coefw);
+    EXPECT_EQ(b.recm, a.recm);
+    EXPECT_EQ(b.reca, a.reca);
+    EXPECT_EQ(b.recg, a.recg);
+    EXPECT_EQ(b.has_phase_transitions, a.has_phase_transitions);
+  }
+  EXPECT_TRUE(back.reaction[1].has_phase_transitions);
 }
 
 }  // namespace
