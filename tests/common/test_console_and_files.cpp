@@ -1,0 +1,162 @@
+// Console answers (framing, repeats, yes/no, end of input), the run stop, and
+// opening files by name: the failure message, status NEW never overwriting,
+// direct-access records, and the database look-up in the bundled directory.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "common/console.h"
+#include "common/open_file.h"
+#include "common/stop_run.h"
+
+namespace tavirkon {
+namespace {
+
+const std::string open_failure = "\n nonexistant file or invalid specifications ... try again\n\n";
+const std::string stop_line = "Stop - Program terminated.\n";
+
+struct Answers {
+  explicit Answers(const std::string& text) : in(text), console(in, out) {}
+  std::istringstream in;
+  std::ostringstream out;
+  Console console;
+};
+
+TEST(Console, IntegerAnswerRepeatsThePromptUntilValid) {
+  Answers a("x\n4\n\n   2 trailing words\n");
+  const int answer = a.console.ask_integer({" pick:", "      1 = one"}, "the pick",
+                                           [](int v) { return v == 1 || v == 2; });
+  EXPECT_EQ(answer, 2);
+  const std::string prompt = "\n pick:\n      1 = one\n\n";
+  EXPECT_EQ(a.out.str(), prompt + prompt + prompt);  // "x" and "4" ask again; the blank line is passed over
+}
+
+TEST(Console, YesNoLooksAtTheFirstCharacterOnly) {
+  Answers a("maybe\n\nYes please\nnope\n y\n");
+  EXPECT_TRUE(a.console.ask_yes_no({" go? (y/n)"}, "go"));
+  EXPECT_EQ(a.out.str(), std::string("\n go? (y/n)\n\n") + "\n go? (y/n)\n\n" + "\n go? (y/n)\n\n");
+  EXPECT_FALSE(a.console.ask_yes_no({" go? (y/n)"}, "go"));
+  EXPECT_THROW(a.console.ask_yes_no({" go? (y/n)"}, "go"), RunStopped);  // " y": first character is a blank
+}
+
+TEST(Console, EndOfInputStopsWithWhatWasAsked) {
+  for (const char* text : {"", "abc\n", "\n\n"}) {
+    Answers a(text);
+    EXPECT_THROW(a.console.ask_integer({" pick:"}, "the pick"), RunStopped) << '"' << text << '"';
+    const std::string out = a.out.str();
+    EXPECT_NE(out.find("\n end of input while waiting for the pick\n\n" + stop_line), std::string::npos) << out;
+    EXPECT_EQ(out.substr(out.size() - stop_line.size()), stop_line);
+  }
+}
+
+TEST(StopRun, WritesTheLastLineAndUnwinds) {
+  std::ostringstream terminal;
+  EXPECT_THROW(stop_run(terminal), RunStopped);
+  EXPECT_EQ(terminal.str(), stop_line);
+}
+
+// Each test works in a fresh current directory: file names are at most 20
+// characters, so they are relative.
+class OpenFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("tavirkon_open_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(dir_);
+  }
+  static void write(const std::string& name, const std::string& text) { std::ofstream(name) << text; }
+  static std::string read(const std::string& name) {
+    std::ifstream in(name);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  std::filesystem::path previous_, dir_;
+  std::ostringstream terminal_;
+  FileStream file_;
+};
+
+TEST_F(OpenFile, FailuresWriteTheMessage) {
+  write("there.txt", "x\n");
+  struct Case {
+    const char* name;
+    int status, access, form;
+  } cases[] = {
+      {"missing.txt", status_old, access_sequential, form_formatted},  // OLD and absent
+      {"there.txt", status_new, access_sequential, form_formatted},    // NEW and present
+      {"missing.dat", status_old, access_direct, form_formatted},
+      {"", status_old, access_sequential, form_formatted},             // a blank name
+      {"there.txt", 3, access_sequential, form_formatted},             // invalid codes
+      {"there.txt", status_old, 0, form_formatted},
+      {"there.txt", status_old, access_sequential, 2 + 1},
+      {".", status_new, access_sequential, form_formatted},            // a directory
+  };
+  for (const Case& c : cases) {
+    std::ostringstream terminal;
+    FileStream file;
+    EXPECT_FALSE(open_file(file, FileName20(c.name), c.status, c.access, c.form, 132, terminal)) << c.name;
+    EXPECT_EQ(terminal.str(), open_failure) << c.name;
+    EXPECT_FALSE(file.is_open());
+  }
+  EXPECT_EQ(read("there.txt"), "x\n");  // never overwritten
+}
+
+TEST_F(OpenFile, NewSequentialFileIsCreatedAndWritten) {
+  ASSERT_TRUE(open_file(file_, FileName20("out.tab"), status_new, access_sequential, form_formatted, 132, terminal_));
+  file_.stream << "line\n";
+  file_.stream.flush();
+  EXPECT_EQ(read("out.tab"), "line\n");
+  EXPECT_EQ(terminal_.str(), "");
+  close_file(file_);
+  EXPECT_TRUE(std::filesystem::exists("out.tab"));
+  // The same name again is refused now that it exists.
+  EXPECT_FALSE(open_file(file_, FileName20("out.tab"), status_new, access_sequential, form_formatted, 132, terminal_));
+}
+
+TEST_F(OpenFile, CloseCanRemoveACreatedFile) {
+  write("old.txt", "keep\n");
+  FileStream created, existing;
+  ASSERT_TRUE(open_file(created, FileName20("new.kxy"), status_new, access_sequential, form_formatted, 80, terminal_));
+  ASSERT_TRUE(open_file(existing, FileName20("old.txt"), status_old, access_sequential, form_formatted, 80, terminal_));
+  close_file(created, true);
+  close_file(existing, true);  // only files this run created are removed
+  EXPECT_FALSE(std::filesystem::exists("new.kxy"));
+  EXPECT_TRUE(std::filesystem::exists("old.txt"));
+  EXPECT_FALSE(created.is_open());
+}
+
+TEST_F(OpenFile, DirectAccessRecordsArePaddedToTheirLength) {
+  write("db.dat", "first\r\nsecond record\n");
+  ASSERT_TRUE(open_file(file_, FileName20("db.dat"), status_old, access_direct, form_formatted, 10, terminal_));
+  ASSERT_EQ(file_.records.size(), 2u);
+  EXPECT_EQ(file_.record(1), "first     ");
+  EXPECT_EQ(file_.record(2), "second record");
+  EXPECT_EQ(file_.record(3), std::string(90, ' '));  // outside the file
+}
+
+// A database named without a directory is looked for here first, then in the
+// bundled data directory (which holds this tree's data/CMakeLists.txt).
+TEST_F(OpenFile, DatabaseLookUpOrder) {
+  const FileName20 name("CMakeLists.txt");
+  const std::string bundled = bundled_data_directory() + "/CMakeLists.txt";
+  ASSERT_TRUE(std::filesystem::exists(bundled)) << bundled;
+  EXPECT_EQ(resolve_path(name, status_old, access_direct), bundled);
+  EXPECT_EQ(resolve_path(name, status_old, access_sequential), "CMakeLists.txt");  // only the database
+  EXPECT_EQ(resolve_path(FileName20("./CMakeLists.txt"), status_old, access_direct), "./CMakeLists.txt");
+  write("CMakeLists.txt", "here\n");
+  EXPECT_EQ(resolve_path(name, status_old, access_direct), "CMakeLists.txt");
+  EXPECT_EQ(resolve_path(FileName20("plain.dat   "), status_new, access_sequential), "plain.dat");
+}
+
+}  // namespace
+}  // namespace tavirkon
