@@ -9,6 +9,7 @@
 #include "database/database.h"
 #include "database/reaction_record.h"
 #include "database/species_records.h"
+#include "output/table_row.h"
 #include "run/h2o_grid.h"
 #include "run/run_state.h"
 #include "species/reaction_work.h"
@@ -39,6 +40,7 @@ struct RunContext {
   H2OGrid h2o;             // reference state and grid values of H2O
   ReactionWork work;       // species results and reaction properties at a point
   WaterWorkspace water;    // working records of the H2O equations
+  TableCautions cautions;  // once-per-isopleth T and P caution rows
 };
 
 }  // namespace tavirkon
