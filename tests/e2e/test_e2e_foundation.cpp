@@ -1,0 +1,164 @@
+// The real program with piped answers, in a scratch directory: the set-up
+// dialogue for existing files, its stops and the files it opens.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "run/fixture_database.h"
+#include "run/run_fixture.h"
+
+namespace tavirkon {
+namespace {
+
+using fixture::read_file;
+using fixture::reaction_file;
+using fixture::species_line;
+using fixture::write_file;
+
+const std::string stop_line = "Stop - Program terminated.\n";
+const std::string banner = "\n Welcome to TAVIRKON\n\n";
+const std::string completed = "\n ... execution completed.\n\n";
+const std::string con_header = "h1\nh2\nh3\nh4\n";
+// Database from the scratch directory, then CON file option 2.
+const std::string fixture_db = "n\nfixture.dat\n";
+
+struct Result {
+  int status = -1;
+  std::string out;
+};
+
+// Runs the program in the scratch directory with these answers on its
+// standard input.
+Result run_executable(const std::string& answers) {
+  write_file("answers.txt", answers);
+  const std::string command = "timeout 120 " + std::string(TAVIRKON_EXE) + " < answers.txt > stdout.txt 2>&1";
+  const int raw = std::system(command.c_str());
+  Result r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = read_file("stdout.txt");
+  return r;
+}
+
+bool ends_with(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+class FoundationRun : public ::testing::Test {
+ protected:
+  fixture::ScratchDirectory dir_;
+};
+
+TEST_F(FoundationRun, GivesUpAfterFiveDatabaseNames) {
+  const Result r = run_executable("n\nno1\nno2\nno3\nno4\nno5\n");
+  EXPECT_EQ(r.status, 0);
+  const std::string failure = "\n nonexistant file or invalid specifications ... try again\n\n";
+  std::string expected = banner + "\n would you like to use the default thermodynamic database? (y/n)\n\n" +
+                         "\n specify filename for thermodynamic database: \n\n";
+  for (int k = 1; k <= 4; ++k)
+    expected += failure + "\n Cannot find no" + std::to_string(k) + std::string(17, ' ') + "\n enter correct filename: \n\n";
+  expected += failure + "\n I am tired of looking for this file;\n please do the legwork yourself!\n\n Bye for now ...\n\n" +
+              stop_line;
+  EXPECT_EQ(r.out, expected);
+}
+
+TEST_F(FoundationRun, EndOfTheAnswersStopsAtThePrompt) {
+  const Result r = run_executable("n\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(ends_with(r.out, "\n specify filename for thermodynamic database: \n\n"
+                               "\n end of input while waiting for the name of the thermodynamic database\n\n" +
+                                   stop_line))
+      << r.out;
+}
+
+struct ConStop {
+  const char* data;  // after the four header lines
+  const char* message;
+};
+
+TEST_F(FoundationRun, StopsOnEachFatalConFileMessage) {
+  fixture::write_database("fixture.dat");
+  const ConStop cases[] = {
+      {"0 2 2 0 22\n", "\n Number of specified odd-increment pairs ( 22) exceeds MAXODD ( 21).\n Revise specifications.\n"},
+      {"0 2 1 0 0\n0 10 3\n", "\n Ill-defined  min,max,increment  trio\n Revise specifications.\n"},
+      {"0 2 1 0 0\n0 2100 100\n", "\n Number of specified isopleths (  22) exceeds MAXISO ( 21).\n Revise specifications.\n"},
+      {"0 2 1 0 0\n0 100 100\n0 10 0.25\n",
+       "\n Number of specified increments ( 41) exceeds MAXINC ( 21).\n Revise specifications.\n"},
+      {"0 1 1 1 0\n0 100 100\n-3 0 100\n",
+       "\n error in CON file grid.con, line 5:\n the univariant curve option (univar = 1) needs isat = 0 and iopt = 2; "
+       "this file has isat = 0, iopt = 1\n Revise specifications.\n\n"},
+      {"0 2 1 0 0\n0 100\n", "\n error in CON file grid.con, line 7:\n the file ends before isomin, isomax, isoinc\n\n"},
+  };
+  for (const ConStop& c : cases) {
+    std::filesystem::remove("grid.con");
+    write_file("grid.con", con_header + c.data);
+    const Result r = run_executable(fixture_db + "2\ngrid.con\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(ends_with(r.out, "\n specify file name:\n\n" + std::string(c.message) + stop_line)) << r.out;
+  }
+}
+
+TEST_F(FoundationRun, StopsOnASpeciesMissingFromTheDatabase) {
+  fixture::write_database("fixture.dat");
+  write_file("bad.rxn", reaction_file("1 0\n\n t\n1 0 0 0\n" + species_line("1", "NA+")));  // an ion as mineral
+  const Result r = run_executable(fixture_db + "1\n1\n1\nbad.rxn\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(ends_with(r.out, "\n specify name of reaction file:\n\n\n\n Reaction  1 species NA+                 \n"
+                               " not found in database fixture.dat         \n\n"
+                               " re-run with correct database or re-create\n reaction file from this database.\n\n" +
+                                   stop_line))
+      << r.out;
+}
+
+// A whole run: the existing TAB name is refused, the plot files take the
+// prefix, one dry reaction on the first built-in grid needs no H2O.
+TEST_F(FoundationRun, RunsTheDialogueForExistingFiles) {
+  fixture::write_database("fixture.dat");
+  write_file("dry.rxn", reaction_file("1 0\n\n corundum\n1 0 0 0\n" + species_line("1.000", "CORUNDUM")));
+  write_file("taken.tab", "keep\n");
+  const Result r = run_executable(fixture_db + "1\n1\n1\ndry.rxn\ntaken.tab\nrun.tab\ny\nab   ignored\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(read_file("taken.tab"), "keep\n");
+  EXPECT_NE(r.out.find("\n specify name for tabulated output file:\n\n"
+                       "\n nonexistant file or invalid specifications ... try again\n\n"
+                       "\n specify name for tabulated output file:\n\n"),
+            std::string::npos)
+      << r.out;
+  for (const char* name : {"run.tab", "ab.kxy", "ab.gxy", "ab.hxy", "ab.sxy", "ab.cxy", "ab.vxy"})
+    EXPECT_TRUE(std::filesystem::exists(name)) << name;
+  EXPECT_TRUE(ends_with(r.out, "\n execution in progress ... \n\n"
+                               " calculating properties for reaction  1 of  1 ...\n" +
+                                   completed))
+      << r.out;
+  EXPECT_EQ(r.out.find("Stop"), std::string::npos);
+}
+
+// H2O is precomputed when the reactions or the grid need it.
+TEST_F(FoundationRun, H2OOverTheGridOnlyWhenNeeded) {
+  fixture::write_database("fixture.dat");
+  write_file("none.rxn", reaction_file("0 0\n"));
+  write_file("wet.rxn", reaction_file("0 1\n"));
+  struct Case {
+    const char* grid;  // answers to the CON questions
+    const char* rxn;
+    bool h2o;
+  } cases[] = {
+      {"1\n1\n", "none.rxn", false},  // one-phase T-P grid, dry reactions
+      {"1\n1\n", "wet.rxn", true},    // iwet = 1
+      {"1\n2\n", "none.rxn", true},   // the saturation curve always needs H2O
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string tab = "t" + std::to_string(++n) + ".tab";
+    const Result r = run_executable(fixture_db + c.grid + "1\n" + c.rxn + "\n" + tab + "\nn\n");
+    EXPECT_EQ(r.status, 0);
+    const std::string expected_tail = std::string("\n execution in progress ... \n\n") +
+                                      (c.h2o ? " calculating H2O properties ...\n\n" : "") + completed;
+    EXPECT_TRUE(ends_with(r.out, expected_tail)) << c.rxn << '\n' << r.out;
+  }
+}
+
+}  // namespace
+}  // namespace tavirkon
