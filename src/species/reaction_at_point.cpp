@@ -60,6 +60,15 @@ bool add_term(const Database& db, const ReactionTerm& term, ReactionRecord& reac
 
 }  // namespace
 
+bool load_reaction(const Database& db, std::span<const ReactionTerm> terms, ReactionRecord& reaction,
+                   SpeciesRecords& species, std::string& error) {
+  reaction = ReactionRecord{};
+  for (const ReactionTerm& term : terms) {
+    if (!add_term(db, term, reaction, species, error)) return false;
+  }
+  return true;
+}
+
 ReactionAtPoint reaction_at_point(const Database& db, std::span<const ReactionTerm> terms, double t, double P) {
   auto water = std::make_unique<WaterWorkspace>();
   return reaction_at_point(db, terms, t, P, *water);
@@ -69,10 +78,8 @@ ReactionAtPoint reaction_at_point(const Database& db, std::span<const ReactionTe
                                   WaterWorkspace& water) {
   ReactionAtPoint out;
   ReactionRecord reaction;
-  SpeciesRecords species;
-  for (const ReactionTerm& term : terms) {
-    if (!add_term(db, term, reaction, species, out.error)) return out;
-  }
+  auto species = std::make_unique<SpeciesRecords>();
+  if (!load_reaction(db, terms, reaction, *species, out.error)) return out;
 
   double rho = 0;
   H2OProperties h2o;
@@ -97,8 +104,9 @@ ReactionAtPoint reaction_at_point(const Database& db, std::span<const ReactionTe
   }
 
   auto work = std::make_unique<ReactionWork>();
-  reaction_properties(reaction, species, P, t, rho, h2o, fixed_born_reference, shock_g_function_option, water, *work);
-  out.flags = reaction_limits(reaction, species, t, P, rho, *work);
+  reaction_properties(reaction, *species, P, t, rho, h2o, fixed_born_reference, shock_g_function_option, water,
+                      *work);
+  out.flags = reaction_limits(reaction, *species, t, P, rho, *work);
   const ReactionProperties& r = work->reaction;
   out.logK = r.logK;
   out.dG = r.dG;

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "database/database.h"
+#include "database/reaction_record.h"
+#include "database/species_records.h"
 #include "species/reaction_work.h"
 
 namespace tavirkon {
@@ -34,6 +36,11 @@ struct ReactionAtPoint {
   bool h2o_out_of_range = false;  // (t, P) lies beyond the limits of the H2O equations
   bool two_phase_point = false;   // (t, P) lies on the liquid-vapour saturation curve
 };
+
+// Builds the reaction record and reads the species records of `terms` (the
+// first step of reaction_at_point); false with the reason in `error`.
+bool load_reaction(const Database& db, std::span<const ReactionTerm> terms, ReactionRecord& reaction,
+                   SpeciesRecords& species, std::string& error);
 
 // t in degC, P in bar. A name missing from the database, more than ten
 // species of one kind, or an H2O state the equations reject gives ok = false

@@ -6,9 +6,11 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/open_file.h"
 #include "database/database.h"
 #include "species/reaction_properties.h"
 #include "water/water_properties.h"
@@ -231,6 +233,19 @@ inline Database fixture_database() {
   }
   db.file.path = "fixture.dat";
   read_database_header(db);
+  return db;
+}
+
+// The bundled default database, found like the program finds it; not open
+// (file.is_open() false) when it cannot be read.
+inline Database bundled_database() {
+  Database db;
+  std::ostringstream sink;
+  if (!open_file(db.file, FileName20("kovadata.dat"), status_old, access_direct, form_formatted,
+                 database_record_length, sink)) {
+    return db;
+  }
+  read_database_header(db, sink);
   return db;
 }
 
