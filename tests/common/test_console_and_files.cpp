@@ -2,6 +2,7 @@
 // opening files by name: the failure message, status NEW never overwriting,
 // direct-access records, and the database look-up in the bundled directory.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -65,7 +66,7 @@ class OpenFile : public ::testing::Test {
   void SetUp() override {
     previous_ = std::filesystem::current_path();
     dir_ = std::filesystem::temp_directory_path() /
-           ("tavirkon_open_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+           ("tavirkon_open_" + std::to_string(::getpid()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);

@@ -3,6 +3,7 @@
 // directory for the files a dialogue opens (file names are at most 20
 // characters, so they are relative).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -26,7 +27,8 @@ class ScratchDirectory {
  public:
   ScratchDirectory() : previous_(std::filesystem::current_path()) {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("tavirkon_") + test->test_suite_name() + "_" + test->name();
+    // The process id keeps runs of the same test by different builds apart.
+    std::string name = "tavirkon_" + std::to_string(::getpid()) + "_" + test->test_suite_name() + "_" + test->name();
     for (char& c : name)
       if (c == '/') c = '_';
     dir_ = std::filesystem::temp_directory_path() / name;
