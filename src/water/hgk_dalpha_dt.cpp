@@ -108,16 +108,17 @@ void add_residual_derivatives(double rho, double T, std::ostream& terminal, Helm
     const double e2 = -beta_j * (tg * tg);
     const double big_e = exponent_cut >= e2 ? 0.0 : std::exp(e2);
     if (big_e == 0.0) continue;
-    const double e1 = -alpha_j * delta_power(delta, k, terminal);
-    const double d = exponent_cut > e1 ? 0.0 : delta_power(delta, l, terminal) * std::exp(e1);
+    DeltaPowers power(delta, terminal);
+    const double e1 = -alpha_j * power(k);
+    const double d = exponent_cut > e1 ? 0.0 : power(l) * std::exp(e1);
     if (d == 0.0) continue;
     // D(δ) = δ^l·exp(−α δ^k): D' = D·q, D'' = D·(q² + q'), D''' = D·(q³ + 3qq' + q'').
-    const double q = l / delta - k * alpha_j * delta_power(delta, k - 1, terminal);
+    const double q = l / delta - k * alpha_j * power(k - 1);
     const double q1 = (l == 0 ? 0.0 : -l / (delta * delta)) -
-                      k * (k - 1) * alpha_j * delta_power(delta, k - 2, terminal);
+                      k * (k - 1) * alpha_j * power(k - 2);
     const double q2 = (l == 0 ? 0.0 : 2.0 * l / (delta * delta * delta)) -
                       (k * (k - 1) * (k - 2) == 0 ? 0.0
-                                                  : k * (k - 1) * (k - 2) * alpha_j * delta_power(delta, k - 3, terminal));
+                                                  : k * (k - 1) * (k - 2) * alpha_j * power(k - 3));
     const double d1 = d * q / rho_j;
     const double d2 = d * (q * q + q1) / (rho_j * rho_j);
     const double d3 = d * (q * q * q + 3.0 * q * q1 + q2) / (rho_j * rho_j * rho_j);

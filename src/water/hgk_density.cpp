@@ -25,14 +25,22 @@ constexpr double p_none = 20000.0;       // MPa: no saturation above t_z
 void hgk_density(WaterWorkspace& ws, double& rho, double P, double rho_start, double T, double& dpdrho) {
   rho = rho_start;
   int n = 0;
+  double rho_evaluated = rho;
+  // The iterations evaluate the pressure alone; on the way out the residual
+  // record gets its full evaluation at the density last evaluated, which is
+  // what the record would hold had every iteration filled it.
+  auto finish = [&] { hgk_residual(ws, T, rho_evaluated); };
   for (;;) {
     ++n;
     if (rho <= 0.0) rho = rho_floor;
     if (rho > rho_max) rho = rho_max;
-    hgk_residual(ws, T, rho);
+    rho_evaluated = rho;
+    double p_r = 0.0, dp_r = 0.0;
+    hgk_residual_pressure(ws, T, rho, p_r, dp_r);
     hgk_base(ws, rho, T);
-    const double p_c = hgk_pressure(ws, rho, ws.rt);
-    dpdrho = hgk_dpdrho(ws, ws.rt);
+    const HgkBasePart& base = ws.hgk_base_part;
+    const double p_c = rho * ws.rt * base.z + p_r;
+    dpdrho = (base.y * base.dz_dy + base.z) * ws.rt + dp_r;
     if (dpdrho <= 0.0) {
       // Mechanically unstable: move away from the spinodal before any Newton step.
       rho *= rho_start >= rho_split ? 1.02 : 0.98;
@@ -42,12 +50,12 @@ void hgk_density(WaterWorkspace& ws, double& rho, double P, double rho_start, do
     if (s < slope_floor) s = slope_floor;
     // The tolerance loosens for liquid-like starts, judged by the start, not the iterate.
     const double d = std::fabs(1.0 - p_c / P);
-    if (d < 1e-08 || (rho_start > 0.3 && d < 1e-07) || (rho_start > 0.7 && d < 1e-06)) return;
+    if (d < 1e-08 || (rho_start > 0.3 && d < 1e-07) || (rho_start > 0.7 && d < 1e-06)) return finish();
     double delta = (P - p_c) / s;
     if (std::fabs(delta) > step_limit) delta = std::copysign(step_limit, delta);
     rho = rho + delta;
     if (rho <= 0.0) rho = rho_floor;
-    if (n > max_steps) return;
+    if (n > max_steps) return finish();
   }
 }
 
@@ -60,8 +68,10 @@ void hgk_one_phase(WaterWorkspace& ws, int iopt, int ref_state, double T, double
     P = hgk_pressure(ws, rho, ws.rt);
     return;
   }
+  // Only the saturation pressure and liquid density are wanted here; the
+  // solve's records and property set are all overwritten below.
   double p_s = p_none, rho_l = 0.0, rho_v = 0.0;
-  if (T < hgk_t_z) saturation_at_t(ws, ref_state, T, p_s, rho_l, rho_v, dielectric_option);
+  if (T < hgk_t_z) saturation_at_t_outputs(ws, ref_state, T, p_s, rho_l, rho_v, dielectric_option);
   const double start = P > p_s ? rho_l : P / T / 0.4;
   double dpdrho = 0.0;
   hgk_density(ws, rho, P, start, T, dpdrho);

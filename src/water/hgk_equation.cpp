@@ -64,6 +64,8 @@ void hgk_base(WaterWorkspace& ws, double rho, double T) {
 
 void hgk_ideal_gas(WaterWorkspace& ws, double T) {
   using hgk::c;
+  HgkIdealGasPart& ideal = ws.hgk_ideal_gas_part;
+  if (ideal.temperature == T) return;  // already holds this temperature's values
   const double s = T / hgk::t_ig;
   const double L = std::log(s);
   double gi = -(c[0] / s + c[1]) * L;
@@ -76,7 +78,7 @@ void hgk_ideal_gas(WaterWorkspace& ws, double T) {
     hi += c[i] * m * p;
     ci += c[i] * m * (m + 1.0) * p;
   }
-  HgkIdealGasPart& ideal = ws.hgk_ideal_gas_part;
+  ideal.temperature = T;
   ideal.a_rt = gi - 1.0;
   ideal.u_rt = hi - 1.0;
   ideal.cv_r = ci - 1.0;

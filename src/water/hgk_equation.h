@@ -15,6 +15,10 @@ void hgk_temperature_functions(WaterWorkspace& ws, double T);
 void hgk_base(WaterWorkspace& ws, double rho, double T);
 void hgk_residual(WaterWorkspace& ws, double T, double rho);
 void hgk_ideal_gas(WaterWorkspace& ws, double T);
+
+// P_r and (∂P_r/∂ρ)_T alone, equal to the last bit to what hgk_residual puts
+// in its record; the density solver's iterations need nothing else.
+void hgk_residual_pressure(WaterWorkspace& ws, double T, double rho, double& p_r, double& dp_drho);
 void hgk_combine(WaterWorkspace& ws, double rho, double T);
 
 // (∂α/∂T)_P in K⁻², α being the expansivity of the same state in K⁻¹.

@@ -11,12 +11,14 @@ namespace tavirkon::hgk {
 // zero: for a density with δ between −1e-07 and −1e-10 that would make δ⁰ a
 // stop of the run and δ² a zero under the l/δ² of the pressure derivative
 // (0·∞), although the terms are smooth there. In that window δⁿ is the plain
-// integral power; everywhere else it goes through the power function, and δ⁰
-// is the factor 1 it only ever stands for.
+// integral power; everywhere else it goes through the power function, δ⁰ is
+// the factor 1 it only ever stands for, and δ¹ is δ (which the power function
+// returns exactly).
 inline constexpr double power_zero_threshold = 1e-07;
 
 inline double delta_power(double delta, int n, std::ostream& terminal) {
   if (n == 0) return 1.0;
+  if (n == 1) return delta;
   if (delta < 0.0 && delta >= -power_zero_threshold) return std::pow(delta, n);
   return real_power(delta, static_cast<double>(n), terminal);
 }
@@ -27,5 +29,24 @@ inline double floored_delta(double rho, double rho_j, double delta_min) {
   if (delta < delta_min && delta > -delta_min) delta = delta_min;
   return delta;
 }
+
+// The powers δ⁰…δ⁴ one Gaussian term uses, each formed once.
+class DeltaPowers {
+ public:
+  DeltaPowers(double delta, std::ostream& terminal) : delta_(delta), terminal_(terminal) {}
+  double operator()(int n) {
+    if (!known_[n]) {
+      value_[n] = delta_power(delta_, n, terminal_);
+      known_[n] = true;
+    }
+    return value_[n];
+  }
+
+ private:
+  double delta_;
+  std::ostream& terminal_;
+  bool known_[5] = {};
+  double value_[5] = {};
+};
 
 }  // namespace tavirkon::hgk

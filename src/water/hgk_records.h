@@ -3,6 +3,8 @@
 // overwritten by every call of the routine that fills it; later routines read
 // what the last call left. Units: T in K, ρ in g cm⁻³, P in MPa, R·T in J g⁻¹.
 
+#include <array>
+
 namespace tavirkon {
 
 inline constexpr double hgk_gas_constant = 0.461522;  // R, J g⁻¹ K⁻¹
@@ -36,7 +38,17 @@ struct HgkResidualPart {
   double dp_drho = 0.0;  // (∂P_r/∂ρ)_T, MPa cm³ g⁻¹
 };
 
+// Factors of the residual function that depend on T alone, kept for the last
+// temperature: u[m] = (t_z/T)^(m−2), m = 1…10 (index 0 unused), and for the
+// Gaussian terms τ = T/T_j − 1, e₂ = −β_j τ² and E = exp(e₂) (0 below the cut).
+struct HgkResidualTemperatureTerms {
+  double temperature = -1.0;
+  std::array<double, 11> u{};
+  std::array<double, 4> tau{}, e2{}, big_e{};
+};
+
 struct HgkIdealGasPart {
+  double temperature = -1.0;  // T of these values: the part depends on T alone
   double a_rt = 0.0;  // A_i/RT
   double s_r = 0.0;   // S_i/R
   double u_rt = 0.0;  // U_i/RT

@@ -57,8 +57,22 @@ void saturation_at_t(WaterWorkspace& ws, int ref_state, double T, double& P, dou
     equal_gibbs_step(ws, ref_state, T, P, rho_l, rho_v, delta_g, dielectric_option);
     const double delta_p = ws.rt * delta_g / (1.0 / rho_v - 1.0 / rho_l);
     P = P + delta_p;
-    if (std::fabs(delta_g) <= delta_g_tolerance) return;
+    if (std::fabs(delta_g) <= delta_g_tolerance) break;
   }
+  ws.saturation_memo = SaturationAtTMemo{true, T, ws.rt, P, rho_l, rho_v};
+}
+
+bool saturation_at_t_outputs(WaterWorkspace& ws, int ref_state, double T, double& P, double& rho_l, double& rho_v,
+                             int dielectric_option) {
+  const SaturationAtTMemo& memo = ws.saturation_memo;
+  if (memo.valid && memo.T == T && memo.rt == ws.rt) {
+    P = memo.P;
+    rho_l = memo.rho_l;
+    rho_v = memo.rho_v;
+    return true;
+  }
+  saturation_at_t(ws, ref_state, T, P, rho_l, rho_v, dielectric_option);
+  return false;
 }
 
 void saturation_at_p(WaterWorkspace& ws, int ref_state, double& T, double P, double& rho_l, double& rho_v,
@@ -88,11 +102,14 @@ void saturation_switch(WaterWorkspace& ws, int& isat, int iopt, int ref_state, d
   if (T < t_triple || T > t_c) return;
   if (iopt == 2 && P > p_c) return;
   double p_s = 0.0, rho_l = 0.0, rho_v = 0.0;
-  saturation_at_t(ws, ref_state, T, p_s, rho_l, rho_v, dielectric_option);
+  const bool from_memo = saturation_at_t_outputs(ws, ref_state, T, p_s, rho_l, rho_v, dielectric_option);
   const bool on_curve =
       (iopt == 2 && std::fabs(P - p_s) <= p_on_curve) ||
       (iopt == 1 && (std::fabs(rho[0] - rho_l) <= rho_on_curve || std::fabs(rho[0] - rho_v) <= rho_on_curve));
   if (!on_curve) return;
+  // A saturation point goes on with the solver's records and the liquid's
+  // property set: solve again for them (the outputs come out the same).
+  if (from_memo) saturation_at_t(ws, ref_state, T, p_s, rho_l, rho_v, dielectric_option);
   isat = 1;
   P = p_s;
   rho[0] = rho_l;

@@ -17,6 +17,13 @@ void equal_gibbs_step(WaterWorkspace& ws, int ref_state, double T, double P, dou
 void saturation_at_t(WaterWorkspace& ws, int ref_state, double T, double& P, double& rho_l, double& rho_v,
                      int dielectric_option);
 
+// The outputs of saturation_at_t alone, from the memo of a complete solve at
+// the same T and R·T in this request where there is one. For callers that
+// overwrite every record and the property set afterwards. True when the memo
+// answered (no record was touched).
+bool saturation_at_t_outputs(WaterWorkspace& ws, int ref_state, double T, double& P, double& rho_l, double& rho_v,
+                             int dielectric_option);
+
 // T includes the last correction; hgk_state, ws.rt and the temperature
 // functions belong to the temperature before it. T = 0 above 22.05 MPa.
 void saturation_at_p(WaterWorkspace& ws, int ref_state, double& T, double P, double& rho_l, double& rho_v,

@@ -48,7 +48,7 @@ bool inside_dome(WaterWorkspace& ws, double t, double rho, int dielectric_option
   if (T >= t_crit_lo) return critical_dome_test(ws, T, rho, dielectric_option);
   double p_s = 0.0, rho_l = 0.0, rho_v = 0.0;
   ws.rt = hgk_gas_constant * T;
-  saturation_at_t(ws, 0, T, p_s, rho_l, rho_v, dielectric_option);
+  saturation_at_t_outputs(ws, 0, T, p_s, rho_l, rho_v, dielectric_option);
   return rho_v <= rho && rho <= rho_l;
 }
 

@@ -12,6 +12,16 @@
 
 namespace tavirkon {
 
+// The outcome of the last complete saturation solve at a temperature: the
+// pressure and the two densities depend on T and R·T alone, so a later solve
+// at the same T within one request whose side effects are all overwritten
+// afterwards takes them from here. Cleared at the start of every request.
+struct SaturationAtTMemo {
+  bool valid = false;
+  double T = 0.0, rt = 0.0;
+  double P = 0.0, rho_l = 0.0, rho_v = 0.0;
+};
+
 struct WaterWorkspace {
   std::ostream* terminal = &std::cout;  // where the power function's stop messages go
 
@@ -21,9 +31,11 @@ struct WaterWorkspace {
   HgkTemperatureFunctions hgk_temperature;
   HgkBasePart hgk_base_part;
   HgkResidualPart hgk_residual_part;
+  HgkResidualTemperatureTerms hgk_residual_temperature;
   HgkIdealGasPart hgk_ideal_gas_part;
   HgkState hgk_state;
   double rt = 0.0;  // R·T of the current temperature, J g⁻¹ (= MPa cm³ g⁻¹)
+  SaturationAtTMemo saturation_memo;
 
   WaterPropertyVector properties;  // already in the request's units
 

@@ -172,6 +172,24 @@ TEST(WaterProperties, TheDefaultWorkspaceGivesTheSameAnswers) {
   EXPECT_EQ(r.props, explicit_ws.props);
 }
 
+TEST(WaterProperties, EarlierRequestsLeaveNoTrace) {
+  // Per-temperature values kept between evaluations must never leak into
+  // another state point: each request in a shared workspace answers as in a
+  // fresh one.
+  const WaterRequest sequence[] = {tp_request(300.0, 1.0), td_request(300.0, 0.75), saturation_t_request(300.0),
+                                   tp_request(300.0, 1000.0), td_request(100.0, 0.5), tp_request(25.0, 1.0),
+                                   saturation_p_request(50.0)};
+  WaterWorkspace shared;
+  for (const WaterRequest& q : sequence) {
+    WaterWorkspace fresh;
+    const WaterRequest a = solved(shared, q);
+    const WaterRequest b = solved(fresh, q);
+    EXPECT_EQ(a.state, b.state);
+    EXPECT_EQ(a.props, b.props);
+    EXPECT_EQ(a.specs, b.specs);
+  }
+}
+
 // One-phase states across the valid range: liquid, compressed liquid, vapour,
 // supercritical fluid, hot dense fluid.
 struct TpPoint {

@@ -1,0 +1,78 @@
+// Cost of H2O property requests in the critical region, where the scaled
+// equation replaces the Haar-Gallagher-Kell one, and the heap allocations they
+// make (a counting operator new replaces the global one).
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "water/water_properties.h"
+#include "water/water_workspace.h"
+
+namespace {
+
+std::atomic<long long> allocation_count{0};
+
+}  // namespace
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
+  allocation_count.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+
+namespace {
+
+using namespace tavirkon;
+
+struct Request {
+  int isat, iopt;
+  double t, p, rho;
+};
+
+void run_request(benchmark::State& state, Request q) {
+  WaterWorkspace ws;
+  std::array<int, 10> specs{};
+  std::array<double, 4> st{};
+  std::array<double, 46> props{};
+  bool out_of_range = false;
+  const auto prepare = [&] {
+    specs = {2, 2, 2, 5, 1, q.isat, q.iopt, 1, 4, 0};
+    st = {q.t, q.p, q.rho, 0.0};
+  };
+  prepare();
+  water_properties(ws, specs, st, props, out_of_range);
+  if (out_of_range) state.SkipWithError("request out of range");
+  const int in_region = specs[request_code::in_critical_region];
+  const long long before = allocation_count.load();
+  for (auto _ : state) {
+    prepare();
+    water_properties(ws, specs, st, props, out_of_range);
+    benchmark::DoNotOptimize(props.data());
+    benchmark::ClobberMemory();
+  }
+  const long long allocations = allocation_count.load() - before;
+  state.counters["allocs_per_call"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  state.counters["in_critical_region"] = in_region;
+}
+
+// 250 bar at 380 C lies just above the upper pressure line of the region
+// (245.7 bar there), so this request is answered by the Haar-Gallagher-Kell
+// path; 230 bar at the same temperature is inside.
+void BM_critical_380C_250bar(benchmark::State& s) { run_request(s, {0, 2, 380.0, 250.0, 0.0}); }
+void BM_critical_380C_230bar(benchmark::State& s) { run_request(s, {0, 2, 380.0, 230.0, 0.0}); }
+void BM_critical_saturation_372C(benchmark::State& s) { run_request(s, {1, 1, 372.0, 0.0, 0.0}); }
+
+}  // namespace
+
+BENCHMARK(BM_critical_380C_250bar)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_critical_380C_230bar)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_critical_saturation_372C)->Repetitions(5)->ReportAggregatesOnly(true);

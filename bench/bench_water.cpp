@@ -1,0 +1,81 @@
+// Cost of one H2O property request through water_properties, and the heap
+// allocations it makes (a counting operator new replaces the global one).
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "water/water_properties.h"
+#include "water/water_workspace.h"
+
+namespace {
+
+std::atomic<long long> allocation_count{0};
+
+}  // namespace
+
+// Out of line, so that the compiler does not pair an inlined free() with new.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+  allocation_count.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+
+namespace {
+
+using namespace tavirkon;
+
+struct Request {
+  int isat, iopt;
+  double t, p, rho;
+};
+
+void run_request(benchmark::State& state, Request q) {
+  WaterWorkspace ws;
+  std::array<int, 10> specs{};
+  std::array<double, 4> st{};
+  std::array<double, 46> props{};
+  bool out_of_range = false;
+  auto prepare = [&] {
+    specs = {2, 2, 2, 5, 1, q.isat, q.iopt, 1, 4, 0};
+    st = {q.t, q.p, q.rho, 0.0};
+  };
+  prepare();
+  water_properties(ws, specs, st, props, out_of_range);
+  if (out_of_range) state.SkipWithError("request out of range");
+  const long long before = allocation_count.load();
+  for (auto _ : state) {
+    prepare();
+    water_properties(ws, specs, st, props, out_of_range);
+    benchmark::DoNotOptimize(props.data());
+    benchmark::ClobberMemory();
+  }
+  const long long allocations = allocation_count.load() - before;
+  state.counters["allocs_per_call"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+}
+
+void BM_liquid_25C_1bar(benchmark::State& s) { run_request(s, {0, 2, 25.0, 1.0, 0.0}); }
+void BM_compressed_liquid_300C_1000bar(benchmark::State& s) { run_request(s, {0, 2, 300.0, 1000.0, 0.0}); }
+void BM_vapour_300C_1bar(benchmark::State& s) { run_request(s, {0, 2, 300.0, 1.0, 0.0}); }
+void BM_supercritical_600C_2000bar(benchmark::State& s) { run_request(s, {0, 2, 600.0, 2000.0, 0.0}); }
+void BM_saturation_200C(benchmark::State& s) { run_request(s, {1, 1, 200.0, 0.0, 0.0}); }
+void BM_td_supercritical_600C_0_5(benchmark::State& s) { run_request(s, {0, 1, 600.0, 0.0, 0.5}); }
+void BM_td_liquid_300C_0_75(benchmark::State& s) { run_request(s, {0, 1, 300.0, 0.0, 0.75}); }
+
+}  // namespace
+
+BENCHMARK(BM_liquid_25C_1bar)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_compressed_liquid_300C_1000bar)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_vapour_300C_1bar)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_supercritical_600C_2000bar)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_saturation_200C)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_td_supercritical_600C_0_5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_td_liquid_300C_0_75)->Repetitions(5)->ReportAggregatesOnly(true);
