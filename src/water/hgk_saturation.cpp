@@ -26,8 +26,12 @@ constexpr double rho_on_curve = 1e-09;   // g cm⁻³
 
 }  // namespace
 
-void equal_gibbs_step(WaterWorkspace& ws, int ref_state, double T, double P, double& rho_l, double& rho_v,
-                      double& delta_g, int dielectric_option) {
+namespace {
+
+// One equal-Gibbs step; the liquid's property set is left out when the caller
+// wants the saturation pressure and densities alone (it feeds nothing back).
+void equal_gibbs(WaterWorkspace& ws, int ref_state, double T, double P, double& rho_l, double& rho_v,
+                 double& delta_g, int dielectric_option, bool fill_property_set) {
   double dpdrho = 0.0;
   hgk_temperature_functions(ws, T);
 
@@ -35,7 +39,7 @@ void equal_gibbs_step(WaterWorkspace& ws, int ref_state, double T, double P, dou
   hgk_density(ws, rho_l, P, liquid_start, T, dpdrho);
   hgk_ideal_gas(ws, T);
   hgk_combine(ws, rho_l, T);
-  hgk_property_set(ws, 1, ref_state, T, P, rho_l, dielectric_option);
+  if (fill_property_set) hgk_property_set(ws, 1, ref_state, T, P, rho_l, dielectric_option);
   const double g_l = ws.hgk_state.g_rt;
 
   const double vapour_start = rho_v > 0.0 ? rho_v : P / ws.rt;
@@ -48,18 +52,30 @@ void equal_gibbs_step(WaterWorkspace& ws, int ref_state, double T, double P, dou
   delta_g = g_l - g_v;
 }
 
-void saturation_at_t(WaterWorkspace& ws, int ref_state, double T, double& P, double& rho_l, double& rho_v,
-                     int dielectric_option) {
+void solve_saturation_at_t(WaterWorkspace& ws, int ref_state, double T, double& P, double& rho_l, double& rho_v,
+                           int dielectric_option, bool fill_property_set) {
   P = psat_estimate(T, *ws.terminal);
   rho_l = rho_v = 0.0;
   for (int step = 0; step < max_saturation_steps; ++step) {
     double delta_g = 0.0;
-    equal_gibbs_step(ws, ref_state, T, P, rho_l, rho_v, delta_g, dielectric_option);
+    equal_gibbs(ws, ref_state, T, P, rho_l, rho_v, delta_g, dielectric_option, fill_property_set);
     const double delta_p = ws.rt * delta_g / (1.0 / rho_v - 1.0 / rho_l);
     P = P + delta_p;
     if (std::fabs(delta_g) <= delta_g_tolerance) break;
   }
   ws.saturation_memo = SaturationAtTMemo{true, T, ws.rt, P, rho_l, rho_v};
+}
+
+}  // namespace
+
+void equal_gibbs_step(WaterWorkspace& ws, int ref_state, double T, double P, double& rho_l, double& rho_v,
+                      double& delta_g, int dielectric_option) {
+  equal_gibbs(ws, ref_state, T, P, rho_l, rho_v, delta_g, dielectric_option, true);
+}
+
+void saturation_at_t(WaterWorkspace& ws, int ref_state, double T, double& P, double& rho_l, double& rho_v,
+                     int dielectric_option) {
+  solve_saturation_at_t(ws, ref_state, T, P, rho_l, rho_v, dielectric_option, true);
 }
 
 bool saturation_at_t_outputs(WaterWorkspace& ws, int ref_state, double T, double& P, double& rho_l, double& rho_v,
@@ -71,7 +87,7 @@ bool saturation_at_t_outputs(WaterWorkspace& ws, int ref_state, double T, double
     rho_v = memo.rho_v;
     return true;
   }
-  saturation_at_t(ws, ref_state, T, P, rho_l, rho_v, dielectric_option);
+  solve_saturation_at_t(ws, ref_state, T, P, rho_l, rho_v, dielectric_option, false);
   return false;
 }
 
@@ -102,14 +118,15 @@ void saturation_switch(WaterWorkspace& ws, int& isat, int iopt, int ref_state, d
   if (T < t_triple || T > t_c) return;
   if (iopt == 2 && P > p_c) return;
   double p_s = 0.0, rho_l = 0.0, rho_v = 0.0;
-  const bool from_memo = saturation_at_t_outputs(ws, ref_state, T, p_s, rho_l, rho_v, dielectric_option);
+  saturation_at_t_outputs(ws, ref_state, T, p_s, rho_l, rho_v, dielectric_option);
   const bool on_curve =
       (iopt == 2 && std::fabs(P - p_s) <= p_on_curve) ||
       (iopt == 1 && (std::fabs(rho[0] - rho_l) <= rho_on_curve || std::fabs(rho[0] - rho_v) <= rho_on_curve));
   if (!on_curve) return;
   // A saturation point goes on with the solver's records and the liquid's
-  // property set: solve again for them (the outputs come out the same).
-  if (from_memo) saturation_at_t(ws, ref_state, T, p_s, rho_l, rho_v, dielectric_option);
+  // property set, which the check did not keep: solve again for them (the
+  // outputs come out the same).
+  saturation_at_t(ws, ref_state, T, p_s, rho_l, rho_v, dielectric_option);
   isat = 1;
   P = p_s;
   rho[0] = rho_l;

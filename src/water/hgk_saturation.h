@@ -17,10 +17,11 @@ void equal_gibbs_step(WaterWorkspace& ws, int ref_state, double T, double P, dou
 void saturation_at_t(WaterWorkspace& ws, int ref_state, double T, double& P, double& rho_l, double& rho_v,
                      int dielectric_option);
 
-// The outputs of saturation_at_t alone, from the memo of a complete solve at
-// the same T and R·T in this request where there is one. For callers that
-// overwrite every record and the property set afterwards. True when the memo
-// answered (no record was touched).
+// The outputs of saturation_at_t alone (P, rho_l, rho_v, to the last bit), for
+// callers that overwrite every record and the property set afterwards: from
+// the memo of a solve at the same T and R·T in this request where there is
+// one (then true, and nothing is touched), otherwise from a solve that leaves
+// the property set out.
 bool saturation_at_t_outputs(WaterWorkspace& ws, int ref_state, double T, double& P, double& rho_l, double& rho_v,
                              int dielectric_option);
 
