@@ -125,6 +125,26 @@ TEST_F(WaterSearch, FindsThePressureOfAKnownLogKWithTheH2ODensityThere) {
   EXPECT_LE(std::fabs(work.reaction.logK - grid.Kfind), (std::fabs(grid.Kfind) + 1.0) / 1.0e6);
 }
 
+TEST_F(WaterSearch, AVisitOnTheBoilingCurveLeavesLaterVisitsOnePhase) {
+  // The first point visited is the saturation pressure at 300 degC, where the
+  // H2O code puts the request on the curve; the point sought is liquid.
+  std::array<int, 10> specs{2, 2, 2, 5, 1, 1, 1, 1, 4, 0};
+  std::array<double, 4> saturation{300, 0, 0, 0};
+  std::array<double, 46> props{};
+  bool out_of_range = false;
+  water_properties(water, specs, saturation, props, out_of_range);
+  const double vmin = saturation[1] - 200.0 * golden;
+  specs = {2, 2, 2, 5, 1, 0, 2, 1, 4, 0};
+  std::array<double, 4> liquid{300, 150, 0, 0};
+  water_properties(water, specs, liquid, props, out_of_range);
+  const double Kfind = -props[2 * 2 - 2] / (R_ln10 * 573.15);
+
+  double value = 0, density = 0;
+  ASSERT_TRUE(foundK(search, true, Kfind, 300, vmin, vmin + 200.0, value, density));
+  EXPECT_NEAR(value, 150.0, 0.5);
+  EXPECT_NEAR(density, liquid[2], 1e-3);
+}
+
 TEST_F(WaterSearch, FailureAtTheFirstEvaluationGoesToTheTerminalAndTheTabFile) {
   grid.v2min = 1;
   grid.v2max = 100000;  // the first point, near 38 kbar, is beyond the H2O equations
