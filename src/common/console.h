@@ -26,8 +26,9 @@ class Console {
   // One answer line (without its end-of-line). At end of input writes
   // " end of input while waiting for <what>" and stops the run.
   std::string read_line(std::string_view what);
-  // One free-format integer, taken from as many lines as needed; nullopt-like
-  // false when the answer is not an integer.
+  // One free-format integer: blank lines are passed over, the first value of
+  // the answer line is taken and the rest of the line skipped. False when that
+  // value is not an integer.
   bool read_integer(int& value, std::string_view what);
 
   // Prompts and reads until the answer is an integer accepted by `valid`.

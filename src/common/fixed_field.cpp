@@ -58,7 +58,7 @@ bool read_fixed_field(std::string_view field, int implied_decimals, double& valu
     // The last `implied_decimals` digits are the decimals.
     const auto d = static_cast<std::size_t>(implied_decimals);
     if (digits.size() <= d) digits.insert(0, d - digits.size() + 1, '0');
-    digits.insert(digits.size() - d, ".");
+    digits.insert(digits.size() - d, 1, '.');
   }
   const std::string text = sign + digits + exponent;
   char* end = nullptr;

@@ -154,8 +154,9 @@ TEST_F(FoundationRun, H2OOverTheGridOnlyWhenNeeded) {
     const std::string tab = "t" + std::to_string(++n) + ".tab";
     const Result r = run_executable(fixture_db + c.grid + "1\n" + c.rxn + "\n" + tab + "\nn\n");
     EXPECT_EQ(r.status, 0);
-    const std::string expected_tail = std::string("\n execution in progress ... \n\n") +
-                                      (c.h2o ? " calculating H2O properties ...\n\n" : "") + completed;
+    std::string expected_tail = "\n execution in progress ... \n\n";
+    if (c.h2o) expected_tail += " calculating H2O properties ...\n\n";
+    expected_tail += completed;
     EXPECT_TRUE(ends_with(r.out, expected_tail)) << c.rxn << '\n' << r.out;
   }
 }
