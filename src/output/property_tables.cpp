@@ -183,11 +183,12 @@ void grid_table(RunContext& ctx, int ireac) {
       if (!skip) evaluate_reaction(ctx, reaction, state, grid_point(ctx, j, m).props);
 
       if (reaction.has_phase_transitions) {
-        // The row before: the previous increment, or on the saturation curve
-        // the previous isopleth (one increment each).
+        // Tracking starts afresh at the first row and after a row without
+        // reaction values. A saturation isopleth has a single increment, so
+        // there is no preceding increment to look at.
         bool before_dome = false, before_eos = false;
-        const bool first = saturation ? m == 1 || flagged(ctx, j, m - 1, before_dome, before_eos)
-                                      : j == 1 || flagged(ctx, j - 1, m, before_dome, before_eos);
+        const bool first = (j == 1 && !saturation) || (m == 1 && saturation) ||
+                           (j > 1 && flagged(ctx, j - 1, m, before_dome, before_eos));
         track_phase_changes(ctx, ireac, j, m, first, state, tracking);
       } else {
         tracking.phase_change = false;

@@ -306,6 +306,34 @@ TEST_F(TableRun, SaturationTableStartsAtTheTriplePoint) {
   EXPECT_NE(file("saturation.kxy").find("\n TEMP(degC), logK  = \n"), std::string::npos);
 }
 
+TEST_F(TableRun, SaturationTableLocatesTransitionsBetweenIsopleths) {
+  // SULFUR changes phase at 95.45 and 118.85 degC, between the saturation
+  // temperatures 75, 100 and 125 degC of the default curve.
+  {
+    std::ofstream rxn(dir / "sulfur.rxn");
+    for (int n = 0; n < 13; ++n) rxn << " header\n";
+    rxn << "  1  1\n\n SULFUR + H2,aq = H2S,aq\n   1   2   0   0\n"
+        << "    -1.000  SULFUR                S\n"
+        << "    -1.000  H2,aq                 H2\n"
+        << "     1.000  H2S,aq                H2S\n";
+  }
+  run("y\n1\n2\n1\nsulfur.rxn\nrun.tab\nn\n");
+  const auto lines = lines_of(file("run.tab"));
+  std::vector<std::size_t> at;
+  for (std::size_t n = 0; n < lines.size(); ++n)
+    if (lines[n].find("PHASE TRANSITION #") != std::string::npos) at.push_back(n);
+  ASSERT_EQ(at.size(), 2u);
+  const double t[] = {368.6 - 273.15, 392.0 - 273.15};
+  for (std::size_t k = 0; k < 2; ++k) {
+    const std::string& row = lines[at[k]];
+    EXPECT_NEAR(std::stod(row.substr(0, 12)), t[k], 5e-4);
+    EXPECT_NEAR(std::stod(row.substr(12, 12)), saturation_pressure(t[k]), 5e-4 + 1e-9);
+    EXPECT_EQ(row.substr(65), "#" + std::to_string(k + 1) + " for SULFUR              ");
+    EXPECT_LT(std::stod(lines[at[k] - 2].substr(0, 12)), t[k]);  // between the isopleths around it
+    EXPECT_GT(std::stod(lines[at[k] + 2].substr(0, 12)), t[k]);
+  }
+}
+
 TEST_F(TableRun, UnivariantSearchReportsFoundAndMissingIsobars) {
   run_answers("univariant_quartz.answers");
   const std::string tab = file("univariant.tab");
