@@ -13,11 +13,13 @@ namespace tavirkon {
 void hgk_temperature_functions(WaterWorkspace& ws, double T) {
   using hgk::bp;
   using hgk::bq;
+  HgkTemperatureFunctions& f = ws.hgk_temperature;
+  if (f.temperature == T) return;  // evaluated once per temperature
+  f.temperature = T;
   std::array<double, 10> v;
   v[0] = 1.0;
   for (int i = 1; i < 10; ++i) v[i] = v[i - 1] * hgk_t_z / T;  // (t_z/T)^i
 
-  HgkTemperatureFunctions& f = ws.hgk_temperature;
   f.b = bp[0] + bp[1] * std::log(1.0 / v[1]);
   f.B = bq[0];
   f.db_dT = bp[1] * v[1] / hgk_t_z;

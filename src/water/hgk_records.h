@@ -12,6 +12,7 @@ inline constexpr double hgk_t_z = 647.073;            // reducing temperature, K
 
 // b(T), B(T) of the base function and their first and second derivatives.
 struct HgkTemperatureFunctions {
+  double temperature = -1.0;  // T of these values
   double b = 0.0, B = 0.0;
   double db_dT = 0.0, dB_dT = 0.0;
   double d2b_dT2 = 0.0, d2B_dT2 = 0.0;

@@ -78,6 +78,9 @@ TEST(WaterProperties, OnePhaseRequestsOnTheCurveBecomeSaturationPoints) {
   WaterWorkspace ws;
   const WaterRequest sat = solved(ws, saturation_t_request(100.0));
   // (T, P) within 1e-06 MPa of the saturation pressure.
+  const WaterRequest at_1_01322 = solved(ws, tp_request(100.0, 1.01322));
+  EXPECT_EQ(at_1_01322.isat(), 1);
+  EXPECT_DOUBLE_EQ(at_1_01322.P(), sat.P());
   const WaterRequest tp = solved(ws, tp_request(100.0, sat.P() + 5e-6));
   EXPECT_EQ(tp.isat(), 1);
   EXPECT_DOUBLE_EQ(tp.P(), sat.P());
