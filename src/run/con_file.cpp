@@ -14,7 +14,7 @@ namespace tavirkon {
 namespace {
 
 constexpr int con_record_length = 132;
-constexpr std::string_view revise_specifications = " Revise specifications.";
+constexpr std::string_view revise_message = " Revise specifications.";
 
 // The EQ3/6 grid: 0.01 degC and 25..100 degC at 1.01322 bar, then the
 // saturation pressures of 150..300 degC.
@@ -31,7 +31,7 @@ void set_equation_options(RunOptions& o) {
 // ---- Fatal grid messages of a CON file ----
 
 [[noreturn]] void refuse_grid(std::ostream& terminal, const std::string& message) {
-  terminal << '\n' << message << '\n' << revise_specifications << '\n';
+  terminal << '\n' << message << '\n' << revise_message << '\n';
   stop_run(terminal);
 }
 
@@ -205,7 +205,7 @@ bool read_con_parameters(std::istream& in, const FileName20& file_name, RunOptio
   if (univariant_mode && (o.isat != 0 || o.iopt != 2))
     file.fail(file.line_number(), Line().a("the univariant curve option (univar = 1) needs isat = 0 and iopt = 2;")
                                       .a(" this file has isat =").i(o.isat, 2).a(", iopt =").i(o.iopt, 2).str() +
-                                      "\n" + std::string(revise_specifications));
+                                      "\n" + std::string(revise_message));
 
   if (o.noninc != 0) {
     if (o.noninc > MAXODD) refuse_odd_count(terminal, o.noninc);
