@@ -199,6 +199,13 @@ bool read_con_parameters(std::istream& in, const FileName20& file_name, RunOptio
   o.univar = switches[3];
   o.noninc = switches[4];
   set_equation_options(o);
+  // The switches index the label tables and the phase groups of the H2O
+  // property set: values outside their ranges cannot be tabulated.
+  const bool plot_ok = o.univar == 1 ? (o.iplot == 1 || o.iplot == 2) : (o.iplot >= 1 && o.iplot <= 3);
+  if ((o.isat != 0 && o.isat != 1) || (o.iopt != 1 && o.iopt != 2) || (o.univar != 0 && o.univar != 1) || !plot_ok)
+    file.fail(file.line_number(), Line().a("option switches out of range: isat, iopt, iplot, univar =")
+                                      .i(o.isat, 3).i(o.iopt, 3).i(o.iplot, 3).i(o.univar, 3).str() +
+                                      "\n" + std::string(revise_message));
   const bool univariant_mode = o.univar == 1;
   // The search for T or P at a given log K walks isobars or isotherms of the
   // one-phase temperature-pressure plane; no other pair of variables has it.

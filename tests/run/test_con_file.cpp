@@ -174,6 +174,13 @@ INSTANTIATE_TEST_SUITE_P(
         FatalCase{"1 1 1 1 0\n",
                   "\n error in CON file grid.con, line 5:\n the univariant curve option (univar = 1) needs isat = 0 "
                   "and iopt = 2; this file has isat = 1, iopt = 1\n Revise specifications.\n\n"},
+        // switches that would index past the label tables
+        FatalCase{"0 3 1 0 0\n", "\n error in CON file grid.con, line 5:\n option switches out of range: isat, iopt, "
+                               "iplot, univar =  0  3  1  0\n Revise specifications.\n\n"},
+        FatalCase{"0 2 3 1 0\n", "\n error in CON file grid.con, line 5:\n option switches out of range: isat, iopt, "
+                               "iplot, univar =  0  2  3  1\n Revise specifications.\n\n"},
+        FatalCase{"2 1 3 0 0\n", "\n error in CON file grid.con, line 5:\n option switches out of range: isat, iopt, "
+                               "iplot, univar =  2  1  3  0\n Revise specifications.\n\n"},
         // faults of the file itself, by line
         FatalCase{"0 2 1 0\n", "\n error in CON file grid.con, line 6:\n the file ends before isat, iopt, iplot, "
                                "univar, noninc\n\n"},
