@@ -97,6 +97,8 @@ void add_residual_derivatives(double rho, double T, std::ostream& terminal, Helm
     a.rtt += g[i] * tf_tt * e_r;
   }
 
+  DeltaPowers power(terminal);
+  double power_delta = std::nan("");
   for (int i = polynomial_term_count; i < residual_term_count; ++i) {
     if (g[i] == 0.0) continue;
     const int j = i - polynomial_term_count;
@@ -108,7 +110,10 @@ void add_residual_derivatives(double rho, double T, std::ostream& terminal, Helm
     const double e2 = -beta_j * (tg * tg);
     const double big_e = exponent_cut >= e2 ? 0.0 : std::exp(e2);
     if (big_e == 0.0) continue;
-    DeltaPowers power(delta, terminal);
+    if (delta != power_delta) {
+      power.reset(delta);
+      power_delta = delta;
+    }
     const double e1 = -alpha_j * power(k);
     const double d = exponent_cut > e1 ? 0.0 : power(l) * std::exp(e1);
     if (d == 0.0) continue;

@@ -30,21 +30,26 @@ inline double floored_delta(double rho, double rho_j, double delta_min) {
   return delta;
 }
 
-// The powers δ⁰…δ⁴ one Gaussian term uses, each formed once.
+// The powers δ⁰…δ⁴ that the Gaussian terms use, each formed once per δ
+// (terms 37–39 share their centre density, so they share δ too).
 class DeltaPowers {
  public:
-  DeltaPowers(double delta, std::ostream& terminal) : delta_(delta), terminal_(terminal) {}
+  explicit DeltaPowers(std::ostream& terminal) : terminal_(&terminal) {}
+  void reset(double delta) {
+    delta_ = delta;
+    for (bool& k : known_) k = false;
+  }
   double operator()(int n) {
     if (!known_[n]) {
-      value_[n] = delta_power(delta_, n, terminal_);
+      value_[n] = delta_power(delta_, n, *terminal_);
       known_[n] = true;
     }
     return value_[n];
   }
 
  private:
-  double delta_;
-  std::ostream& terminal_;
+  double delta_ = 0.0;
+  std::ostream* terminal_;
   bool known_[5] = {};
   double value_[5] = {};
 };

@@ -81,6 +81,8 @@ ResidualSums residual_sums(const HgkResidualTemperatureTerms& tt, double T, doub
     }
   }
 
+  DeltaPowers power(terminal);
+  double power_delta = std::nan("");
   for (int i = polynomial_term_count; i < residual_term_count; ++i) {
     if (g[i] == 0.0) continue;
     const int j = i - polynomial_term_count;
@@ -91,7 +93,10 @@ ResidualSums residual_sums(const HgkResidualTemperatureTerms& tt, double T, doub
     const double rho_j = gauss_rho[j], t_j = gauss_t[j], alpha_j = gauss_alpha[j], beta_j = gauss_beta[j];
     const double tau = tt.tau[j], e2 = tt.e2[j];
     const double delta = floored_delta(rho, rho_j, delta_min);
-    DeltaPowers power(delta, terminal);
+    if (delta != power_delta) {
+      power.reset(delta);
+      power_delta = delta;
+    }
     const double e1 = -alpha_j * power(k);
     const double d = exponent_cut > e1 ? 0.0 : power(l) * std::exp(e1);
     const double w = d * big_e;
