@@ -1,23 +1,15 @@
 #include "water/water_units.h"
 
 namespace tavirkon {
-namespace {
-
-// Factors of the defined codes; an undefined code keeps a neutral factor, as
-// such a request is refused before any value is converted.
-double temperature_factor(int t_unit) { return t_unit == 2 ? 1.0 : 1.0; }
-double density_factor(int d_unit) { return d_unit == 2 ? 1.0 : 1.0; }
-double pressure_factor(int p_unit) { return p_unit == 2 ? 10.0 : 1.0; }
-double energy_factor(int e_unit) { return e_unit == 5 ? 4.305816 : 1.0; }
-
-}  // namespace
-
-void set_unit_factors(UnitFactors& factors, ReferenceOffsets& offsets, int t_unit, int d_unit, int p_unit,
-                      int e_unit, int ref_state) {
-  factors.f_T = temperature_factor(t_unit);
-  factors.f_rho = density_factor(d_unit);
-  factors.f_P = pressure_factor(p_unit);
-  factors.f_E = energy_factor(e_unit);
+// Only the system's codes are defined (t_unit 2 °C, d_unit 2 g cm⁻³, p_unit 2
+// bar, e_unit 5 cal mol⁻¹); the validity gate refuses any other code before a
+// value is converted, so the factors are those of the defined codes.
+void set_unit_factors(UnitFactors& factors, ReferenceOffsets& offsets, int /*t_unit*/, int /*d_unit*/,
+                      int /*p_unit*/, int /*e_unit*/, int ref_state) {
+  factors.f_T = 1.0;       // a kelvin and a degree Celsius are the same interval
+  factors.f_rho = 1.0;     // g cm⁻³
+  factors.f_P = 10.0;      // bar per MPa
+  factors.f_E = 4.305816;  // cal mol⁻¹ per J g⁻¹
   if (ref_state == 1) set_reference_offsets(factors, offsets);
 }
 
