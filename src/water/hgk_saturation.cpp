@@ -17,7 +17,7 @@ constexpr double rho_vap_min = 5e-07;    // g cm⁻³, keeps 1/ρ_v finite
 constexpr double delta_g_tolerance = 0.0001;
 // A converged solve takes a handful of steps; the limit only guards against a
 // pathological input looping for ever and never cuts a converging solve.
-constexpr int max_saturation_steps = 1000;
+constexpr int max_saturation_steps = 200;
 constexpr double t_triple = 273.16;      // K
 constexpr double t_c = 647.067;          // K
 constexpr double p_c = 22.046;           // MPa

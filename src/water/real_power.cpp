@@ -23,7 +23,7 @@ constexpr double zero_threshold = 1e-07;
 
 double real_power(double base, double exponent, std::ostream& terminal) {
   if (base > 0.0) return std::pow(base, exponent);
-  if (std::fabs(base) > zero_threshold) {
+  if (base < -zero_threshold) {
     // Truncation toward zero to a 32-bit integer; an exponent beyond that range
     // is not integral in this sense.
     const bool fits = std::fabs(exponent) < 2147483648.0;
@@ -33,8 +33,11 @@ double real_power(double base, double exponent, std::ostream& terminal) {
     if (std::fmod(exponent, 2.0) == 0.0) return std::pow(-base, exponent);
     return -std::pow(-base, exponent);
   }
-  if (exponent > 0.0) return 0.0;
-  undefined_power(terminal, " zero base ** (exp <= 0) is undefined", base, exponent, false);
+  if (base <= 0.0) {  // zero, or a negative base at most 1e-07 in magnitude
+    if (exponent > 0.0) return 0.0;
+    undefined_power(terminal, " zero base ** (exp <= 0) is undefined", base, exponent, false);
+  }
+  return std::pow(base, exponent);  // NaN stays NaN
 }
 
 }  // namespace tavirkon

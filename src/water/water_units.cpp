@@ -1,6 +1,7 @@
 #include "water/water_units.h"
 
 namespace tavirkon {
+
 // Only the system's codes are defined (t_unit 2 °C, d_unit 2 g cm⁻³, p_unit 2
 // bar, e_unit 5 cal mol⁻¹); the validity gate refuses any other code before a
 // value is converted, so the factors are those of the defined codes.

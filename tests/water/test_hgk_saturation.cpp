@@ -96,6 +96,21 @@ TEST(SaturationAtP, AboveTheCriticalPressureComputesNothing) {
   EXPECT_EQ(rho_v, -1.0);
 }
 
+TEST(SaturationLoops, EndOnAnInputThatNeverConverges) {
+  // ΔG of a NaN temperature never meets the tolerance: the loops must still end.
+  std::ostringstream terminal;
+  WaterWorkspace ws;
+  ws.terminal = &terminal;
+  const double nan = std::nan("");
+  ws.rt = R * nan;
+  double P = 0.0, rho_l = 0.0, rho_v = 0.0;
+  saturation_at_t(ws, 0, nan, P, rho_l, rho_v, 4);
+  EXPECT_TRUE(std::isnan(P));
+  double T = 0.0;
+  saturation_at_p(ws, 0, T, nan, rho_l, rho_v, 4);
+  EXPECT_TRUE(std::isnan(T));
+}
+
 TEST(SaturationEstimates, TsatLimits) {
   std::ostringstream terminal;
   EXPECT_EQ(tsat_estimate(22.06, terminal), 0.0);
