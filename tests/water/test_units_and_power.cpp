@@ -28,6 +28,7 @@ TEST(RealPower, DefinedCases) {
     SCOPED_TRACE(testing::Message() << c.base << " ** " << c.exponent);
     EXPECT_DOUBLE_EQ(real_power(c.base, c.exponent, terminal), c.expected);
   }
+  EXPECT_TRUE(std::isnan(real_power(std::nan(""), 2.0, terminal)));
   EXPECT_EQ(terminal.str(), "");
 }
 
