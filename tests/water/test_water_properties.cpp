@@ -81,6 +81,8 @@ TEST(WaterProperties, OnePhaseRequestsOnTheCurveBecomeSaturationPoints) {
   const WaterRequest at_1_01322 = solved(ws, tp_request(100.0, 1.01322));
   EXPECT_EQ(at_1_01322.isat(), 1);
   EXPECT_DOUBLE_EQ(at_1_01322.P(), sat.P());
+  EXPECT_EQ(at_1_01322.state, sat.state);
+  EXPECT_EQ(at_1_01322.props, sat.props);  // both phases, as for the saturation request
   const WaterRequest tp = solved(ws, tp_request(100.0, sat.P() + 5e-6));
   EXPECT_EQ(tp.isat(), 1);
   EXPECT_DOUBLE_EQ(tp.P(), sat.P());
