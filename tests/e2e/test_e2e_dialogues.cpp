@@ -3,9 +3,7 @@
 // readers into the same parameters and reactions; refusals as the user sees
 // them; and a whole run from typed-in input that saved nothing.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +12,7 @@
 
 #include "database/database.h"
 #include "database/reaction_file.h"
+#include "e2e/e2e_support.h"
 #include "run/con_file.h"
 #include "run/grid_dialogue.h"
 
@@ -22,50 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::count_of;
+using test::read_file;
 
-std::size_t count_of(const std::string& text, const std::string& piece) {
-  std::size_t n = 0;
-  for (std::size_t p = text.find(piece); p != std::string::npos; p = text.find(piece, p + 1)) ++n;
-  return n;
-}
-
-// Each test runs the program in a directory of its own.
-class DialogueRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("tk_e2e_dialogue_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    if (!HasFailure()) fs::remove_all(dir);
-  }
-
-  // Runs the program on these answers; returns its terminal output.
-  std::string run(const std::string& answers) {
-    { std::ofstream(dir / "answers.txt") << answers; }
-    const std::string command = "cd '" + dir.string() + "' && '" TAVIRKON_EXE "' < answers.txt > transcript.txt 2>&1";
-    const int status = std::system(command.c_str());
-    EXPECT_EQ(status, 0);
-    return read_file(dir / "transcript.txt");
-  }
-
-  // Works in the run directory while it lives, so relative names find its files.
-  struct InDirectory {
-    explicit InDirectory(const fs::path& d) : old(fs::current_path()) { fs::current_path(d); }
-    ~InDirectory() { fs::current_path(old); }
-    fs::path old;
-  };
-
-  fs::path dir;
-};
+class DialogueRun : public test::ProgramRun {};
 
 // ---- Grids built, saved, and read back ----
 
@@ -208,7 +167,6 @@ TEST_F(DialogueRun, EnteredReactionsAreCorrectedSavedAndReadBack) {
   EXPECT_NE(read_file(dir / "calcite.tab").find("            chemical reactions: calcite.rxn         "),
             std::string::npos);
 
-  const InDirectory here(dir);
   Database db;
   std::ostringstream terminal;
   ASSERT_TRUE(open_file(db.file, FileName20("kovadata.dat"), status_old, access_direct, form_formatted,

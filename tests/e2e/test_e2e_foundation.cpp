@@ -1,22 +1,22 @@
 // The real program with piped answers, in a scratch directory: the set-up
 // dialogue for existing files, its stops and the files it opens.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "e2e/e2e_support.h"
 #include "run/fixture_database.h"
-#include "run/run_fixture.h"
 
 namespace tavirkon {
 namespace {
 
-using fixture::read_file;
 using fixture::reaction_file;
 using fixture::species_line;
-using fixture::write_file;
+using test::read_file;
+using test::run_program;
+using test::Transcript;
+using test::write_file;
 
 const std::string stop_line = "Stop - Program terminated.\n";
 const std::string banner = "\n Welcome to TAVIRKON\n\n";
@@ -25,34 +25,10 @@ const std::string con_header = "h1\nh2\nh3\nh4\n";
 // Database from the scratch directory, then CON file option 2.
 const std::string fixture_db = "n\nfixture.dat\n";
 
-struct Result {
-  int status = -1;
-  std::string out;
-};
-
-// Runs the program in the scratch directory with these answers on its
-// standard input.
-Result run_executable(const std::string& answers) {
-  write_file("answers.txt", answers);
-  const std::string command = "timeout 120 " + std::string(TAVIRKON_EXE) + " < answers.txt > stdout.txt 2>&1";
-  const int raw = std::system(command.c_str());
-  Result r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = read_file("stdout.txt");
-  return r;
-}
-
-bool ends_with(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-class FoundationRun : public ::testing::Test {
- protected:
-  fixture::ScratchDirectory dir_;
-};
+class FoundationRun : public test::ProgramRun {};
 
 TEST_F(FoundationRun, GivesUpAfterFiveDatabaseNames) {
-  const Result r = run_executable("n\nno1\nno2\nno3\nno4\nno5\n");
+  const Transcript r = run_program("n\nno1\nno2\nno3\nno4\nno5\n");
   EXPECT_EQ(r.status, 0);
   const std::string failure = "\n nonexistant file or invalid specifications ... try again\n\n";
   std::string expected = banner + "\n would you like to use the default thermodynamic database? (y/n)\n\n" +
@@ -65,9 +41,9 @@ TEST_F(FoundationRun, GivesUpAfterFiveDatabaseNames) {
 }
 
 TEST_F(FoundationRun, EndOfTheAnswersStopsAtThePrompt) {
-  const Result r = run_executable("n\n");
+  const Transcript r = run_program("n\n");
   EXPECT_EQ(r.status, 0);
-  EXPECT_TRUE(ends_with(r.out, "\n specify filename for thermodynamic database: \n\n"
+  EXPECT_TRUE(r.out.ends_with("\n specify filename for thermodynamic database: \n\n"
                                "\n end of input while waiting for the name of the thermodynamic database\n\n" +
                                    stop_line))
       << r.out;
@@ -94,18 +70,18 @@ TEST_F(FoundationRun, StopsOnEachFatalConFileMessage) {
   for (const ConStop& c : cases) {
     std::filesystem::remove("grid.con");
     write_file("grid.con", con_header + c.data);
-    const Result r = run_executable(fixture_db + "2\ngrid.con\n");
+    const Transcript r = run_program(fixture_db + "2\ngrid.con\n");
     EXPECT_EQ(r.status, 0);
-    EXPECT_TRUE(ends_with(r.out, "\n specify file name:\n\n" + std::string(c.message) + stop_line)) << r.out;
+    EXPECT_TRUE(r.out.ends_with("\n specify file name:\n\n" + std::string(c.message) + stop_line)) << r.out;
   }
 }
 
 TEST_F(FoundationRun, StopsOnASpeciesMissingFromTheDatabase) {
   fixture::write_database("fixture.dat");
   write_file("bad.rxn", reaction_file("1 0\n\n t\n1 0 0 0\n" + species_line("1", "NA+")));  // an ion as mineral
-  const Result r = run_executable(fixture_db + "1\n1\n1\nbad.rxn\n");
+  const Transcript r = run_program(fixture_db + "1\n1\n1\nbad.rxn\n");
   EXPECT_EQ(r.status, 0);
-  EXPECT_TRUE(ends_with(r.out, "\n specify name of reaction file:\n\n\n\n Reaction  1 species NA+                 \n"
+  EXPECT_TRUE(r.out.ends_with("\n specify name of reaction file:\n\n\n\n Reaction  1 species NA+                 \n"
                                " not found in database fixture.dat         \n\n"
                                " re-run with correct database or re-create\n reaction file from this database.\n\n" +
                                    stop_line))
@@ -118,7 +94,7 @@ TEST_F(FoundationRun, RunsTheDialogueForExistingFiles) {
   fixture::write_database("fixture.dat");
   write_file("dry.rxn", reaction_file("1 0\n\n corundum\n1 0 0 0\n" + species_line("1.000", "CORUNDUM")));
   write_file("taken.tab", "keep\n");
-  const Result r = run_executable(fixture_db + "1\n1\n1\ndry.rxn\ntaken.tab\nrun.tab\ny\nab   ignored\n");
+  const Transcript r = run_program(fixture_db + "1\n1\n1\ndry.rxn\ntaken.tab\nrun.tab\ny\nab   ignored\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(read_file("taken.tab"), "keep\n");
   EXPECT_NE(r.out.find("\n specify name for tabulated output file:\n\n"
@@ -128,7 +104,7 @@ TEST_F(FoundationRun, RunsTheDialogueForExistingFiles) {
       << r.out;
   for (const char* name : {"run.tab", "ab.kxy", "ab.gxy", "ab.hxy", "ab.sxy", "ab.cxy", "ab.vxy"})
     EXPECT_TRUE(std::filesystem::exists(name)) << name;
-  EXPECT_TRUE(ends_with(r.out, "\n execution in progress ... \n\n"
+  EXPECT_TRUE(r.out.ends_with("\n execution in progress ... \n\n"
                                " calculating properties for reaction  1 of  1 ...\n" +
                                    completed))
       << r.out;
@@ -152,12 +128,12 @@ TEST_F(FoundationRun, H2OOverTheGridOnlyWhenNeeded) {
   int n = 0;
   for (const Case& c : cases) {
     const std::string tab = "t" + std::to_string(++n) + ".tab";
-    const Result r = run_executable(fixture_db + c.grid + "1\n" + c.rxn + "\n" + tab + "\nn\n");
+    const Transcript r = run_program(fixture_db + c.grid + "1\n" + c.rxn + "\n" + tab + "\nn\n");
     EXPECT_EQ(r.status, 0);
     std::string expected_tail = "\n execution in progress ... \n\n";
     if (c.h2o) expected_tail += " calculating H2O properties ...\n\n";
     expected_tail += completed;
-    EXPECT_TRUE(ends_with(r.out, expected_tail)) << c.rxn << '\n' << r.out;
+    EXPECT_TRUE(r.out.ends_with(expected_tail)) << c.rxn << '\n' << r.out;
   }
 }
 

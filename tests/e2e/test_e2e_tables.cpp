@@ -2,10 +2,10 @@
 // here: the TAB file's head, rows whose numbers are read back and compared
 // with the library, the warning and transition rows, and the plot files.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "database/database_builder.h"
+#include "e2e/e2e_support.h"
 #include "species/reaction_at_point.h"
 #include "water/water_properties.h"
 
@@ -22,19 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using test::count_of;
+using test::lines_of;
 
 // A table row: the three 12-character state fields and what follows them.
 struct Row {
@@ -79,12 +69,6 @@ const Row* find_row(const std::vector<Row>& rows, double c1, double c2) {
   return nullptr;
 }
 
-std::size_t count_of(const std::string& text, const std::string& piece) {
-  std::size_t n = 0;
-  for (std::size_t p = text.find(piece); p != std::string::npos; p = text.find(piece, p + 1)) ++n;
-  return n;
-}
-
 // Data pairs of a plot file.
 std::vector<std::pair<double, double>> plot_pairs(const std::string& text) {
   std::vector<std::pair<double, double>> pairs;
@@ -120,38 +104,18 @@ constexpr const char* con_header =
     "******************************************************************\n";
 
 // Each test runs the program in a directory of its own holding the examples.
-class TableRun : public ::testing::Test {
+class TableRun : public test::ProgramRun {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("tk_e2e_tables_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+  TableRun() {
     for (const auto& entry : fs::directory_iterator(fs::path(TAVIRKON_SOURCE_DIR) / "examples"))
       fs::copy_file(entry.path(), dir / entry.path().filename());
   }
-  void TearDown() override {
-    if (!HasFailure()) fs::remove_all(dir);
-  }
 
-  std::string run_answers(const std::string& answers_file) {
-    const std::string command =
-        "cd '" + dir.string() + "' && '" TAVIRKON_EXE "' < '" + answers_file + "' > transcript.txt 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    return read_file(dir / "transcript.txt");
-  }
-  std::string run(const std::string& answers) {
-    { std::ofstream(dir / "typed.answers") << answers; }
-    return run_answers("typed.answers");
-  }
   // A run on a grid of isobars written here, with plot files "run.*".
   void run_isobars(const std::string& rxn, const std::string& isobars, const std::string& temperatures) {
     { std::ofstream(dir / "grid.con") << con_header << "   0   2   1   0   0\n" << isobars << "\n" << temperatures << "\n"; }
     run("y\n2\ngrid.con\n1\n" + rxn + "\nrun.tab\ny\nrun\n");
   }
-  std::string file(const std::string& name) const { return read_file(dir / name); }
-
-  fs::path dir;
 };
 
 TEST_F(TableRun, TabFileHeadOfTheDefaultOnePhaseExample) {

@@ -1,0 +1,52 @@
+#pragma once
+// The real program run in a scratch directory of its own, its standard input
+// a file of answers, its terminal output kept in transcript.txt.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/scratch_directory.h"
+
+namespace tavirkon::test {
+
+struct Transcript {
+  int status = -1;  // exit status, -1 when the program did not exit
+  std::string out;
+};
+
+// Runs the program in the current directory on the answers in `answers_file`.
+inline Transcript run_program_on_file(const std::string& answers_file) {
+  const std::string command = "timeout 120 '" TAVIRKON_EXE "' < '" + answers_file + "' > transcript.txt 2>&1";
+  const int raw = std::system(command.c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file("transcript.txt")};
+}
+
+// Runs the program on these answers, written to answers.txt first.
+inline Transcript run_program(const std::string& answers) {
+  write_file("answers.txt", answers);
+  return run_program_on_file("answers.txt");
+}
+
+// Each test in a directory of its own, entered for the test's duration.
+class ProgramRun : public ::testing::Test {
+ protected:
+  // The terminal output of a run that must end with status 0.
+  std::string run(const std::string& answers) { return checked(run_program(answers)); }
+  std::string run_answers(const std::string& answers_file) { return checked(run_program_on_file(answers_file)); }
+
+  std::string file(const std::string& name) const { return read_file(dir / name); }
+
+  ScratchDirectory scratch;
+  const std::filesystem::path dir = scratch.path();
+
+ private:
+  static std::string checked(Transcript t) {
+    EXPECT_EQ(t.status, 0);
+    return std::move(t.out);
+  }
+};
+
+}  // namespace tavirkon::test
