@@ -2,7 +2,6 @@
 // opening files by name: the failure message, status NEW never overwriting,
 // direct-access records, and the database look-up in the bundled directory.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "common/console.h"
 #include "common/open_file.h"
 #include "common/stop_run.h"
+#include "support/scratch_directory.h"
 
 namespace tavirkon {
 namespace {
@@ -63,32 +63,13 @@ TEST(StopRun, WritesTheLastLineAndUnwinds) {
 // characters, so they are relative.
 class OpenFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tavirkon_open_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(dir_);
-  }
-  static void write(const std::string& name, const std::string& text) { std::ofstream(name) << text; }
-  static std::string read(const std::string& name) {
-    std::ifstream in(name);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
-  std::filesystem::path previous_, dir_;
+  test::ScratchDirectory dir_;
   std::ostringstream terminal_;
   FileStream file_;
 };
 
 TEST_F(OpenFile, FailuresWriteTheMessage) {
-  write("there.txt", "x\n");
+  test::write_file("there.txt", "x\n");
   struct Case {
     const char* name;
     int status, access, form;
@@ -109,14 +90,14 @@ TEST_F(OpenFile, FailuresWriteTheMessage) {
     EXPECT_EQ(terminal.str(), open_failure) << c.name;
     EXPECT_FALSE(file.is_open());
   }
-  EXPECT_EQ(read("there.txt"), "x\n");  // never overwritten
+  EXPECT_EQ(test::read_file("there.txt"), "x\n");  // never overwritten
 }
 
 TEST_F(OpenFile, NewSequentialFileIsCreatedAndWritten) {
   ASSERT_TRUE(open_file(file_, FileName20("out.tab"), status_new, access_sequential, form_formatted, 132, terminal_));
   file_.stream << "line\n";
   file_.stream.flush();
-  EXPECT_EQ(read("out.tab"), "line\n");
+  EXPECT_EQ(test::read_file("out.tab"), "line\n");
   EXPECT_EQ(terminal_.str(), "");
   close_file(file_);
   EXPECT_TRUE(std::filesystem::exists("out.tab"));
@@ -125,7 +106,7 @@ TEST_F(OpenFile, NewSequentialFileIsCreatedAndWritten) {
 }
 
 TEST_F(OpenFile, CloseCanRemoveACreatedFile) {
-  write("old.txt", "keep\n");
+  test::write_file("old.txt", "keep\n");
   FileStream created, existing;
   ASSERT_TRUE(open_file(created, FileName20("new.kxy"), status_new, access_sequential, form_formatted, 80, terminal_));
   ASSERT_TRUE(open_file(existing, FileName20("old.txt"), status_old, access_sequential, form_formatted, 80, terminal_));
@@ -137,7 +118,7 @@ TEST_F(OpenFile, CloseCanRemoveACreatedFile) {
 }
 
 TEST_F(OpenFile, DirectAccessRecordsArePaddedToTheirLength) {
-  write("db.dat", "first\r\nsecond record\n");
+  test::write_file("db.dat", "first\r\nsecond record\n");
   ASSERT_TRUE(open_file(file_, FileName20("db.dat"), status_old, access_direct, form_formatted, 10, terminal_));
   ASSERT_EQ(file_.records.size(), 2u);
   EXPECT_EQ(file_.record(1), "first     ");
@@ -154,7 +135,7 @@ TEST_F(OpenFile, DatabaseLookUpOrder) {
   EXPECT_EQ(resolve_path(name, status_old, access_direct), bundled);
   EXPECT_EQ(resolve_path(name, status_old, access_sequential), "CMakeLists.txt");  // only the database
   EXPECT_EQ(resolve_path(FileName20("./CMakeLists.txt"), status_old, access_direct), "./CMakeLists.txt");
-  write("CMakeLists.txt", "here\n");
+  test::write_file("CMakeLists.txt", "here\n");
   EXPECT_EQ(resolve_path(name, status_old, access_direct), "CMakeLists.txt");
   EXPECT_EQ(resolve_path(FileName20("plain.dat   "), status_new, access_sequential), "plain.dat");
 }

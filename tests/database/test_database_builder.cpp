@@ -3,7 +3,6 @@
 // refusal of rows that cannot be written exactly, and the tool's file
 // handling.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,18 +13,15 @@
 
 #include "database/database.h"
 #include "database/database_builder.h"
+#include "support/scratch_directory.h"
 
 namespace tavirkon {
 namespace {
 
 const std::string bundled_table = std::string(TAVIRKON_SOURCE_DIR) + "/data/species.csv";
 
-std::vector<std::string> file_lines(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using test::file_lines;
+using test::read_file;
 
 std::vector<SpeciesRow> read_table(const std::string& text) {
   std::istringstream in(text);
@@ -46,13 +42,6 @@ Database database_from(const std::vector<SpeciesRow>& rows) {
   return db;
 }
 
-std::string text_of(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 SpeciesScope scope_of(SpeciesKind kind) {
   switch (kind) {
     case SpeciesKind::mineral: return SpeciesScope::minerals;
@@ -63,7 +52,7 @@ SpeciesScope scope_of(SpeciesKind kind) {
 }
 
 TEST(BundledDatabase, EverySpeciesReadsBackAfterScalingInItsOwnScopeOnly) {
-  const std::vector<SpeciesRow> rows = read_table(text_of(bundled_table));
+  const std::vector<SpeciesRow> rows = read_table(read_file(bundled_table));
   ASSERT_EQ(rows.size(), 145u);
   const Database db = database_from(rows);
   ASSERT_EQ(db.ntotal(), 145);
@@ -135,14 +124,14 @@ TEST(BundledDatabase, EverySpeciesReadsBackAfterScalingInItsOwnScopeOnly) {
 }
 
 TEST(BundledDatabase, DumpReproducesTheTable) {
-  const Database db = database_from(read_table(text_of(bundled_table)));
+  const Database db = database_from(read_table(read_file(bundled_table)));
   std::ostringstream messages;
   EXPECT_EQ(species_table_lines(database_rows(db, messages)), file_lines(bundled_table));
 }
 
 TEST(BundledDatabase, EveryCitationKeyIsInTheReferences) {
-  const std::string references = text_of(std::string(TAVIRKON_SOURCE_DIR) + "/data/references.md");
-  for (const SpeciesRow& row : read_table(text_of(bundled_table))) {
+  const std::string references = read_file(std::string(TAVIRKON_SOURCE_DIR) + "/data/references.md");
+  for (const SpeciesRow& row : read_table(read_file(bundled_table))) {
     EXPECT_FALSE(row.refs.empty()) << row.name;
     std::istringstream keys(row.refs);
     for (std::string key; std::getline(keys, key, ';');)
@@ -308,20 +297,14 @@ TEST(SpeciesTable, LongTextsSurviveDatabaseAndDump) {
 
 class MkdbTool : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/tavirkon-mkdb-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir = name;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
-  std::string path(const std::string& file) const { return dir + "/" + file; }
-  void write(const std::string& file, const std::string& text) const { std::ofstream(path(file)) << text; }
+  std::string path(const std::string& file) const { return (dir.path() / file).string(); }
+  void write(const std::string& file, const std::string& text) const { test::write_file(path(file), text); }
   int run(std::vector<std::string> args) {
     out.str("");
     err.str("");
     return run_mkdb(args, out, err);
   }
-  std::string dir;
+  test::ScratchDirectory dir;
   std::ostringstream out, err;
 };
 
@@ -330,7 +313,7 @@ TEST_F(MkdbTool, RefusalLeavesTheOldDatabaseAndNoTemporaryFile) {
   write("kovadata.dat", "old database\n");
   EXPECT_EQ(run({path("bad.csv"), path("kovadata.dat")}), 1);
   EXPECT_NE(err.str().find("bad.csv, line 2, column 7 (S)"), std::string::npos) << err.str();
-  EXPECT_EQ(text_of(path("kovadata.dat")), "old database\n");
+  EXPECT_EQ(read_file(path("kovadata.dat")), "old database\n");
   EXPECT_FALSE(std::filesystem::exists(path("kovadata.dat.tmp")));
 }
 
@@ -348,7 +331,7 @@ TEST_F(MkdbTool, BuildsAndDumpsThroughFiles) {
   ASSERT_EQ(run({"--dump", path("small.dat")}), 0) << err.str();
   EXPECT_EQ(out.str(), table);
   ASSERT_EQ(run({"--dump", path("small.dat"), path("back.csv")}), 0) << err.str();
-  EXPECT_EQ(text_of(path("back.csv")), table);
+  EXPECT_EQ(read_file(path("back.csv")), table);
 }
 
 TEST_F(MkdbTool, UnreadableInputsAndWrongCommandLines) {

@@ -13,59 +13,14 @@
 #include "common/stop_run.h"
 #include "database/reaction_entry.h"
 #include "database/reaction_file.h"
+#include "support/fixture_database.h"
+#include "support/scratch_directory.h"
 
 namespace tavirkon {
 namespace {
 
-// ---- A small database in the 90-character record layout ----
-
-struct FixtureSpecies {
-  int section;  // 1..6
-  const char* name;
-  const char* formula;
-};
-
-constexpr FixtureSpecies fixture_species[] = {
-    {1, "QUARTZ", "SiO2"},          {1, "CORUNDUM", "Al2O3"},      {2, "PYRRHOTITE", "FeS"},
-    {5, "CO2,g", "CO2"},            {6, "NA+", "Na(+)"},           {6, "CL-", "Cl(-)"},
-    {6, "SIO2,aq", "SiO2(0)"},
-};
-
-std::string record90(const std::string& text) {
-  std::string r = text.substr(0, 90);
-  r.resize(90, ' ');
-  return r;
-}
-
-std::string header_record(const std::array<int, 6>& values) {
-  std::string r;
-  for (int v : values) r += " " + std::string(4 - std::to_string(v).size(), ' ') + std::to_string(v);
-  return record90(r);
-}
-
-// Name records carry the name and formula; the property records stay blank
-// (the dialogue never reads them).
-Database fixture_database() {
-  std::array<int, 6> counts{};
-  for (const auto& s : fixture_species) ++counts[static_cast<std::size_t>(s.section - 1)];
-  std::array<int, 6> first{};
-  int r = 3;
-  for (std::size_t k = 0; k < 6; ++k) {
-    first[k] = r;
-    r += counts[k] * records_per_species[k];
-  }
-  Database db;
-  db.file.path = "fixture.dat";
-  db.file.records = {header_record(counts), header_record(first)};
-  for (const auto& s : fixture_species) {
-    db.file.records.push_back(record90(" " + Name20(s.name).str() + Formula30(s.formula).str()));
-    for (int k = 1; k < records_per_species[static_cast<std::size_t>(s.section - 1)]; ++k)
-      db.file.records.push_back(record90(""));
-  }
-  std::ostringstream terminal;
-  read_database_header(db, terminal);
-  return db;
-}
+using test::count_of;
+using test::file_lines;
 
 int record_of(const Database& db, const char* name) {
   int record = 0;
@@ -76,18 +31,12 @@ int record_of(const Database& db, const char* name) {
 
 // A run context reading the given answers, with the fixture database.
 struct Dialogue {
-  explicit Dialogue(const std::string& answers) : in(answers), ctx(in, out) { ctx.db = fixture_database(); }
+  explicit Dialogue(const std::string& answers) : in(answers), ctx(in, out) { ctx.db = test::small_database(); }
   std::istringstream in;
   std::ostringstream out;
   RunContext ctx;
   const ReactionRecord& reaction(int i) const { return ctx.reactions.reaction[static_cast<std::size_t>(i - 1)]; }
 };
-
-std::size_t count_of(const std::string& text, const std::string& piece) {
-  std::size_t n = 0;
-  for (std::size_t p = text.find(piece); p != std::string::npos; p = text.find(piece, p + 1)) ++n;
-  return n;
-}
 
 // ---- parse_pair ----
 
@@ -143,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- store_species ----
 
 TEST(StoreSpecies, SortsByDatabaseSectionAndFlagsPhaseTransitions) {
-  const Database db = fixture_database();
+  const Database db = test::small_database();
   ReactionRecord r;
   const auto store = [&](double coef, const char* name, const char* formula) {
     return store_species(db, r, coef, Name20(name), Formula30(formula), record_of(db, name));
@@ -169,7 +118,7 @@ TEST(StoreSpecies, SortsByDatabaseSectionAndFlagsPhaseTransitions) {
 }
 
 TEST(StoreSpecies, RefusesAnEleventhSpeciesOfOneKindAndLeavesTheRecord) {
-  const Database db = fixture_database();
+  const Database db = test::small_database();
   ReactionRecord r;
   const int quartz = record_of(db, "QUARTZ");
   for (int k = 0; k < max_species_per_kind; ++k)
@@ -185,7 +134,7 @@ TEST(StoreSpecies, RefusesAnEleventhSpeciesOfOneKindAndLeavesTheRecord) {
 // ---- confirm_stoichiometry ----
 
 TEST(ConfirmStoichiometry, ListsReactantsThenProductsInKindOrderAndAsksOnlyItsQuestionAgain) {
-  const Database db = fixture_database();
+  const Database db = test::small_database();
   ReactionRecord r;
   store_species(db, r, 2, Name20("NA+"), Formula30("Na(+)"), record_of(db, "NA+"));
   store_species(db, r, -1, Name20("QUARTZ"), Formula30("SiO2"), record_of(db, "QUARTZ"));
@@ -354,26 +303,7 @@ TEST(EnterReactions, EndOfTheAnswersStopsTheRun) {
 
 class SavedReactions : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("tk_rxn_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    old_cwd = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old_cwd);
-    std::filesystem::remove_all(dir);
-  }
-  static std::vector<std::string> lines_of(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return lines;
-  }
-  std::filesystem::path dir, old_cwd;
+  test::ScratchDirectory dir;
 };
 
 TEST_F(SavedReactions, FileHasTheHeaderAndOneBlockPerReactionAndRefusesAnExistingName) {
@@ -400,7 +330,7 @@ TEST_F(SavedReactions, FileHasTheHeaderAndOneBlockPerReactionAndRefusesAnExistin
   EXPECT_TRUE(d.ctx.flags.rxn_file_named);
   EXPECT_EQ(d.ctx.files.rxn_file_name, FileName20("saved.rxn"));
   EXPECT_EQ(count_of(d.out.str(), "\n specify file name:\n\n"), 2u);
-  EXPECT_EQ(lines_of("taken.rxn"), std::vector<std::string>{"keep me"});
+  EXPECT_EQ(file_lines("taken.rxn"), std::vector<std::string>{"keep me"});
 
   const std::vector<std::string> expected{
       " Line 1:  nreac, iwet            (free format)",
@@ -432,7 +362,7 @@ TEST_F(SavedReactions, FileHasTheHeaderAndOneBlockPerReactionAndRefusesAnExistin
       "    -1.250  CO2,g                 CO2                           ",
       "     2.500  H2O                   H2O                           ",
   };
-  EXPECT_EQ(lines_of("saved.rxn"), expected);
+  EXPECT_EQ(file_lines("saved.rxn"), expected);
 
   // The reaction-file reader takes the saved file back into the same reactions.
   Reactions back;

@@ -6,15 +6,15 @@
 #include <string>
 
 #include "e2e/e2e_support.h"
-#include "run/fixture_database.h"
+#include "support/fixture_database.h"
 
 namespace tavirkon {
 namespace {
 
-using fixture::reaction_file;
-using fixture::species_line;
+using test::reaction_file;
 using test::read_file;
 using test::run_program;
+using test::species_line;
 using test::Transcript;
 using test::write_file;
 
@@ -55,7 +55,7 @@ struct ConStop {
 };
 
 TEST_F(FoundationRun, StopsOnEachFatalConFileMessage) {
-  fixture::write_database("fixture.dat");
+  test::write_small_database("fixture.dat");
   const ConStop cases[] = {
       {"0 2 2 0 22\n", "\n Number of specified odd-increment pairs ( 22) exceeds MAXODD ( 21).\n Revise specifications.\n"},
       {"0 2 1 0 0\n0 10 3\n", "\n Ill-defined  min,max,increment  trio\n Revise specifications.\n"},
@@ -77,7 +77,7 @@ TEST_F(FoundationRun, StopsOnEachFatalConFileMessage) {
 }
 
 TEST_F(FoundationRun, StopsOnASpeciesMissingFromTheDatabase) {
-  fixture::write_database("fixture.dat");
+  test::write_small_database("fixture.dat");
   write_file("bad.rxn", reaction_file("1 0\n\n t\n1 0 0 0\n" + species_line("1", "NA+")));  // an ion as mineral
   const Transcript r = run_program(fixture_db + "1\n1\n1\nbad.rxn\n");
   EXPECT_EQ(r.status, 0);
@@ -91,7 +91,7 @@ TEST_F(FoundationRun, StopsOnASpeciesMissingFromTheDatabase) {
 // A whole run: the existing TAB name is refused, the plot files take the
 // prefix, one dry reaction on the first built-in grid needs no H2O.
 TEST_F(FoundationRun, RunsTheDialogueForExistingFiles) {
-  fixture::write_database("fixture.dat");
+  test::write_small_database("fixture.dat");
   write_file("dry.rxn", reaction_file("1 0\n\n corundum\n1 0 0 0\n" + species_line("1.000", "CORUNDUM")));
   write_file("taken.tab", "keep\n");
   const Transcript r = run_program(fixture_db + "1\n1\n1\ndry.rxn\ntaken.tab\nrun.tab\ny\nab   ignored\n");
@@ -113,7 +113,7 @@ TEST_F(FoundationRun, RunsTheDialogueForExistingFiles) {
 
 // H2O is precomputed when the reactions or the grid need it.
 TEST_F(FoundationRun, H2OOverTheGridOnlyWhenNeeded) {
-  fixture::write_database("fixture.dat");
+  test::write_small_database("fixture.dat");
   write_file("none.rxn", reaction_file("0 0\n"));
   write_file("wet.rxn", reaction_file("0 1\n"));
   struct Case {

@@ -1,52 +1,20 @@
 #pragma once
-// A run context whose TAB and plot files are real files in a fresh temporary
+// A run context whose TAB and plot files are real files in a scratch
 // directory, with a console on string streams, and a few species records in
 // the reader's units.
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <array>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "run/run_context.h"
+#include "support/scratch_directory.h"
 
 namespace tavirkon::test {
-
-inline std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-inline std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-struct TempDir {
-  std::filesystem::path path;
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tavirkon-output-XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-};
 
 inline constexpr std::array<const char*, 6> plot_suffixes{".kxy", ".gxy", ".hxy", ".sxy", ".cxy", ".vxy"};
 
 struct OutputContext {
-  TempDir dir;
+  ScratchDirectory dir;
   std::istringstream in;
   std::ostringstream terminal;
   RunContext ctx{in, terminal};
@@ -68,7 +36,7 @@ struct OutputContext {
   }
 
   void open(FileStream& file, const std::string& name) {
-    file.path = (dir.path / name).string();
+    file.path = (dir.path() / name).string();
     file.stream.open(file.path, std::ios::out | std::ios::trunc);
   }
 

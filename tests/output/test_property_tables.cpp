@@ -12,7 +12,7 @@
 namespace tavirkon {
 namespace {
 
-using test::split_lines;
+using test::lines_of;
 
 TEST(IsochoreTransitionTemperature, LiesOnTheIsochoreSegmentAndOnTheTransitionLine) {
   const double P1 = 800, P2 = 1400, t1 = 500, t2 = 600, tc = 560, s = 38.5;
@@ -75,7 +75,7 @@ struct TwoTransitionsOnAnIsotherm : ::testing::Test {
 TEST_F(TwoTransitionsOnAnIsotherm, EachCrossingIsLocatedAndNumberedByItsOwnTransition) {
   grid_table(ctx, 1);
   std::vector<std::string> transitions;
-  for (const std::string& line : split_lines(out.tab()))
+  for (const std::string& line : lines_of(out.tab()))
     if (line.find("PHASE TRANSITION #") != std::string::npos) transitions.push_back(line);
   ASSERT_EQ(transitions.size(), 2u);
   // Rising pressure meets transition 2 first, then transition 1.
@@ -92,7 +92,7 @@ TEST_F(TwoTransitionsOnAnIsotherm, EachCrossingIsLocatedAndNumberedByItsOwnTrans
 TEST_F(TwoTransitionsOnAnIsotherm, TransitionRowsStandBetweenTheTwoRowsTheyLieBetween) {
   grid_table(ctx, 1);
   std::vector<double> pressures;
-  for (const std::string& line : split_lines(out.tab()))
+  for (const std::string& line : lines_of(out.tab()))
     if (line.size() > 24) pressures.push_back(std::stod(line.substr(12, 12)));
   ASSERT_EQ(pressures.size(), 4u);
   EXPECT_TRUE(std::is_sorted(pressures.begin(), pressures.end()));

@@ -9,7 +9,7 @@
 namespace tavirkon {
 namespace {
 
-using test::split_lines;
+using test::lines_of;
 
 TEST(MineralCoefficientRows, OneTransitionGivesThePhaseOneRowAndOnePostTransitionRow) {
   EXPECT_EQ(mineral_coefficient_rows(test::quartz()),
@@ -29,7 +29,7 @@ TEST(MineralCoefficientRows, TransitionDataShowAsFarAsTheyAreKnown) {
   m.Htr = {missing_mineral_value, 100, 0};
   m.Vtr = {0, missing_mineral_value, 0};
   m.Tmax = 900;
-  const auto rows = split_lines(mineral_coefficient_rows(m));
+  const auto rows = lines_of(mineral_coefficient_rows(m));
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0], "  M                        1.000       2.000       3.000      226.85   ");
   EXPECT_EQ(rows[1], "    post-transition 1      4.000       5.000       6.000      326.85          100.     ");
@@ -106,7 +106,7 @@ struct MissingGibbsEnergy : ::testing::Test {
 };
 
 TEST_F(MissingGibbsEnergy, MineralRowShowsOnlyEntropyVolumeAndHeatCapacity) {
-  const auto lines = split_lines(out.tab());
+  const auto lines = lines_of(out.tab());
   const auto row = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("  QUARTZ", 0) == 0; });
   ASSERT_NE(row, lines.end());
   // Name, 30 blanks in place of G and H, then S, V and Cp at 25 degC.
@@ -129,7 +129,7 @@ TEST_F(MissingGibbsEnergy, CautionAboveThe25DegreeRowAndAboveTheElevatedTable) {
 
 TEST_F(MissingGibbsEnergy, ReactionRowAt25DegreesCountsTheMineralAsZero) {
   // dG = Gf(CO2,g) - 0: log K = -dG / (R T ln 10).
-  const auto lines = split_lines(out.tab());
+  const auto lines = lines_of(out.tab());
   const auto heading = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
     return l.find("  LOG K   ") != std::string::npos;
   });

@@ -13,10 +13,10 @@
 namespace tavirkon {
 namespace {
 
-using fixture::read_file;
-using fixture::ScriptedRun;
-using fixture::ScratchDirectory;
-using fixture::write_file;
+using test::read_file;
+using test::ScriptedRun;
+using test::ScratchDirectory;
+using test::write_file;
 
 const std::string stop_line = "Stop - Program terminated.\n";
 const std::string header4 = "h1\nh2\nh3\nh4\n";

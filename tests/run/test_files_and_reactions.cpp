@@ -10,18 +10,18 @@
 #include "database/reaction_file.h"
 #include "run/database_selection.h"
 #include "run/file_choices.h"
-#include "run/fixture_database.h"
 #include "run/run_fixture.h"
+#include "support/fixture_database.h"
 
 namespace tavirkon {
 namespace {
 
-using fixture::read_file;
-using fixture::reaction_file;
-using fixture::ScratchDirectory;
-using fixture::ScriptedRun;
-using fixture::species_line;
-using fixture::write_file;
+using test::read_file;
+using test::reaction_file;
+using test::ScratchDirectory;
+using test::ScriptedRun;
+using test::species_line;
+using test::write_file;
 
 const std::string stop_line = "Stop - Program terminated.\n";
 const std::string open_failure = "\n nonexistant file or invalid specifications ... try again\n\n";
@@ -44,7 +44,7 @@ TEST(SelectDatabase, FiveFailuresThenTheFarewell) {
 
 TEST(SelectDatabase, NameIsCutToTwentyCharactersAndAskedAgain) {
   ScratchDirectory dir;
-  fixture::write_database("fixture.dat");
+  test::write_small_database("fixture.dat");
   ScriptedRun run("maybe\nN\nfixture.dat_and_more_text\nfixture.dat\n");
   ASSERT_TRUE(select_database(*run.ctx));
   EXPECT_EQ(run.ctx->files.database_file_name, FileName20("fixture.dat"));
@@ -57,8 +57,8 @@ TEST(SelectDatabase, NameIsCutToTwentyCharactersAndAskedAgain) {
 TEST(SelectDatabase, YesTakesTheDefaultName) {
   ScratchDirectory dir;
   // Found here before the bundled one: a database without species.
-  write_file("kovadata.dat", fixture::header_record({0, 0, 0, 0, 0, 0}) + "\n" +
-                                 fixture::header_record({3, 3, 3, 3, 3, 3}) + "\n");
+  write_file("kovadata.dat", test::header_record({0, 0, 0, 0, 0, 0}) + "\n" +
+                                 test::header_record({3, 3, 3, 3, 3, 3}) + "\n");
   ScriptedRun run("yes\n");
   ASSERT_TRUE(select_database(*run.ctx));
   EXPECT_EQ(run.ctx->files.database_file_name.str(), "kovadata.dat        ");
@@ -68,7 +68,7 @@ TEST(SelectDatabase, YesTakesTheDefaultName) {
 // ---- Reading a reaction file ----
 
 struct ReadRun {
-  explicit ReadRun(const std::string& text) : in(text), db(fixture::database()) {}
+  explicit ReadRun(const std::string& text) : in(text), db(test::small_database()) {}
   void read() {
     read_reaction_file(in, FileName20("test.rxn"), db, FileName20("fixture.dat"), reactions, terminal);
   }
@@ -191,7 +191,7 @@ TEST(ChooseReactions, AnExistingFileAskedAgainUntilItOpens) {
   ScratchDirectory dir;
   write_file("one.rxn", reaction_file("1 1\n\n t\n0 1 0 0\n" + species_line("1", "NA+")));
   ScriptedRun run("3\n1\nnone.rxn\none.rxn\n");
-  run.ctx->db = fixture::database();
+  run.ctx->db = test::small_database();
   choose_reactions(*run.ctx);
   EXPECT_EQ(run.ctx->reactions.nreac, 1);
   EXPECT_TRUE(run.ctx->reactions.wet);

@@ -1,10 +1,8 @@
 #pragma once
 // Test fixtures of the species tests: published species parameters in the
 // database's own scaling, the records the reader makes of them, a small
-// database held in memory in the 90-character record layout, and H2O from the
-// H2O equations at a point.
+// database of them held in memory, and H2O from the H2O equations at a point.
 #include <array>
-#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -13,6 +11,7 @@
 #include "common/open_file.h"
 #include "database/database.h"
 #include "species/reaction_properties.h"
+#include "support/fixture_database.h"
 #include "water/water_properties.h"
 #include "water/water_workspace.h"
 
@@ -113,127 +112,68 @@ inline AqueousRecord aqueous_record(const AqueousRow& row) {
   return s;
 }
 
-// --- A database in memory -------------------------------------------------
+// --- A database of these rows ----------------------------------------------
 
-inline void put_text(std::string& record, int first, const std::string& text) {
-  for (std::size_t i = 0; i < text.size(); ++i) record[static_cast<std::size_t>(first - 1) + i] = text[i];
+inline SpeciesRow species_row(const MineralRow& m) {
+  SpeciesRow row;
+  row.name = m.name;
+  row.kind = SpeciesKind::mineral;
+  row.ntran = m.ntran;
+  row.Gf = m.Gf;
+  row.Hf = m.Hf;
+  row.S = m.S;
+  row.V = m.V;
+  row.a = m.a;
+  row.b = m.b;
+  row.c = m.c;
+  row.Ttr = m.Ttr;
+  row.Htr = m.Htr;
+  row.Vtr = m.Vtr;
+  row.dPdTtr = m.dPdTtr;
+  row.Tmax = m.Tmax;
+  return row;
 }
-inline void put(std::string& record, const RecordField& f, double value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%*.*f", f.width(), f.decimals, value);
-  put_text(record, f.first, buf);
+inline SpeciesRow species_row(const GasRow& g) {
+  SpeciesRow row;
+  row.name = g.name;
+  row.kind = SpeciesKind::gas;
+  row.Gf = g.Gf;
+  row.Hf = g.Hf;
+  row.S = g.S;
+  row.V = g.V;
+  row.a[0] = g.a;
+  row.b[0] = g.b;
+  row.c[0] = g.c;
+  row.Tmax = g.Tmax;
+  return row;
 }
-inline std::string blank_record() { return std::string(database_record_length, ' '); }
-inline std::string name_record(const char* name) {
-  std::string r = blank_record();
-  put_text(r, name_first_column, Name20(name).str());
-  return r;
-}
-
-inline void append_block(std::vector<std::string>& out, const MineralRow& m) {
-  out.push_back(name_record(m.name));
-  out.push_back(blank_record());
-  out.push_back(blank_record());
-  std::string r3 = blank_record();
-  put(r3, field_Gf, m.Gf);
-  put(r3, field_Hf, m.Hf);
-  put(r3, field_S, m.S);
-  put(r3, field_V, m.V);
-  out.push_back(r3);
-  for (int k = 0; k <= m.ntran; ++k) {
-    std::string r = blank_record();
-    put(r, field_a, m.a[k]);
-    put(r, field_b, m.b[k]);
-    put(r, field_c, m.c[k]);
-    if (k < m.ntran) {
-      put(r, field_Ttr, m.Ttr[k]);
-      put(r, field_Htr, m.Htr[k]);
-      put(r, field_Vtr, m.Vtr[k]);
-      put(r, field_dPdTtr, m.dPdTtr[k]);
-    }
-    out.push_back(r);
-  }
-  std::string last = blank_record();
-  put(last, field_Tmax, m.Tmax);
-  out.push_back(last);
-}
-inline void append_block(std::vector<std::string>& out, const GasRow& g) {
-  out.push_back(name_record(g.name));
-  out.push_back(blank_record());
-  out.push_back(blank_record());
-  std::string r3 = blank_record();
-  put(r3, field_Gf, g.Gf);
-  put(r3, field_Hf, g.Hf);
-  put(r3, field_S, g.S);
-  put(r3, field_V, g.V);
-  out.push_back(r3);
-  std::string r4 = blank_record();
-  put(r4, field_a, g.a);
-  put(r4, field_b, g.b);
-  put(r4, field_c, g.c);
-  out.push_back(r4);
-  std::string r5 = blank_record();
-  put(r5, field_Tmax, g.Tmax);
-  out.push_back(r5);
-}
-inline void append_block(std::vector<std::string>& out, const AqueousRow& s) {
-  out.push_back(name_record(s.name));
-  out.push_back(blank_record());
-  out.push_back(blank_record());
-  std::string r3 = blank_record();
-  put(r3, field_aq_Gf, s.Gf);
-  put(r3, field_aq_Hf, s.Hf);
-  put(r3, field_aq_S, s.S);
-  out.push_back(r3);
-  std::string r4 = blank_record();
-  put(r4, field_a1, s.a1);
-  put(r4, field_a2, s.a2);
-  put(r4, field_a3, s.a3);
-  put(r4, field_a4, s.a4);
-  out.push_back(r4);
-  std::string r5 = blank_record();
-  put(r5, field_c1, s.c1);
-  put(r5, field_c2, s.c2);
-  put(r5, field_omega, s.omega);
-  put(r5, field_charge, s.charge);
-  out.push_back(r5);
+inline SpeciesRow species_row(const AqueousRow& s) {
+  SpeciesRow row;
+  row.name = s.name;
+  row.kind = SpeciesKind::aqueous;
+  row.Gf = s.Gf;
+  row.Hf = s.Hf;
+  row.S = s.S;
+  row.a1 = s.a1;
+  row.a2 = s.a2;
+  row.a3 = s.a3;
+  row.a4 = s.a4;
+  row.c1 = s.c1;
+  row.c2 = s.c2;
+  row.omega = s.omega;
+  row.charge = s.charge;
+  return row;
 }
 
 // The species above in their sections, read back through the header reader.
 inline Database fixture_database() {
-  const std::vector<MineralRow> minerals{calcite_row, coesite_row, quartz_row, pyrrhotite_row, iron_row};
-  const std::vector<GasRow> gases{steam_row, co2_gas_row};
-  const std::vector<AqueousRow> aqueous{h_row, oh_row, sio2_row, na_row, cl_row, ca_row, hco3_row, co2_aq_row};
-
-  Database db;
-  std::vector<std::string>& rec = db.file.records;
-  rec.push_back(blank_record());
-  rec.push_back(blank_record());
-  std::array<int, 6> counts{}, first{};
-  for (int section = 0; section < 4; ++section) {
-    first[section] = static_cast<int>(rec.size()) + 1;
-    for (const MineralRow& m : minerals) {
-      if (m.ntran != section) continue;
-      append_block(rec, m);
-      ++counts[section];
-    }
-  }
-  first[4] = static_cast<int>(rec.size()) + 1;
-  for (const GasRow& g : gases) append_block(rec, g);
-  counts[4] = static_cast<int>(gases.size());
-  first[5] = static_cast<int>(rec.size()) + 1;
-  for (const AqueousRow& s : aqueous) append_block(rec, s);
-  counts[5] = static_cast<int>(aqueous.size());
-  for (int s = 0; s < 6; ++s) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%5d", counts[s]);
-    put_text(rec[0], 1 + 5 * s, buf);
-    std::snprintf(buf, sizeof buf, "%5d", first[s]);
-    put_text(rec[1], 1 + 5 * s, buf);
-  }
-  db.file.path = "fixture.dat";
-  read_database_header(db);
-  return db;
+  std::vector<SpeciesRow> rows;
+  for (const MineralRow& m : {calcite_row, coesite_row, quartz_row, pyrrhotite_row, iron_row})
+    rows.push_back(species_row(m));
+  for (const GasRow& g : {steam_row, co2_gas_row}) rows.push_back(species_row(g));
+  for (const AqueousRow& s : {h_row, oh_row, sio2_row, na_row, cl_row, ca_row, hco3_row, co2_aq_row})
+    rows.push_back(species_row(s));
+  return database_of(rows);
 }
 
 // The bundled default database, found like the program finds it; not open
