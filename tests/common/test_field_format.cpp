@@ -17,6 +17,9 @@ struct FixedCase {
   int w, d;
   const char* expected;
 };
+void PrintTo(const FixedCase& c, std::ostream* os) {
+  *os << format_free(c.value) << " as F" << c.w << '.' << c.d;
+}
 
 class FixedFormat : public ::testing::TestWithParam<FixedCase> {};
 
@@ -47,6 +50,9 @@ struct ExpCase {
   int w, d;
   const char* expected;
 };
+void PrintTo(const ExpCase& c, std::ostream* os) {
+  *os << format_free(c.value) << " as E" << c.w << '.' << c.d;
+}
 
 class ExponentFormat : public ::testing::TestWithParam<ExpCase> {};
 

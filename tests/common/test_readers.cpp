@@ -21,6 +21,7 @@ struct FieldCase {
   int decimals;
   double expected;
 };
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << '\'' << c.field << "' with " << c.decimals << " decimals"; }
 
 class FixedField : public ::testing::TestWithParam<FieldCase> {};
 

@@ -14,6 +14,7 @@
 #include "database/reaction_entry.h"
 #include "database/reaction_file.h"
 #include "support/fixture_database.h"
+#include "support/param_text.h"
 #include "support/scratch_directory.h"
 
 namespace tavirkon {
@@ -46,6 +47,7 @@ struct PairCase {
   double coefficient;
   const char* name;
 };
+void PrintTo(const PairCase& c, std::ostream* os) { *os << '\'' << c.line << '\''; }
 
 class ParsePair : public ::testing::TestWithParam<PairCase> {};
 
@@ -274,6 +276,9 @@ struct WetCase {
   const char* species;  // pair lines of the one reaction
   bool wet;
 };
+void PrintTo(const WetCase& c, std::ostream* os) {
+  *os << "isat " << c.isat << ", iopt " << c.iopt << ": " << test::one_line(c.species);
+}
 
 class WetReactions : public ::testing::TestWithParam<WetCase> {};
 

@@ -13,6 +13,7 @@
 #include "database/database.h"
 #include "database/reaction_file.h"
 #include "e2e/e2e_support.h"
+#include "support/param_text.h"
 #include "run/con_file.h"
 #include "run/grid_dialogue.h"
 
@@ -33,6 +34,7 @@ struct GridKind {
   const char* answers;  // the grid dialogue, from the phase region to the last range or value
   const char* shown;    // a text the run must show ("" for none)
 };
+void PrintTo(const GridKind& kind, std::ostream* os) { *os << test::one_line(kind.answers); }
 
 const GridKind grid_kinds[] = {
     {"OnePhaseUniform", "1\n2\nn\n1\n1\n500,5000,500\n0,1000,100\n", ""},

@@ -6,9 +6,11 @@
 #include <sstream>
 #include <string>
 
+#include "common/field_format.h"
 #include "common/stop_run.h"
 #include "run/con_file.h"
 #include "run/run_fixture.h"
+#include "support/param_text.h"
 
 namespace tavirkon {
 namespace {
@@ -26,6 +28,9 @@ struct RangeCase {
   bool defined;
   int count;
 };
+void PrintTo(const RangeCase& c, std::ostream* os) {
+  *os << format_free(c.min) << ", " << format_free(c.max) << ", " << format_free(c.inc);
+}
 
 class RangeRule : public ::testing::TestWithParam<RangeCase> {};
 
@@ -150,6 +155,7 @@ struct FatalCase {
   const char* data;  // the lines after the header
   const char* message;
 };
+void PrintTo(const FatalCase& c, std::ostream* os) { *os << test::one_line(c.data); }
 
 class ConFileStops : public ::testing::TestWithParam<FatalCase> {};
 

@@ -10,9 +10,13 @@
 
 #include "common/stop_run.h"
 #include "run/grid_dialogue.h"
+#include "support/param_text.h"
+#include "support/scratch_directory.h"
 
 namespace tavirkon {
 namespace {
+
+using test::count_of;
 
 // A prompt as the console writes it: an empty line, the text lines, an empty line.
 std::string framed(std::initializer_list<std::string_view> lines) {
@@ -44,12 +48,6 @@ struct Dialogue {
   bool needs_h2o = false;
   void run() { needs_h2o = build_con_parameters(ctx); }
 };
-
-std::size_t count_of(const std::string& text, const std::string& piece) {
-  std::size_t n = 0;
-  for (std::size_t p = text.find(piece); p != std::string::npos; p = text.find(piece, p + 1)) ++n;
-  return n;
-}
 
 void expect_fixed_equation_options(const RunOptions& o) {
   EXPECT_EQ(o.use_critical_region_eos, 1);
@@ -196,6 +194,7 @@ struct RefusalCase {
   const char* asked_again;   // the prompt line that must come twice
   const char* asked_once;    // a prompt line that must not be repeated ("" for none)
 };
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << test::one_line(c.answers); }
 
 const RefusalCase refusal_cases[] = {
     {"SaturationCountAboveMaxiso", "2\n1\n1\n0,210,10\n0,200,10\nn\n",

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "common/field_format.h"
 #include "species/mineral.h"
 #include "species/quartz_coesite.h"
 #include "species/species_constants.h"
@@ -78,6 +79,9 @@ struct ConsistencyCase {
   MineralRecord mineral;
   double T, P;
 };
+void PrintTo(const ConsistencyCase& c, std::ostream* os) {
+  *os << c.mineral.name.trimmed() << " at " << format_free(c.T) << " K, " << format_free(c.P) << " bar";
+}
 
 class MineralConsistency : public ::testing::TestWithParam<ConsistencyCase> {};
 

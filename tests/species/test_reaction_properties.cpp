@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/field_format.h"
 #include "species/reaction_at_point.h"
 #include "species/reaction_properties.h"
 #include "species/species_constants.h"
@@ -142,6 +143,9 @@ struct FlagCase {
   double t, P, rho;
   ValidityFlags expected;
 };
+void PrintTo(const FlagCase& c, std::ostream* os) {
+  *os << format_free(c.t) << " degC, " << format_free(c.P) << " bar, " << format_free(c.rho) << " g/cm3";
+}
 
 void quartz_reaction(Evaluation& e) {
   e.mineral(test::quartz_row, -1);
@@ -213,6 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
 // --- Whole reactions ---------------------------------------------------------
 
 enum class Source { fixture, bundled };
+void PrintTo(Source s, std::ostream* os) { *os << (s == Source::fixture ? "fixture" : "bundled"); }
 
 class ReactionPhysics : public ::testing::TestWithParam<Source> {
  protected:
