@@ -1,0 +1,87 @@
+// The steam-table command: state lines and property slots as printed, and its
+// exit status for requests it cannot answer.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/e2e_support.h"
+
+namespace tavirkon::test {
+namespace {
+
+struct ToolRun {
+  int status = -1;
+  std::string out;
+  // First number after each leading label ("pressure", "density_liquid", ...)
+  // and, for the slot lines, the value(s) by property name.
+  std::map<std::string, std::vector<double>> values;
+};
+
+ToolRun run_water_tool(const std::string& arguments) {
+  const std::string command = "'" TAVIRKON_BINARY_DIR "/tavirkon-water' " + arguments + " > water.txt 2>&1";
+  const int raw = std::system(command.c_str());
+  ToolRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file("water.txt"), {}};
+  std::istringstream lines(run.out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string first;
+    words >> first;
+    if (!first.empty() && std::isdigit(static_cast<unsigned char>(first[0]))) words >> first;  // slot number
+    double v = 0;
+    while (words >> v) run.values[first].push_back(v);
+  }
+  return run;
+}
+
+class WaterTool : public ProgramRun {};
+
+TEST_F(WaterTool, OnePhaseStateAtRoomConditions) {
+  const ToolRun r = run_water_tool("25 1");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NEAR(r.values.at("density").at(0), 0.997061, 1e-6);
+  EXPECT_NEAR(r.values.at("gibbs_energy").at(0), -56687.71, 0.01);
+  EXPECT_NEAR(r.values.at("dielectric_constant").at(0), 78.2451, 1e-4);
+  EXPECT_NEAR(r.values.at("born_z").at(0), -0.01278034682, 1e-11);
+}
+
+TEST_F(WaterTool, SaturationByTemperatureAndByPressureAgree) {
+  const ToolRun by_t = run_water_tool("--sat-t 100");
+  ASSERT_EQ(by_t.status, 0) << by_t.out;
+  EXPECT_NEAR(by_t.values.at("pressure").at(0), 1.01322, 5e-6);
+  EXPECT_NEAR(by_t.values.at("density_vapour").at(0), 0.000598, 1e-6);
+  EXPECT_NEAR(by_t.values.at("density_liquid").at(0), 0.958, 1e-3);
+  ASSERT_EQ(by_t.values.at("gibbs_energy").size(), 2u);  // vapour and liquid
+
+  const ToolRun by_p = run_water_tool("--sat-p 1.01322");
+  ASSERT_EQ(by_p.status, 0) << by_p.out;
+  EXPECT_NEAR(by_p.values.at("temperature").at(0), 100.0, 1e-4);
+}
+
+TEST_F(WaterTool, DensityInsideTheDomeAnswersOnTheSaturationCurve) {
+  const ToolRun r = run_water_tool("--td 100 0.5");
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("liquid-vapour saturation curve"), std::string::npos);
+  EXPECT_NEAR(r.values.at("pressure").at(0), 1.01322, 5e-6);
+}
+
+TEST_F(WaterTool, RefusesWhatItCannotAnswer) {
+  const ToolRun beyond = run_water_tool("1000 -5");
+  EXPECT_EQ(beyond.status, 1);
+  EXPECT_NE(beyond.out.find("beyond the validity limits"), std::string::npos) << beyond.out;
+
+  for (const char* bad : {"", "foo", "--sat-t", "--td 100", "25 x"}) {
+    const ToolRun r = run_water_tool(bad);
+    EXPECT_EQ(r.status, 2) << "arguments: " << bad;
+    EXPECT_NE(r.out.find("usage: tavirkon-water"), std::string::npos) << r.out;
+  }
+}
+
+}  // namespace
+}  // namespace tavirkon::test
