@@ -20,9 +20,6 @@ constexpr double ferrosilite_saturation_transition = 139.8888149;
 
 const Name20 ferrosilite{"FERROSILITE"};
 
-double isopleth_value(const StateGrid& grid, int m) { return static_cast<double>(m - 1) * grid.isoinc + grid.isomin; }
-double increment_value(const StateGrid& grid, int j) { return grid.v2min + static_cast<double>(j - 1) * grid.v2inc; }
-
 const ReactionRecord& reaction_of(const RunContext& ctx, int ireac) {
   return ctx.reactions.reaction[static_cast<std::size_t>(ireac - 1)];
 }

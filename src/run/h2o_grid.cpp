@@ -21,9 +21,6 @@ void call(WaterWorkspace& water, H2ORequest& r) { water_properties(water, r.spec
 int& phase_mode(H2ORequest& r) { return r.specs[request_code::isat]; }
 int& pair(H2ORequest& r) { return r.specs[request_code::iopt]; }
 
-double isopleth_value(const StateGrid& grid, int i) { return static_cast<double>(i - 1) * grid.isoinc + grid.isomin; }
-double increment_value(const StateGrid& grid, int j) { return grid.v2min + static_cast<double>(j - 1) * grid.v2inc; }
-
 }  // namespace
 
 void precompute_h2o_grid(RunContext& ctx) {

@@ -40,6 +40,14 @@ struct StateGrid {
   int increment_count = 0;
 };
 
+// Isopleth m and increment j (1-based) of a uniform grid.
+inline double isopleth_value(const StateGrid& grid, int m) {
+  return static_cast<double>(m - 1) * grid.isoinc + grid.isomin;
+}
+inline double increment_value(const StateGrid& grid, int j) {
+  return grid.v2min + static_cast<double>(j - 1) * grid.v2inc;
+}
+
 struct RunFlags {
   bool eq36_grid = false;
   bool con_file_named = false;

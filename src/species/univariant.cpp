@@ -132,7 +132,7 @@ void univariant_table(UnivariantSearch& search, const UnivariantRowWriter& write
   const auto searched = static_cast<std::size_t>(labels.increment_state - 1);
 
   for (int m = 1; m <= grid.isopleth_count; ++m) {
-    const double x = static_cast<double>(m - 1) * grid.isoinc + grid.isomin;
+    const double x = isopleth_value(grid, m);
     double value = 0.0, density = 0.0;
     if (foundK(search, needs_h2o, grid.Kfind, x, grid.v2min, grid.v2max, value, density)) {
       std::array<double, 3> state{};
