@@ -8,6 +8,7 @@
 
 #include "run/run_context.h"
 #include "support/scratch_directory.h"
+#include "support/species_fixtures.h"
 
 namespace tavirkon::test {
 
@@ -55,57 +56,20 @@ struct OutputContext {
   }
 };
 
-// Species records as the database reader leaves them (b in cal K-2, c in cal K).
+// Species records as the database reader leaves them, with their formulas.
 inline MineralRecord quartz() {
-  MineralRecord m;
-  m.name.assign("QUARTZ");
+  MineralRecord m = mineral_record(quartz_row);
   m.formula.assign("SiO2");
-  m.Gf = -204646;
-  m.Hf = -217650;
-  m.S = 9.88;
-  m.V = 22.688;
-  m.ntran = 1;
-  m.a = {11.22, 14.41, 0, 0};
-  m.b = {8.2e-3, 1.94e-3, 0, 0};
-  m.c = {-2.7e5, 0, 0, 0};
-  m.Ttr = {848, 0, 0};
-  m.Htr = {290, 0, 0};
-  m.Vtr = {0.372, 0, 0};
-  m.dPdTtr = {38.5, 0, 0};
-  m.Tmax = 2000;
   return m;
 }
-
 inline AqueousRecord sio2_aq() {
-  AqueousRecord s;
-  s.name.assign("SiO2,aq");
+  AqueousRecord s = aqueous_record(sio2_row);
   s.formula.assign("SiO2");
-  s.Gf = -199190;
-  s.Hf = -209775;
-  s.S = 18;
-  s.a1 = 1.9 * 0.1;
-  s.a2 = 1.7 * 100;
-  s.a3 = 20;
-  s.a4 = -2.7 * 1e4;
-  s.c1 = 29.1;
-  s.c2 = -51.2 * 1e4;
-  s.omega = 0.1291 * 1e5;
-  s.charge = 0;
   return s;
 }
-
 inline GasRecord co2_gas() {
-  GasRecord g;
-  g.name.assign("CO2,g");
+  GasRecord g = gas_record(co2_gas_row);
   g.formula.assign("CO2");
-  g.Gf = -94254;
-  g.Hf = -94051;
-  g.S = 51.085;
-  g.V = 0;
-  g.a = 10.57;
-  g.b = 2.1e-3;
-  g.c = -2.06e5;
-  g.Tmax = 2500;
   return g;
 }
 

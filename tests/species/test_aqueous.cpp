@@ -6,7 +6,7 @@
 #include "species/aqueous.h"
 #include "species/species_constants.h"
 #include "species_checks.h"
-#include "species_fixtures.h"
+#include "support/species_fixtures.h"
 
 namespace tavirkon {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "species/g_function.h"
-#include "species_fixtures.h"
+#include "support/species_fixtures.h"
 
 namespace tavirkon {
 namespace {

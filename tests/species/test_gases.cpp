@@ -7,7 +7,7 @@
 #include "species/gas.h"
 #include "species/species_constants.h"
 #include "species_checks.h"
-#include "species_fixtures.h"
+#include "support/species_fixtures.h"
 #include "water/water_workspace.h"
 
 namespace tavirkon {

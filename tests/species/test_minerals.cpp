@@ -9,7 +9,7 @@
 #include "species/quartz_coesite.h"
 #include "species/species_constants.h"
 #include "species_checks.h"
-#include "species_fixtures.h"
+#include "support/species_fixtures.h"
 
 namespace tavirkon {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "species/reaction_at_point.h"
-#include "species_fixtures.h"
+#include "support/species_fixtures.h"
 
 namespace tavirkon {
 namespace {

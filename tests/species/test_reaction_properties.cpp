@@ -10,7 +10,7 @@
 #include "species/reaction_at_point.h"
 #include "species/reaction_properties.h"
 #include "species/species_constants.h"
-#include "species_fixtures.h"
+#include "support/species_fixtures.h"
 #include "water/water_workspace.h"
 
 namespace tavirkon {

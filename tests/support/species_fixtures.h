@@ -1,5 +1,5 @@
 #pragma once
-// Test fixtures of the species tests: published species parameters in the
+// Species fixtures of the species and output tests: published parameters in the
 // database's own scaling, the records the reader makes of them, a small
 // database of them held in memory, and H2O from the H2O equations at a point.
 #include <array>
