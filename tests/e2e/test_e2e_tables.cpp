@@ -16,7 +16,7 @@
 #include "database/database_builder.h"
 #include "e2e/e2e_support.h"
 #include "species/reaction_at_point.h"
-#include "water/water_properties.h"
+#include "support/species_fixtures.h"
 
 namespace tavirkon {
 namespace {
@@ -79,22 +79,12 @@ std::vector<std::pair<double, double>> plot_pairs(const std::string& text) {
   return pairs;
 }
 
-double h2o_density(double t, double P) {
-  std::array<int, 10> specs{2, 2, 2, 5, 1, 0, 2, 1, 4, 0};
-  std::array<double, 4> state{t, P, 0, 0};
-  std::array<double, 46> props{};
-  bool out_of_range = false;
-  water_properties(specs, state, props, out_of_range);
-  return state[2];
-}
-
+// H2O of the one-phase region and of the saturation curve, as a run asks for it.
+double h2o_density(double t, double P) { return test::h2o_at(t, P).rho; }
 double saturation_pressure(double t) {
-  std::array<int, 10> specs{2, 2, 2, 5, 1, 1, 1, 1, 4, 0};
-  std::array<double, 4> state{t, 0, 0, 0};
-  std::array<double, 46> props{};
-  bool out_of_range = false;
-  water_properties(specs, state, props, out_of_range);
-  return state[1];
+  double P = 0;
+  test::saturated_liquid(t, P);
+  return P;
 }
 
 constexpr const char* con_header =
