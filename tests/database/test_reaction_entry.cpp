@@ -22,13 +22,7 @@ namespace {
 
 using test::count_of;
 using test::file_lines;
-
-int record_of(const Database& db, const char* name) {
-  int record = 0;
-  Formula30 formula;
-  EXPECT_TRUE(find_species(db, Name20(name), SpeciesScope::whole_database, record, formula)) << name;
-  return record;
-}
+using test::record_of;
 
 // A run context reading the given answers, with the fixture database.
 struct Dialogue {

@@ -13,9 +13,10 @@
 #include "database/database.h"
 #include "database/reaction_file.h"
 #include "e2e/e2e_support.h"
-#include "support/param_text.h"
 #include "run/con_file.h"
 #include "run/grid_dialogue.h"
+#include "support/fixture_database.h"
+#include "support/param_text.h"
 
 namespace tavirkon {
 namespace {
@@ -24,6 +25,7 @@ namespace fs = std::filesystem;
 
 using test::count_of;
 using test::read_file;
+using test::record_of;
 
 class DialogueRun : public test::ProgramRun {};
 
@@ -174,12 +176,6 @@ TEST_F(DialogueRun, EnteredReactionsAreCorrectedSavedAndReadBack) {
   ASSERT_TRUE(open_file(db.file, FileName20("kovadata.dat"), status_old, access_direct, form_formatted,
                         database_record_length, terminal));
   read_database_header(db, terminal);
-  const auto record_of = [&db](const char* name) {
-    int record = 0;
-    Formula30 formula;
-    EXPECT_TRUE(find_species(db, Name20(name), SpeciesScope::whole_database, record, formula)) << name;
-    return record;
-  };
   Reactions back;
   std::ifstream saved("calcite.rxn");
   read_reaction_file(saved, FileName20("calcite.rxn"), db, FileName20("kovadata.dat"), back, terminal);
@@ -189,11 +185,11 @@ TEST_F(DialogueRun, EnteredReactionsAreCorrectedSavedAndReadBack) {
   const ReactionRecord& r = back.reaction[0];
   EXPECT_EQ(r.title, Title80("calcite dissolution"));
   EXPECT_EQ(std::tie(r.nm, r.na, r.ng, r.nw), std::make_tuple(1, 2, 1, 1));
-  EXPECT_EQ(r.recm[0], record_of("CALCITE"));
+  EXPECT_EQ(r.recm[0], record_of(db, "CALCITE"));
   EXPECT_EQ(r.coefm[0], -1);
-  EXPECT_EQ(std::tie(r.reca[0], r.reca[1]), std::make_tuple(record_of("H+"), record_of("Ca+2")));
+  EXPECT_EQ(std::tie(r.reca[0], r.reca[1]), std::make_tuple(record_of(db, "H+"), record_of(db, "Ca+2")));
   EXPECT_EQ(std::tie(r.coefa[0], r.coefa[1]), std::make_tuple(-2.0, 1.0));
-  EXPECT_EQ(r.recg[0], record_of("CO2,g"));
+  EXPECT_EQ(r.recg[0], record_of(db, "CO2,g"));
   EXPECT_EQ(r.coefg[0], 1);
   EXPECT_EQ(r.coefw, 1);
 }

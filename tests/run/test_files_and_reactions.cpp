@@ -18,6 +18,7 @@ namespace {
 
 using test::read_file;
 using test::reaction_file;
+using test::record_of;
 using test::ScratchDirectory;
 using test::ScriptedRun;
 using test::species_line;
@@ -77,13 +78,6 @@ struct ReadRun {
   Reactions reactions;
   std::ostringstream terminal;
 };
-
-int record_of(const Database& db, const char* name) {
-  int record = 0;
-  Formula30 formula;
-  EXPECT_TRUE(find_species(db, Name20(name), SpeciesScope::whole_database, record, formula)) << name;
-  return record;
-}
 
 TEST(ReactionFile, ReadsSpeciesRecordsAndCoefficients) {
   ReadRun r(reaction_file("2 1\n"

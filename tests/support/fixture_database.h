@@ -35,6 +35,14 @@ inline Database database_of(const std::vector<SpeciesRow>& rows, const char* pat
   return db;
 }
 
+// The first record of the named species' block, searched in the whole database.
+inline int record_of(const Database& db, const char* name) {
+  int record = 0;
+  Formula30 formula;
+  EXPECT_TRUE(find_species(db, Name20(name), SpeciesScope::whole_database, record, formula)) << name;
+  return record;
+}
+
 inline void write_database(const std::vector<SpeciesRow>& rows, const std::string& path) {
   std::ofstream out(path);
   for (const std::string& r : database_records(rows)) out << r << '\n';
