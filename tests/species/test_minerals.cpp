@@ -9,6 +9,7 @@
 #include "species/quartz_coesite.h"
 #include "species/species_constants.h"
 #include "species_checks.h"
+#include "support/param_text.h"
 #include "support/species_fixtures.h"
 
 namespace tavirkon {
@@ -111,13 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ConsistencyCase{"quartz alpha", mineral_record(test::quartz_row), 700, 5000},
                       ConsistencyCase{"quartz beta", mineral_record(test::quartz_row), 900, 500},
                       ConsistencyCase{"coesite alpha", mineral_record(test::coesite_row), 500, 20000}),
-    [](const auto& info) {
-      std::string s = info.param.what;
-      for (char& ch : s) {
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      }
-      return s;
-    });
+    [](const auto& info) { return test::case_name(info.param.what); });
 
 TEST(Minerals, TransitionAtFixedTemperature) {
   // Pyrrhotite's first transition (411 K, 570 cal, no pressure shift): at Ttr

@@ -10,6 +10,7 @@
 #include "species/reaction_at_point.h"
 #include "species/reaction_properties.h"
 #include "species/species_constants.h"
+#include "support/param_text.h"
 #include "support/species_fixtures.h"
 #include "water/water_workspace.h"
 
@@ -206,13 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
         FlagCase{"phase 2, between the transitions", pyrrhotite_only, 500 - 273.15, 1, 0.0, none},
         FlagCase{"phase 3, above the last transition", pyrrhotite_only, 598 + 20 - 273.15, 1, 0.0,
                  flags(0, 0, 1, 0, 0)}),
-    [](const auto& info) {
-      std::string s = info.param.what;
-      for (char& ch : s) {
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      }
-      return s;
-    });
+    [](const auto& info) { return test::case_name(info.param.what); });
 
 // --- Whole reactions ---------------------------------------------------------
 
