@@ -54,6 +54,7 @@ void expect_relative(double value, double reference, double tol, const char* wha
 // One-phase states on the vapour side and the liquid side of the coexistence
 // curve below Tc, and above Tc.
 struct ConsistencyCase { double T, rho; };
+void PrintTo(const ConsistencyCase& c, std::ostream* os) { *os << c.T << " K, " << c.rho << " kg/m3"; }
 class CriticalConsistency : public testing::TestWithParam<ConsistencyCase> {};
 
 TEST_P(CriticalConsistency, PropertiesAreDerivativesOfOnePotential) {

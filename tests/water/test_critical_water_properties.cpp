@@ -91,6 +91,8 @@ struct BoundaryCase {
   double tol_cp;
 };
 
+void PrintTo(const BoundaryCase& c, std::ostream* os) { *os << c.name; }
+
 class CriticalBoundary : public ::testing::TestWithParam<BoundaryCase> {};
 
 void expect_close(double inside, double outside, double tol, const char* what) {
