@@ -8,18 +8,15 @@
 namespace tavirkon {
 
 void choose_reactions(RunContext& ctx) {
-  for (;;) {
-    const int choice = ctx.console.ask_integer(
-        {" choose file option for specifying reactions ", "      1 = use an existing reaction file",
-         "      2 = build a new reaction file:"},
-        "the file option for specifying reactions", [](int c) { return c == 1 || c == 2; });
-    if (choice == 1) {
-      open_reaction_file(ctx);
-      read_reaction_file(ctx);
-      return;
-    }
-    if (enter_reactions(ctx)) return;
-    ctx.console.prompt({" building a reaction file at the console is not available yet"});
+  const int choice = ctx.console.ask_integer(
+      {" choose file option for specifying reactions ", "      1 = use an existing reaction file",
+       "      2 = build a new reaction file:"},
+      "the file option for specifying reactions", [](int c) { return c == 1 || c == 2; });
+  if (choice == 1) {
+    open_reaction_file(ctx);
+    read_reaction_file(ctx);
+  } else {
+    enter_reactions(ctx);
   }
 }
 

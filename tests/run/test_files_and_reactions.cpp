@@ -197,6 +197,21 @@ TEST(ChooseReactions, AnExistingFileAskedAgainUntilItOpens) {
   EXPECT_EQ(run.out.str(), menu + menu + ask + open_failure + ask);
 }
 
+TEST(ChooseReactions, ConsoleEntryEndsWithTheOfferToSave) {
+  ScriptedRun run("2\n1\nsodium\n1 NA+\n0\ny\nn\n");
+  run.ctx->db = test::small_database();
+  choose_reactions(*run.ctx);
+  EXPECT_EQ(run.ctx->reactions.nreac, 1);
+  EXPECT_EQ(run.ctx->reactions.reaction[0].na, 1);
+  EXPECT_FALSE(run.ctx->flags.rxn_file_named);
+  const std::string& out = run.out.str();
+  EXPECT_EQ(out.find("\n choose file option for specifying reactions \n"), 0u) << out;
+  EXPECT_NE(out.find("\n\n specify number of reactions to be processed: \n\n"), std::string::npos);
+  const std::string save = "\n is this correct? (y/n)\n\n\n would you like to save these reactions to a file (y/n)\n\n";
+  ASSERT_GE(out.size(), save.size());
+  EXPECT_EQ(out.substr(out.size() - save.size()), save) << out;
+}
+
 // ---- Output files ----
 
 struct OutputRun : ScriptedRun {
