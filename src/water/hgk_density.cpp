@@ -22,23 +22,25 @@ constexpr double p_none = 20000.0;       // MPa: no saturation above t_z
 
 }  // namespace
 
-void hgk_density(WaterWorkspace& ws, double& rho, double P, double rho_start, double T, double& dpdrho) {
+void hgk_density(WaterWorkspace& ws, double& rho, double P, double rho_start, double T, double& dpdrho,
+                 HgkResidualFill fill) {
   rho = rho_start;
   int n = 0;
-  double rho_evaluated = rho;
-  // The iterations evaluate the pressure alone; on the way out the residual
-  // record gets its full evaluation at the density last evaluated, which is
-  // what the record would hold had every iteration filled it.
-  auto finish = [&] { hgk_residual(ws, T, rho_evaluated); };
+  // The iterations evaluate the pressure alone; on the way out the records get
+  // their full evaluation at the density last evaluated, which is what they
+  // would hold had every iteration filled them.
+  HgkResidualPoint point;
+  auto finish = [&] {
+    hgk_residual_complete(ws, point, fill);
+    hgk_base(ws, point.rho, T);
+  };
   for (;;) {
     ++n;
     if (rho <= 0.0) rho = rho_floor;
     if (rho > rho_max) rho = rho_max;
-    rho_evaluated = rho;
-    double p_r = 0.0, dp_r = 0.0;
-    hgk_residual_pressure(ws, T, rho, p_r, dp_r);
-    hgk_base(ws, rho, T);
-    const HgkBasePart& base = ws.hgk_base_part;
+    hgk_residual_pressure_point(ws, T, rho, point);
+    const double p_r = point.p(), dp_r = point.dp_drho;
+    const HgkBaseDensityTerms base = hgk_base_density_terms(ws.hgk_temperature, rho);
     const double p_c = rho * ws.rt * base.z + p_r;
     dpdrho = (base.y * base.dz_dy + base.z) * ws.rt + dp_r;
     if (dpdrho <= 0.0) {

@@ -40,20 +40,33 @@ void hgk_temperature_functions(WaterWorkspace& ws, double T) {
   f.d2B_dT2 -= f.dB_dT / T;
 }
 
+HgkBaseDensityTerms hgk_base_density_terms(const HgkTemperatureFunctions& f, double rho) {
+  using namespace hgk;
+  const double b = f.b, B = f.B;
+  HgkBaseDensityTerms d;
+  const double y = rho * b * 0.25;
+  const double x = 1.0 - y;
+  const double x3 = x * x * x;
+  const double poly = beta0 * y * y + alpha0 * y + 1.0;
+  d.y = y;
+  d.x = x;
+  d.z0 = poly / x3;
+  d.dz0 = 3.0 * poly / (x3 * x) + (2.0 * beta0 * y + alpha0) / x3;
+  d.z = 4.0 * y * (B / b - gamma0) + d.z0;
+  d.dz_dy = 4.0 * (B / b - gamma0) + d.dz0;
+  return d;
+}
+
 void hgk_base(WaterWorkspace& ws, double rho, double T) {
   using namespace hgk;
   const HgkTemperatureFunctions& f = ws.hgk_temperature;
   HgkBasePart& base = ws.hgk_base_part;
   const double b = f.b, B = f.B;
-  const double y = rho * b * 0.25;
-  const double x = 1.0 - y;
-  const double x3 = x * x * x;
-  const double poly = beta0 * y * y + alpha0 * y + 1.0;
-  const double z0 = poly / x3;
-  const double dz0 = 3.0 * poly / (x3 * x) + (2.0 * beta0 * y + alpha0) / x3;
+  const HgkBaseDensityTerms d = hgk_base_density_terms(f, rho);
+  const double y = d.y, x = d.x, z0 = d.z0, dz0 = d.dz0;
   base.y = y;
-  base.z = 4.0 * y * (B / b - gamma0) + z0;
-  base.dz_dy = 4.0 * (B / b - gamma0) + dz0;
+  base.z = d.z;
+  base.dz_dy = d.dz_dy;
   base.a_rt = 4.0 * y * (B / b - gamma0) - (beta0 - 1.0) / x + k1 / x / x - std::log(x) +
               std::log(rho * T * hgk_gas_constant / p0) + k2;
   base.u_rt = -(base.z - rho * B - 1.0) * T * f.db_dT / b - rho * T * f.dB_dT;

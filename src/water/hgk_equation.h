@@ -19,6 +19,22 @@ void hgk_ideal_gas(WaterWorkspace& ws, double T);
 // P_r and (∂P_r/∂ρ)_T alone, equal to the last bit to what hgk_residual puts
 // in its record; the density solver's iterations need nothing else.
 void hgk_residual_pressure(WaterWorkspace& ws, double T, double rho, double& p_r, double& dp_drho);
+
+// The residual function in two stages: the pressure sums at (T, ρ) into a
+// point, then the residual record from that point. `full` fills the record as
+// hgk_residual(T, ρ) does; `helmholtz` only A_r/RT, P_r and (∂P_r/∂ρ)_T (the
+// rest NaN), all a Gibbs energy needs.
+enum class HgkResidualFill { full, helmholtz };
+void hgk_residual_pressure_point(WaterWorkspace& ws, double T, double rho, HgkResidualPoint& point);
+void hgk_residual_complete(WaterWorkspace& ws, const HgkResidualPoint& point, HgkResidualFill fill);
+
+// The density terms of the base function that its pressure needs: y = ρb/4,
+// Z_b and dZ_b/dy (with x = 1 − y and the hard-sphere z₀, dz₀/dy that its
+// heat capacity uses). Needs the temperature functions of T.
+struct HgkBaseDensityTerms {
+  double y = 0.0, x = 0.0, z0 = 0.0, dz0 = 0.0, z = 0.0, dz_dy = 0.0;
+};
+HgkBaseDensityTerms hgk_base_density_terms(const HgkTemperatureFunctions& f, double rho);
 void hgk_combine(WaterWorkspace& ws, double rho, double T);
 
 // (∂α/∂T)_P in K⁻², α being the expansivity of the same state in K⁻¹.

@@ -16,12 +16,9 @@ namespace tavirkon::hgk {
 // returns exactly).
 inline constexpr double power_zero_threshold = 1e-07;
 
-inline double delta_power(double delta, int n, std::ostream& terminal) {
-  if (n == 0) return 1.0;
-  if (n == 1) return delta;
-  if (delta < 0.0 && delta >= -power_zero_threshold) return std::pow(delta, n);
-  return real_power(delta, static_cast<double>(n), terminal);
-}
+// Out of line on purpose: with n a constant at the call, the compiler would
+// turn pow(δ, 2) into δ·δ, which now and then rounds the other way.
+double delta_power(double delta, int n, std::ostream& terminal);
 
 // δ with its magnitude floored at δ_min (positive, whatever the sign before).
 inline double floored_delta(double rho, double rho_j, double delta_min) {

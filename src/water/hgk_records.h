@@ -48,6 +48,23 @@ struct HgkResidualTemperatureTerms {
   std::array<double, 4> tau{}, e2{}, big_e{};
 };
 
+// One evaluation of the residual function's pressure sums at (T, ρ), with
+// the density factors and Gaussian weights that its other sums reuse: the
+// density solver keeps the last one and completes it once it has converged.
+struct HgkResidualPoint {
+  double T = 0.0, rho = 0.0;
+  double rho2 = 0.0, e = 0.0, one_minus_e = 0.0;  // ρ², e^(−a_a ρ), 1 − e^(−a_a ρ)
+  std::array<double, 11> q{};                     // q[k] = ρ²·e·(1 − e)^(k−1), k = 1…10
+  double p_polynomial = 0.0, p_gauss = 0.0;       // the two parts of P_r, MPa
+  double dp_drho = 0.0;                           // (∂P_r/∂ρ)_T, MPa cm³ g⁻¹
+  // Gaussian term j: whether it contributes, its weight w = D(δ)·E(τ) and
+  // its pressure factor f.
+  std::array<bool, 4> gauss_active{};
+  std::array<double, 4> gauss_w{}, gauss_f{};
+
+  double p() const { return p_polynomial + p_gauss; }
+};
+
 struct HgkIdealGasPart {
   double temperature = -1.0;  // T of these values: the part depends on T alone
   double a_rt = 0.0;  // A_i/RT

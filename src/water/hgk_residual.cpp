@@ -1,7 +1,14 @@
 // Residual part of the Haar–Gallagher–Kell Helmholtz function: 36 polynomial
 // terms in (1 − e^(−a_a ρ)) and t_z/T and four Gaussian terms.
+//
+// An evaluation runs in two stages: the pressure sums (all the density solver
+// iterates on), then, from the same density factors and Gaussian weights, the
+// energies, the entropy, the heat capacity and (∂P_r/∂T)_ρ. Each sum takes its
+// terms in the order of the terms, whichever stage it belongs to.
 #include <array>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "water/hgk_coefficients.h"
 #include "water/hgk_equation.h"
@@ -18,9 +25,14 @@ constexpr std::array<bool, 10> polynomial_powers_used = [] {
   return used;
 }();
 
-struct ResidualSums {
-  double p = 0.0, dp_drho = 0.0, a_rt = 0.0, dp_dt = 0.0, cv = 0.0, d_t = 0.0, p_gauss = 0.0, cv_gauss = 0.0;
-};
+// Calls f(std::integral_constant<int, I>) for I = 0…N−1 in order, so that each
+// term's exponents are constants of the code.
+template <int N, class F>
+inline void for_each_index(F&& f) {
+  [&]<int... I>(std::integer_sequence<int, I...>) {
+    (f(std::integral_constant<int, I>{}), ...);
+  }(std::make_integer_sequence<int, N>{});
+}
 
 const HgkResidualTemperatureTerms& temperature_terms(WaterWorkspace& ws, double T) {
   using namespace hgk;
@@ -37,104 +49,195 @@ const HgkResidualTemperatureTerms& temperature_terms(WaterWorkspace& ws, double 
   return tt;
 }
 
-// The sums of the residual function at (T, ρ). The density solver needs only
-// the pressure and its density derivative; `full` adds the energies, the
-// entropy, the heat capacity and (∂P_r/∂T)_ρ. Both share every expression of
-// the pressure sums, so the pressure is the same to the last bit either way.
-template <bool full>
-ResidualSums residual_sums(const HgkResidualTemperatureTerms& tt, double T, double rho, std::ostream& terminal) {
+// δ⁰…δ⁴ of one δ, each formed on first use.
+class GaussianPowers {
+ public:
+  GaussianPowers(double delta, std::ostream& terminal) : delta_(delta), terminal_(&terminal) {}
+  template <int n>
+  double get() {
+    if constexpr (n == 0) {
+      return 1.0;
+    } else if constexpr (n == 1) {
+      return delta_;
+    } else {
+      if (!known_[n]) {
+        value_[n] = hgk::delta_power(delta_, n, *terminal_);
+        known_[n] = true;
+      }
+      return value_[n];
+    }
+  }
+
+ private:
+  double delta_;
+  std::ostream* terminal_;
+  bool known_[5] = {};
+  double value_[5] = {};
+};
+
+// The pressure sums at (T, ρ).
+void pressure_sums(const HgkResidualTemperatureTerms& tt, double T, double rho, std::ostream& terminal,
+                   HgkResidualPoint& pt) {
   using namespace hgk;
-  ResidualSums s;
-  const double rt = hgk_gas_constant * T;
+  pt.T = T;
+  pt.rho = rho;
   const double rho2 = rho * rho;
   const double e = std::exp(-a_a * rho);
   const double one_minus_e = 1.0 - e;
   const double two_over_rho = 2.0 / rho;
+  pt.rho2 = rho2;
+  pt.e = e;
+  pt.one_minus_e = one_minus_e;
 
-  // q[k] = ρ²·e·(1 − e)^(k−1), k = 1…10.
-  std::array<double, 11> q;
+  std::array<double, 11>& q = pt.q;
   q[1] = rho2 * e;
   for (int k = 2; k <= 10; ++k) q[k] = q[k - 1] * one_minus_e;
   const std::array<double, 11>& u = tt.u;
-  // Per k: the density-derivative factor (2/ρ − (1 − (k − 1)e/(1 − e))a_a)a_a,
-  // and (1 − e)^k through the power function.
+  // Per k: the density-derivative factor (2/ρ − (1 − (k − 1)e/(1 − e))a_a)a_a.
   std::array<double, 10> drho_factor{};
-  std::array<double, 10> power_k{};
-  for (int k = 1; k < 10; ++k) {
-    if (!polynomial_powers_used[k]) continue;
-    drho_factor[k] = (two_over_rho - (1.0 - (k - 1) * e / one_minus_e) * a_a) * a_a;
-    if constexpr (full) power_k[k] = k == 1 ? one_minus_e : real_power(one_minus_e, static_cast<double>(k), terminal);
-  }
+  for_each_index<10>([&](auto kc) {
+    constexpr int k = kc;
+    if constexpr (k >= 1 && polynomial_powers_used[k])
+      drho_factor[k] = (two_over_rho - (1.0 - (k - 1) * e / one_minus_e) * a_a) * a_a;
+  });
 
-  for (int i = 0; i < polynomial_term_count; ++i) {
-    const int k = ii[i] + 1;
-    const int l = jj[i];
+  double p = 0.0, dp_drho = 0.0;
+  for_each_index<polynomial_term_count>([&](auto ic) {
+    constexpr int i = ic;
+    constexpr int k = ii[i] + 1;
+    constexpr int l = jj[i];
     const double t = g[i] * q[k] * u[l + 1] * a_a;
-    s.p += t;
-    s.dp_drho += drho_factor[k] * t;
-    if constexpr (full) {
-      s.a_rt += g[i] * q[k + 1] * u[l + 1] / (rho2 * e) / k / rt;
-      const double f = power_k[k] * u[l + 2] * (1 - l) / hgk_t_z / k;  // ∂/∂T of (1 − e)^k (t_z/T)^(l−1)/k
-      s.d_t += g[i] * f;
-      s.dp_dt += g[i] * a_a * f * rho2 * e * k / one_minus_e;
-      s.cv += g[i] * l * f / hgk_gas_constant;
+    p += t;
+    dp_drho += drho_factor[k] * t;
+  });
+
+  // Gaussian terms: 37–39 share their centre density, hence δ and its powers.
+  double p_gauss = 0.0;
+  const double delta_a = floored_delta(rho, gauss_rho[0], delta_min);
+  const double delta_b = floored_delta(rho, gauss_rho[3], delta_min);
+  GaussianPowers powers_a(delta_a, terminal), powers_b(delta_b, terminal);
+  for_each_index<4>([&](auto jc) {
+    constexpr int j = jc;
+    constexpr int i = polynomial_term_count + j;
+    static_assert(gauss_rho[j] == (j < 3 ? gauss_rho[0] : gauss_rho[3]));
+    pt.gauss_active[j] = false;
+    if constexpr (g[i] != 0.0) {
+      const double big_e = tt.big_e[j];
+      if (big_e == 0.0) return;  // w = 0: the term adds exactly nothing
+      constexpr int k = ii[i];
+      constexpr int l = jj[i];
+      constexpr double rho_j = gauss_rho[j], alpha_j = gauss_alpha[j];
+      GaussianPowers& power = j < 3 ? powers_a : powers_b;
+      const double delta = j < 3 ? delta_a : delta_b;
+      const double e1 = -alpha_j * power.template get<k>();
+      const double d = exponent_cut > e1 ? 0.0 : power.template get<l>() * std::exp(e1);
+      const double w = d * big_e;
+      if (w == 0.0) return;
+      const double qm = l / delta - k * alpha_j * power.template get<k - 1>();
+      const double f = qm * rho2 * w / rho_j;
+      double l_over_delta2 = 0.0;
+      if constexpr (l != 0) l_over_delta2 = l / power.template get<2>();
+      static_assert(k >= 2, "the Gaussian terms have k of 2 or more");
+      const double curvature = k * (k - 1) * alpha_j * power.template get<k - 2>();
+      dp_drho += g[i] * (f * (2.0 / rho + qm / rho_j) - (rho / rho_j) * (rho / rho_j) * w * (l_over_delta2 + curvature));
+      p_gauss += g[i] * f;
+      pt.gauss_active[j] = true;
+      pt.gauss_w[j] = w;
+      pt.gauss_f[j] = f;
+    }
+  });
+  pt.p_polynomial = p;
+  pt.p_gauss = p_gauss;
+  pt.dp_drho = dp_drho;
+}
+
+// The other sums from an evaluated point: A_r/RT always, and with `full` the
+// entropy, the energy, the heat capacity and (∂P_r/∂T)_ρ.
+template <bool full>
+void complete_sums(const HgkResidualTemperatureTerms& tt, const HgkResidualPoint& pt, std::ostream& terminal,
+                   HgkResidualPart& res) {
+  using namespace hgk;
+  const double T = pt.T, rho2 = pt.rho2, e = pt.e, one_minus_e = pt.one_minus_e;
+  const double rt = hgk_gas_constant * T;
+  const std::array<double, 11>& q = pt.q;
+  const std::array<double, 11>& u = tt.u;
+
+  std::array<double, 10> power_k{};  // (1 − e)^k through the power function
+  if constexpr (full) {
+    for (int k = 1; k < 10; ++k) {
+      if (!polynomial_powers_used[k]) continue;
+      power_k[k] = k == 1 ? one_minus_e : real_power(one_minus_e, static_cast<double>(k), terminal);
     }
   }
 
-  DeltaPowers power(terminal);
-  double power_delta = std::nan("");
-  for (int i = polynomial_term_count; i < residual_term_count; ++i) {
-    if (g[i] == 0.0) continue;
-    const int j = i - polynomial_term_count;
-    const double big_e = tt.big_e[j];
-    if (big_e == 0.0) continue;  // w = 0: the term adds exactly nothing
-    const int k = ii[i];
-    const int l = jj[i];
-    const double rho_j = gauss_rho[j], t_j = gauss_t[j], alpha_j = gauss_alpha[j], beta_j = gauss_beta[j];
-    const double tau = tt.tau[j], e2 = tt.e2[j];
-    const double delta = floored_delta(rho, rho_j, delta_min);
-    if (delta != power_delta) {
-      power.reset(delta);
-      power_delta = delta;
-    }
-    const double e1 = -alpha_j * power(k);
-    const double d = exponent_cut > e1 ? 0.0 : power(l) * std::exp(e1);
-    const double w = d * big_e;
-    if (w == 0.0) continue;
-    const double qm = l / delta - k * alpha_j * power(k - 1);
-    const double f = qm * rho2 * w / rho_j;
-    const double l_over_delta2 = l == 0 ? 0.0 : l / power(2);
-    s.dp_drho += g[i] * (f * (2.0 / rho + qm / rho_j) -
-                         (rho / rho_j) * (rho / rho_j) * w * (l_over_delta2 + k * (k - 1) * alpha_j * power(k - 2)));
-    s.p_gauss += g[i] * f;
+  double a_rt = 0.0, d_t = 0.0, dp_dt = 0.0, cv = 0.0, cv_gauss = 0.0;
+  for_each_index<polynomial_term_count>([&](auto ic) {
+    constexpr int i = ic;
+    constexpr int k = ii[i] + 1;
+    constexpr int l = jj[i];
+    a_rt += g[i] * q[k + 1] * u[l + 1] / (rho2 * e) / k / rt;
     if constexpr (full) {
-      s.d_t -= 2.0 * g[i] * beta_j * tau * w / t_j;
-      s.dp_dt -= 2.0 * g[i] * beta_j * tau * f / t_j;
-      s.cv_gauss += g[i] * beta_j * (4.0 * e2 + 2.0) * T * w / (t_j * t_j);
-      s.a_rt += g[i] * w / rt;
+      const double f = power_k[k] * u[l + 2] * (1 - l) / hgk_t_z / k;  // ∂/∂T of (1 − e)^k (t_z/T)^(l−1)/k
+      d_t += g[i] * f;
+      dp_dt += g[i] * a_a * f * rho2 * e * k / one_minus_e;
+      cv += g[i] * l * f / hgk_gas_constant;
     }
+  });
+  for_each_index<4>([&](auto jc) {
+    constexpr int j = jc;
+    constexpr int i = polynomial_term_count + j;
+    if (!pt.gauss_active[j]) return;
+    const double w = pt.gauss_w[j];
+    if constexpr (full) {
+      constexpr double t_j = gauss_t[j], beta_j = gauss_beta[j];
+      const double tau = tt.tau[j], e2 = tt.e2[j], f = pt.gauss_f[j];
+      d_t -= 2.0 * g[i] * beta_j * tau * w / t_j;
+      dp_dt -= 2.0 * g[i] * beta_j * tau * f / t_j;
+      cv_gauss += g[i] * beta_j * (4.0 * e2 + 2.0) * T * w / (t_j * t_j);
+    }
+    a_rt += g[i] * w / rt;
+  });
+
+  res.a_rt = a_rt;
+  res.p = pt.p();
+  res.dp_drho = pt.dp_drho;
+  if constexpr (full) {
+    res.s_r = -d_t / hgk_gas_constant;
+    res.u_rt = a_rt + res.s_r;
+    res.cv_r = cv + cv_gauss / hgk_gas_constant;
+    res.dp_dt = dp_dt;
+  } else {
+    // Not evaluated: whoever reads them has asked for the wrong completion.
+    constexpr double none = std::numeric_limits<double>::quiet_NaN();
+    res.s_r = res.u_rt = res.cv_r = res.dp_dt = none;
   }
-  return s;
 }
 
 }  // namespace
 
 void hgk_residual(WaterWorkspace& ws, double T, double rho) {
-  const ResidualSums s = residual_sums<true>(temperature_terms(ws, T), T, rho, *ws.terminal);
-  HgkResidualPart& res = ws.hgk_residual_part;
-  res.s_r = -s.d_t / hgk_gas_constant;
-  res.a_rt = s.a_rt;
-  res.u_rt = s.a_rt + res.s_r;
-  res.cv_r = s.cv + s.cv_gauss / hgk_gas_constant;
-  res.p = s.p + s.p_gauss;
-  res.dp_drho = s.dp_drho;
-  res.dp_dt = s.dp_dt;
+  HgkResidualPoint pt;
+  hgk_residual_pressure_point(ws, T, rho, pt);
+  hgk_residual_complete(ws, pt, HgkResidualFill::full);
 }
 
 void hgk_residual_pressure(WaterWorkspace& ws, double T, double rho, double& p_r, double& dp_drho) {
-  const ResidualSums s = residual_sums<false>(temperature_terms(ws, T), T, rho, *ws.terminal);
-  p_r = s.p + s.p_gauss;
-  dp_drho = s.dp_drho;
+  HgkResidualPoint pt;
+  hgk_residual_pressure_point(ws, T, rho, pt);
+  p_r = pt.p();
+  dp_drho = pt.dp_drho;
+}
+
+void hgk_residual_pressure_point(WaterWorkspace& ws, double T, double rho, HgkResidualPoint& point) {
+  pressure_sums(temperature_terms(ws, T), T, rho, *ws.terminal, point);
+}
+
+void hgk_residual_complete(WaterWorkspace& ws, const HgkResidualPoint& point, HgkResidualFill fill) {
+  const HgkResidualTemperatureTerms& tt = temperature_terms(ws, point.T);
+  if (fill == HgkResidualFill::full)
+    complete_sums<true>(tt, point, *ws.terminal, ws.hgk_residual_part);
+  else
+    complete_sums<false>(tt, point, *ws.terminal, ws.hgk_residual_part);
 }
 
 }  // namespace tavirkon

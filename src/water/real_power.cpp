@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "common/field_format.h"
 #include "common/stop_run.h"
@@ -38,6 +39,16 @@ double real_power(double base, double exponent, std::ostream& terminal) {
     undefined_power(terminal, " zero base ** (exp <= 0) is undefined", base, exponent, false);
   }
   return std::pow(base, exponent);  // NaN stays NaN
+}
+
+double integral_power(double base, int n, std::ostream& terminal) {
+  const double exponent = n;
+  if (base > 0.0) return std::pow(base, exponent);
+  if (base < -zero_threshold && n != std::numeric_limits<int>::min()) {
+    const double magnitude = std::pow(-base, exponent);
+    return n % 2 == 0 ? magnitude : -magnitude;
+  }
+  return real_power(base, exponent, terminal);  // zero, a tiny negative base, NaN
 }
 
 }  // namespace tavirkon

@@ -9,4 +9,8 @@ namespace tavirkon {
 
 double real_power(double base, double exponent, std::ostream& terminal);
 
+// real_power(base, n) for an integral exponent, the same to the last bit, with
+// the parity of a negative base's exponent taken from the integer.
+double integral_power(double base, int n, std::ostream& terminal);
+
 }  // namespace tavirkon

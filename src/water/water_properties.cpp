@@ -20,7 +20,12 @@ void water_properties(std::array<int, 10>& specs, std::array<double, 4>& state, 
 void water_properties(WaterWorkspace& ws, std::array<int, 10>& specs, std::array<double, 4>& state,
                       std::array<double, 46>& props, bool& out_of_range) {
   using namespace request_code;
-  ws.saturation_memo.valid = false;  // nothing carries over from the previous state point
+  // Nothing carries over from the previous state point: every request forms
+  // its own temperature functions and saturation values.
+  ws.saturation_memo.valid = false;
+  ws.hgk_temperature.temperature = -1.0;
+  ws.hgk_residual_temperature.temperature = -1.0;
+  ws.hgk_ideal_gas_part.temperature = -1.0;
   set_unit_factors(ws.unit_factors, ws.reference_offsets, specs[t_unit], specs[d_unit], specs[p_unit],
                    specs[e_unit], specs[ref_state]);
   if (!water_state_valid(ws, specs, state[0], state[1], state[2])) {
