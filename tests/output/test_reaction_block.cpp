@@ -2,9 +2,16 @@
 // transitions, the missing-value sentinels and their caution lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
 #include "output/output.h"
 #include "output/output_fixture.h"
 #include "output/reaction_block.h"
+#include "species/reaction_properties.h"
+#include "water/water_properties.h"
 
 namespace tavirkon {
 namespace {
@@ -144,6 +151,152 @@ TEST_F(MissingGibbsEnergy, ReactionRowAt25DegreesCountsTheMineralAsZero) {
 TEST_F(MissingGibbsEnergy, PlotFilesGetTheReactionNumberAndTitle) {
   for (std::size_t u = 0; u < 6; ++u)
     EXPECT_EQ(out.plot(u), "\n\n REACTION  1\n TITLE: " + Title80("quartz and carbon dioxide").str() + "\n");
+}
+
+// QUARTZ + 0 CO2,g = SiO2,aq + H2O with the a3 of SiO2,aq missing, H2O at
+// 25 degC and 1 bar from its equation of state: every table of the block.
+struct WholeBlock : ::testing::Test {
+  test::OutputContext out;
+  WholeBlock() {
+    RunContext& ctx = out.ctx;
+    ctx.options.iopt = 2;
+    ctx.options.iplot = 1;
+    std::array<int, 10> specs{2, 2, 2, 5, 1, 0, 2, 1, 4, 0};
+    std::array<double, 4> state{25.0, 1.0, 0, 0};
+    std::array<double, 46> props{};
+    bool out_of_range = false;
+    water_properties(ctx.water, specs, state, props, out_of_range);
+    ctx.h2o.reference_h2o.D = state[2];
+    ctx.h2o.reference_h2o.props = h2o_from_property_set(props, 0, state[2]);
+    ctx.h2o.born_reference = fixed_born_reference;
+    ReactionRecord& r = out.reaction();
+    r.title.assign("QUARTZ = SiO2,aq");
+    r.nm = 1;
+    r.ng = 1;
+    r.na = 1;
+    r.nw = 1;
+    r.coefm = {-1.0};
+    r.coefg = {0.0};
+    r.coefa = {1.0};
+    r.coefw = 1.0;
+    r.has_phase_transitions = true;
+    ctx.species.minerals[0] = test::quartz();
+    ctx.species.gases[0] = test::co2_gas();
+    ctx.species.aqueous[0] = test::sio2_aq();
+    ctx.species.aqueous[0].a3 = missing_a3;
+    reaction_block(ctx, 1);
+  }
+};
+
+TEST_F(WholeBlock, HeadingsUnderlinesAndEmptyLinesOfEveryTable) {
+  // The gas with coefficient 0 is left out of the stoichiometry but listed in
+  // the species tables; the missing a3 blanks a1 to a4 and brings the caution
+  // above both reaction tables.
+  const std::vector<std::string> expected{
+      "",
+      "",
+      "************************************ REACTION  1  ************************************",
+      "",
+      " REACTION TITLE: ",
+      "",
+      "      QUARTZ = SiO2,aq                                                                ",
+      "",
+      "",
+      " REACTION STOICHIOMETRY: ",
+      "",
+      "         COEFF.   NAME                   FORMULA                      ",
+      "        -------   --------------------   --------------------",
+      "         -1.000   QUARTZ                 SiO2                          ",
+      "          1.000   SiO2,aq                SiO2                          ",
+      "          1.000   H2O                    H2O",
+      "",
+      "",
+      " STANDARD STATE PROPERTIES OF THE SPECIES AT 25 DEG C AND 1 BAR",
+      "",
+      "",
+      "                                           ...... MINERALS ...... ",
+      "",
+      "",
+      "                           DELTA G        DELTA H           S              V              Cp      ",
+      "       NAME               (cal/mol)      (cal/mol)     (cal/mol/K)     (cc/mol)      (cal/mol/K) ",
+      "  --------------------  -------------  -------------  -------------  -------------  -------------",
+      "  QUARTZ                   -204646.       -217650.          9.880         22.688          10.6      ",
+      "",
+      "",
+      "                             MAIER-KELLY COEFFICIENTS                                PHASE TRANSITION DATA",
+      "       NAME              a(10**0)    b(10**3)    c(10**-5)  T limit (C)  Htr (cal/mol)   Vtr (cc/mol"
+      ")   dPdTtr (bar/K) ",
+      "  --------------------  ----------  ----------  ----------  -----------  -------------  ------------"
+      "--  -------------- ",
+      "  QUARTZ                  11.220       8.200      -2.700      574.85          290.           0.372  "
+      "        38.500     ",
+      "    post-transition 1     14.410       1.940       0.000     1726.85",
+      "",
+      "",
+      "",
+      "                                           ...... GASES ...... ",
+      "",
+      "",
+      "                           DELTA G        DELTA H           S              V              Cp      ",
+      "       NAME               (cal/mol)      (cal/mol)     (cal/mol/K)      (cc/mol)     (cal/mol/K) ",
+      "  --------------------  -------------  -------------  -------------  -------------  -------------",
+      "  CO2,g                     -94254.        -94051.         51.085          0.              8.9      ",
+      "",
+      "",
+      "                             MAIER-KELLY COEFFICIENTS",
+      "       NAME              a(10**0)    b(10**3)    c(10**-5)  T limit (C)",
+      "  --------------------  ----------  ----------  ----------  ----------",
+      "  CO2,g                   10.570       2.100      -2.060     2226.85",
+      "",
+      "",
+      "",
+      "                                     ...... AQUEOUS SPECIES ...... ",
+      "",
+      "",
+      "                           DELTA G        DELTA H           S              V              Cp      ",
+      "       NAME               (cal/mol)      (cal/mol)     (cal/mol/K)      (cc/mol)     (cal/mol/K) ",
+      "  --------------------  -------------  -------------  -------------  -------------  -------------",
+      "  SiO2,aq                  -199190.       -209775.         18.000          -0.4          -76.1      ",
+      "  H2O                       -56688.        -68317.         16.712          18.1           18.0      ",
+      "",
+      "",
+      "                                                  EQUATION-OF-STATE COEFFICIENTS",
+      "       NAME              a1(10**1)     a2(10**-2)    a3(10**0)     a4(10**-4)    c1(10**0)     c2(10"
+      "**-4)   omega(10**-5)",
+      "  --------------------  ------------  ------------  ------------  ------------  ------------  ------"
+      "------  -------------",
+      "  SiO2,aq                                                                          29.1000      -51."
+      "2000        0.1291   ",
+      "",
+      "",
+      "",
+      " STANDARD STATE PROPERTIES OF THE REACTION AT 25 DEG C AND 1 BAR",
+      "",
+      "",
+      " CAUTION: INCOMPLETE DATA FOR ONE OR MORE SPECIES",
+      "",
+      "",
+      "                                                   DELTA G     DELTA H     DELTA S     DELTA V    DELTA Cp  ",
+      "  PRES(bars)  TEMP(degC)  DH2O(g/cc)    LOG K       (cal)       (cal)      (cal/K)       (cc)      (cal/K)   ",
+      "  ----------  ----------  ----------  ----------  ----------  ----------  ----------  ----------  ---------- ",
+      "      1.000      25.000       0.997      37.553     -51232.     -60442.       24.8        -5.0       -68.7",
+      "",
+      "",
+      "",
+      " STANDARD STATE PROPERTIES OF THE REACTION AT ELEVATED TEMPERATURES AND PRESSURES ",
+      "",
+      "",
+      " CAUTION: INCOMPLETE DATA FOR ONE OR MORE SPECIES",
+      "",
+      "",
+      "                                                   DELTA G     DELTA H     DELTA S     DELTA V    DELTA Cp  ",
+      "  PRES(bars)  TEMP(degC)  DH2O(g/cc)    LOG K       (cal)       (cal)      (cal/K)       (cc)      (cal/K)   ",
+      "  ----------  ----------  ----------  ----------  ----------  ----------  ----------  ----------  ---------- ",
+  };
+  const auto lines = lines_of(out.tab());
+  EXPECT_EQ(lines.size(), expected.size());
+  for (std::size_t n = 0; n < std::min(lines.size(), expected.size()); ++n)
+    ASSERT_EQ(lines[n], expected[n]) << "line " << n + 1;  // the first difference
 }
 
 }  // namespace
