@@ -50,6 +50,7 @@ void run_request(benchmark::State& state, Request q) {
   prepare();
   water_properties(ws, specs, st, props, out_of_range);
   if (out_of_range) state.SkipWithError("request out of range");
+  const int in_region = specs[request_code::in_critical_region];
   const long long before = allocation_count.load();
   for (auto _ : state) {
     prepare();
@@ -60,6 +61,7 @@ void run_request(benchmark::State& state, Request q) {
   const long long allocations = allocation_count.load() - before;
   state.counters["allocs_per_call"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  state.counters["in_critical_region"] = in_region;
 }
 
 void BM_liquid_25C_1bar(benchmark::State& s) { run_request(s, {0, 2, 25.0, 1.0, 0.0}); }
@@ -70,6 +72,13 @@ void BM_saturation_200C(benchmark::State& s) { run_request(s, {1, 1, 200.0, 0.0,
 void BM_td_supercritical_600C_0_5(benchmark::State& s) { run_request(s, {0, 1, 600.0, 0.0, 0.5}); }
 void BM_td_liquid_300C_0_75(benchmark::State& s) { run_request(s, {0, 1, 300.0, 0.0, 0.75}); }
 
+// Near the critical point. 250 bar at 380 C lies just above the upper pressure
+// line of the critical region (245.7 bar there), so the Haar-Gallagher-Kell
+// path answers it; 230 bar at the same temperature is inside the region.
+void BM_critical_380C_250bar(benchmark::State& s) { run_request(s, {0, 2, 380.0, 250.0, 0.0}); }
+void BM_critical_380C_230bar(benchmark::State& s) { run_request(s, {0, 2, 380.0, 230.0, 0.0}); }
+void BM_critical_saturation_372C(benchmark::State& s) { run_request(s, {1, 1, 372.0, 0.0, 0.0}); }
+
 }  // namespace
 
 BENCHMARK(BM_liquid_25C_1bar)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -79,3 +88,6 @@ BENCHMARK(BM_supercritical_600C_2000bar)->Repetitions(5)->ReportAggregatesOnly(t
 BENCHMARK(BM_saturation_200C)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_td_supercritical_600C_0_5)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_td_liquid_300C_0_75)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_critical_380C_250bar)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_critical_380C_230bar)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_critical_saturation_372C)->Repetitions(5)->ReportAggregatesOnly(true);
