@@ -109,6 +109,8 @@ void getsct(RunContext& ctx, int j, int m, int i, const StateVector& state, Phas
       at[1] = isopleth;
     } else {
       at[2] = isopleth;
+      // The slope of the transition being located: with several crossings in
+      // one increment each has its own Clapeyron line.
       if (mineral.dPdTtr[k] == 0.0) {
         at[0] = TtrP_celsius;
       } else {
