@@ -44,10 +44,10 @@ GFunction g_function_shock(double t, double P, double rho, double beta, double a
   GFunction out;
   if (rho >= 1.0) return out;
 
-  const double a = ag1 + ag2 * t + ag3 * t * t;
+  const double a = ag1 + ag2 * t + ag3 * (t * t);
   const double a_T = ag2 + 2.0 * ag3 * t;
   const double a_TT = 2.0 * ag3;
-  const double b = bg1 + bg2 * t + bg3 * t * t;
+  const double b = bg1 + bg2 * t + bg3 * (t * t);
   const double b_T = bg2 + 2.0 * bg3 * t;
   const double b_TT = 2.0 * bg3;
 

@@ -37,6 +37,19 @@ TEST(GFunction, ZeroOutsideItsRange) {
   EXPECT_NE(g_function(600, 5000.0000999999975, 0.8, 1e-4, 2e-3, 1e-5, shock).g, 0.0);
 }
 
+// Above 1000 bar g is a(t)·(1 − ρ)^b(t) alone, with a and b quadratics in t
+// whose t² is formed before it is scaled: at these temperatures scaling t
+// first changes the last bit of a or b.
+TEST(GFunction, CoefficientQuadraticsSquareTFirst) {
+  const double rho = 0.6;
+  for (double t : {350.0, 450.0, 500.0, 625.0, 900.0}) {
+    SCOPED_TRACE(t);
+    const double a = -2.037662 + 5.747e-03 * t + -6.557892e-06 * (t * t);
+    const double b = 6.107361 + -1.074377e-02 * t + 1.268348e-05 * (t * t);
+    EXPECT_EQ(g_function(t, 2000.0, rho, 1e-4, 2e-3, 1e-5, shock).g, a * std::pow(1.0 - rho, b));
+  }
+}
+
 // The low-pressure correction -f_t(t) f_p(P) of the published equation.
 double pressure_correction(double t, double P) {
   const double x = (t - 155.0) / 300.0;
