@@ -20,8 +20,8 @@ bool critical_region_test(WaterWorkspace& ws, int isat, int iopt, int t_unit, do
   const double p_b = critical_region_p_b0 + critical_region_p_b_slope * (T - critical_region_t_mid);
   if (p_a <= P && P <= p_b) return true;
   if (P < p_a) return false;
-  // Above both lines near the lower end: inside while on the liquid side of
-  // the scaled equation's saturation curve.
+  // Above both lines near the lower end: inside while on the vapour side of
+  // the scaled equation's saturation curve (at or below its pressure).
   if (T <= critical_region_t_mid) return P <= critical_saturation_pressure(ws, T);
   return false;
 }

@@ -79,6 +79,26 @@ TEST(CriticalWaterProperties, OnePhaseRequestOnTheCurveComesBackSaturated) {
   EXPECT_NEAR(r.rho2(), sat.rho2(), 1e-9);
 }
 
+// The region of a (T, P) request: between the two pressure lines; below
+// 645.3 K also above the upper line while at or below the saturation pressure
+// (the vapour side); never outside 643-695 K. At 645 K the lines are at 213.46
+// and 214.67 bar and the saturation pressure is 215.04 bar.
+TEST(CriticalWaterProperties, TemperaturePressureRegionFollowsItsLines) {
+  struct Case { double T_K, P_bar; int in_region; };
+  const Case cases[] = {
+      {642.99, 212.0, 0},  {695.01, 250.0, 0},                     // outside the temperatures
+      {650.0, 228.0, 1},   {650.0, 220.0, 0},  {650.0, 235.0, 0},  // P_a <= P <= P_b above 645.3 K only
+      {645.0, 214.0, 1},   {645.0, 213.0, 0},                      // between the lines; below P_a
+      {645.0, 214.9, 1},   {645.0, 215.1, 0},                      // above P_b: vapour side only
+  };
+  for (const Case& k : cases) {
+    WaterWorkspace ws;
+    const WaterRequest r = solved(ws, tp_request(k.T_K - 273.15, k.P_bar));
+    ASSERT_FALSE(r.out_of_range);
+    EXPECT_EQ(r.specs[request_code::in_critical_region], k.in_region) << k.T_K << " K, " << k.P_bar << " bar";
+  }
+}
+
 // A point just inside and one just outside the region's boundary: the two
 // equations of state are not identical, so the results differ a little; a
 // large difference would mean a fault in one of the paths. Tolerances are
