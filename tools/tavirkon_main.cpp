@@ -1,19 +1,16 @@
 // The TAVIRKON console program: one run of the dialogue and the computation
-// on standard input and output. Every stop ends with exit status 0.
+// on standard input and output. Exit status 0 for a completed run, 1 for a
+// run that stopped.
 #include <iostream>
 #include <memory>
 
-#include "common/stop_run.h"
 #include "run/run_context.h"
 #include "run/run_sequence.h"
 
 int main() {
   // The run's records are large fixed-size arrays: keep them off the stack.
   auto ctx = std::make_unique<tavirkon::RunContext>(std::cin, std::cout);
-  try {
-    tavirkon::run_program(*ctx);
-  } catch (const tavirkon::RunStopped&) {
-  }
+  const int status = tavirkon::run_main(*ctx);
   std::cout.flush();
-  return 0;
+  return status;
 }

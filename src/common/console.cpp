@@ -1,6 +1,7 @@
 #include "common/console.h"
 
 #include "common/free_format.h"
+#include "common/open_file.h"
 #include "common/stop_run.h"
 
 namespace tavirkon {
@@ -13,8 +14,7 @@ void Console::prompt(std::initializer_list<std::string_view> lines) {
 }
 
 void Console::end_of_input(std::string_view what) {
-  out_ << "\n end of input while waiting for " << what << "\n\n";
-  stop_run(out_);
+  stop_run(out_, "\n end of input while waiting for " + std::string(what) + "\n\n");
 }
 
 std::string Console::read_line(std::string_view what) {
@@ -42,6 +42,15 @@ int Console::ask_integer(std::initializer_list<std::string_view> lines, std::str
     prompt(lines);
     int value = 0;
     if (read_integer(value, what) && (!valid || valid(value))) return value;
+  }
+}
+
+std::string Console::ask_file_name(std::initializer_list<std::string_view> lines, std::string_view what,
+                                   std::size_t max_length) {
+  for (;;) {
+    prompt(lines);
+    FileName20 name;
+    if (take_file_name(read_line(what), name, out_, max_length)) return name.trimmed();
   }
 }
 

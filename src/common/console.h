@@ -34,6 +34,11 @@ class Console {
   // Prompts and reads until the answer is an integer accepted by `valid`.
   int ask_integer(std::initializer_list<std::string_view> lines, std::string_view what,
                   const std::function<bool(int)>& valid = {});
+  // Prompts and reads until the answer is a usable file name: without its
+  // leading and trailing blanks, not empty and at most `max_length`
+  // characters (a refused name is said so and asked again).
+  std::string ask_file_name(std::initializer_list<std::string_view> lines, std::string_view what,
+                            std::size_t max_length = 20);
   // Prompts and reads until the first character is Y, y, N or n; true for yes.
   bool ask_yes_no(std::initializer_list<std::string_view> lines, std::string_view what);
 

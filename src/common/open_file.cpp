@@ -3,13 +3,39 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+
+#include "common/stop_run.h"
 
 namespace tavirkon {
 namespace {
 
-void write_open_failure(std::ostream& terminal) {
-  terminal << "\n nonexistant file or invalid specifications ... try again\n\n";
+// The prescribed failure message, then a line that says why.
+void write_open_failure(std::ostream& terminal, const std::string& reason) {
+  terminal << "\n nonexistant file or invalid specifications ... try again\n";
+  if (!reason.empty()) terminal << ' ' << reason << '\n';
+  terminal << '\n';
+}
+
+std::string open_failure_reason(const std::string& path, int status, int error) {
+  if (path.empty()) return "no file name was given";
+  switch (error) {
+    case EEXIST:
+      return path + " already exists; an output file is never overwritten";
+    case ENOENT:
+      return status == status_new ? "the directory of " + path + " does not exist" : path + " does not exist";
+    case EISDIR:
+      return path + " is a directory";
+    case EACCES:
+    case EPERM:
+      return path + ": permission denied";
+    case 0:
+      return {};
+    default:
+      return path + ": " + std::strerror(error);
+  }
 }
 
 bool read_records(FileStream& file, const std::string& path, int record_length) {
@@ -27,14 +53,68 @@ bool read_records(FileStream& file, const std::string& path, int record_length) 
 
 // Creates the file only if it does not exist yet, so that no existing file is
 // ever overwritten (even one that appears between a check and the open).
-bool create_new_file(const std::string& path) {
+// Returns 0 or the errno of the refusal.
+int create_new_file(const std::string& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-  if (fd < 0) return false;
+  if (fd < 0) return errno;
   ::close(fd);
-  return true;
+  return 0;
 }
 
+// errno of opening an existing file, 0 when it can be read.
+int existing_file_error(const std::string& path) {
+  std::error_code ec;
+  const auto st = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(st)) return ENOENT;
+  if (std::filesystem::is_directory(st)) return EISDIR;
+  if (!std::filesystem::is_regular_file(st)) return EINVAL;
+  if (::access(path.c_str(), R_OK) != 0) return errno;
+  return 0;
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
 }  // namespace
+
+void CheckedFileBuf::note_error(int error) {
+  if (write_error_ == 0) write_error_ = error != 0 ? error : EIO;
+}
+
+CheckedFileBuf::int_type CheckedFileBuf::overflow(int_type c) {
+  errno = 0;
+  const int_type r = std::filebuf::overflow(c);
+  if (traits_type::eq_int_type(r, traits_type::eof()) && is_open()) note_error(errno);
+  return r;
+}
+
+std::streamsize CheckedFileBuf::xsputn(const char* s, std::streamsize n) {
+  errno = 0;
+  const std::streamsize r = std::filebuf::xsputn(s, n);
+  if (r < n) note_error(errno);
+  return r;
+}
+
+int CheckedFileBuf::sync() {
+  errno = 0;
+  const int r = std::filebuf::sync();
+  if (r != 0) note_error(errno);
+  return r;
+}
+
+void TextFileStream::open(const std::string& path, std::ios::openmode mode) {
+  buf_.clear_error();
+  if (buf_.open(path, mode) == nullptr) setstate(std::ios::failbit);
+  else clear();
+}
+
+void TextFileStream::close() {
+  if (!buf_.is_open()) return;
+  errno = 0;
+  if (buf_.close() == nullptr) {
+    buf_.note_error(errno);
+    setstate(std::ios::failbit);
+  }
+}
 
 std::string FileStream::record(int r) const {
   if (r < 1 || r > static_cast<int>(records.size())) return std::string(90, ' ');
@@ -64,32 +144,65 @@ bool open_file(FileStream& file, const FileName20& name, int status, int access,
                std::ostream& terminal) {
   const auto valid_code = [](int code) { return code == 1 || code == 2; };
   if (!valid_code(status) || !valid_code(access) || !valid_code(form)) {
-    write_open_failure(terminal);
+    write_open_failure(terminal, {});
     return false;
   }
   const std::string path = resolve_path(name, status, access);
-  std::error_code ec;
+  int error = 0;
   bool ok = !path.empty();
-  if (ok && status == status_old) ok = std::filesystem::is_regular_file(path, ec);
+  if (ok && status == status_old) {
+    error = existing_file_error(path);
+    ok = error == 0;
+  }
   if (ok && access == access_direct) {
     ok = status == status_old && read_records(file, path, record_length);
   } else if (ok && status == status_old) {
     file.stream.open(path, std::ios::in);
     ok = file.stream.is_open();
   } else if (ok) {
-    ok = create_new_file(path);
+    error = create_new_file(path);
+    ok = error == 0;
     if (ok) {
       file.stream.open(path, std::ios::out | std::ios::trunc);
       ok = file.stream.is_open();
     }
   }
   if (!ok) {
-    write_open_failure(terminal);
+    write_open_failure(terminal, open_failure_reason(path, status, error));
     return false;
   }
   file.path = path;
   file.created = status == status_new;
   return true;
+}
+
+bool take_file_name(std::string_view answer, FileName20& name, std::ostream& terminal, std::size_t max_length) {
+  while (!answer.empty() && is_blank(answer.front())) answer.remove_prefix(1);
+  while (!answer.empty() && is_blank(answer.back())) answer.remove_suffix(1);
+  if (answer.empty()) {
+    terminal << "\n no file name was given ... try again\n\n";
+    return false;
+  }
+  if (answer.size() > max_length) {
+    terminal << "\n " << answer << " has " << answer.size() << " characters; names of at most " << max_length
+             << " characters can be used ... try again\n\n";
+    return false;
+  }
+  name.assign(answer);
+  return true;
+}
+
+bool file_written(FileStream& file, std::string& reason) {
+  if (file.stream.is_open()) file.stream.flush();
+  const int error = file.stream.write_error();
+  if (error == 0 && !file.stream.bad()) return true;
+  reason = std::strerror(error != 0 ? error : EIO);
+  return false;
+}
+
+void ensure_written(FileStream& file, std::ostream& terminal) {
+  std::string reason;
+  if (!file_written(file, reason)) stop_run(terminal, "\n cannot write " + file.path + ": " + reason + "\n\n");
 }
 
 void close_file(FileStream& file, bool remove_created) {

@@ -2,10 +2,10 @@
 
 namespace tavirkon {
 
-void stop_run(std::ostream& terminal) {
-  terminal << "Stop - Program terminated.\n";
+void stop_run(std::ostream& terminal, std::string_view message, bool message_in_tab) {
+  terminal << message << "Stop - Program terminated.\n";
   terminal.flush();
-  throw RunStopped{};
+  throw RunStopped{std::string(message), message_in_tab};
 }
 
 }  // namespace tavirkon

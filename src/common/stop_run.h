@@ -1,15 +1,24 @@
 #pragma once
 // Ending a run. Every stop, after a fatal message or without one, writes the
-// same last line and ends the process with exit status 0. The stop unwinds to
-// main as an exception so that tests can observe it and files get flushed.
+// same last line to the terminal and unwinds to the top of the run as an
+// exception, so that tests can observe it, files get flushed, and the program
+// ends with exit status 1 (a completed run ends with 0).
 #include <ostream>
+#include <string>
+#include <string_view>
 
 namespace tavirkon {
 
-struct RunStopped {};
+struct RunStopped {
+  std::string message;         // the fatal text as written to the terminal
+  bool message_in_tab = false; // the stopping routine also wrote it to the TAB file
+};
 
-// Writes "Stop - Program terminated." to the terminal and unwinds to main,
-// which returns 0.
-[[noreturn]] void stop_run(std::ostream& terminal);
+// Writes `message` (laid out by the caller, its empty lines included) and the
+// line "Stop - Program terminated." to the terminal, then unwinds.
+[[noreturn]] void stop_run(std::ostream& terminal, std::string_view message = {}, bool message_in_tab = false);
+
+// The exit status of a run that ended at a stop.
+inline constexpr int stopped_exit_status = 1;
 
 }  // namespace tavirkon

@@ -16,9 +16,8 @@ std::string file_label(const Database& db) { return db.file.path.empty() ? std::
 // A database record that cannot be used as laid out is a fault of the file:
 // name the file and the record, then stop.
 [[noreturn]] void reject_record(const Database& db, int r, const std::string& what, std::ostream& terminal) {
-  terminal << "\n error in thermodynamic database " << file_label(db) << ", record " << r << ":\n " << what
-           << "\n\n";
-  stop_run(terminal);
+  stop_run(terminal,
+           "\n error in thermodynamic database " + file_label(db) + ", record " + std::to_string(r) + ":\n " + what + "\n\n");
 }
 
 std::string columns_text(const RecordField& f) {

@@ -278,8 +278,7 @@ bool reactions_need_h2o(const RunOptions& options, const Reactions& reactions) {
 void write_reaction_file(RunContext& ctx) {
   Console& console = ctx.console;
   for (;;) {
-    console.prompt({" specify file name:"});
-    ctx.files.rxn_file_name.assign(console.read_line("the reaction file name"));
+    ctx.files.rxn_file_name.assign(console.ask_file_name({" specify file name:"}, "the reaction file name"));
     if (open_file(ctx.rxn_file, ctx.files.rxn_file_name, status_new, access_sequential, form_formatted,
                   rxn_record_length, console.out()))
       break;
@@ -289,7 +288,7 @@ void write_reaction_file(RunContext& ctx) {
   const Reactions& reactions = ctx.reactions;
   out << Line().x(1).i(reactions.nreac, 2).x(1).i(reactions.wet ? 1 : 0, 2).str() << '\n';
   for (int i = 0; i < reactions.nreac; ++i) write_reaction_block(out, reactions.reaction[static_cast<std::size_t>(i)]);
-  out.flush();
+  ensure_written(ctx.rxn_file, console.out());
 }
 
 bool enter_reactions(RunContext& ctx) {

@@ -13,12 +13,9 @@ namespace {
 
 [[noreturn]] void report_missing_species(std::ostream& terminal, int i, const Name20& name,
                                          const FileName20& database_file_name) {
-  terminal << "\n\n"
-           << Line().a(" Reaction ").i(i, 2).a(" species ").a(name.view()).str() << '\n'
-           << Line().a(" not found in database ").a(database_file_name.view()).str() << "\n\n"
-           << " re-run with correct database or re-create\n"
-           << " reaction file from this database.\n\n";
-  stop_run(terminal);
+  stop_run(terminal, "\n\n" + Line().a(" Reaction ").i(i, 2).a(" species ").a(name.view()).str() + '\n' +
+                         Line().a(" not found in database ").a(database_file_name.view()).str() + "\n\n" +
+                         " re-run with correct database or re-create\n" + " reaction file from this database.\n\n");
 }
 
 // One kind of species of reaction i: `count` lines, each found in `scope`.
@@ -55,8 +52,7 @@ void check_count(TextFileReader& file, int count, int limit, std::string_view wh
 
 void open_reaction_file(Console& console, FileName20& rxn_file_name, FileStream& rxn_file, RunFlags& flags) {
   for (;;) {
-    console.prompt({" specify name of reaction file:"});
-    rxn_file_name.assign(console.read_line("the name of the reaction file"));
+    rxn_file_name.assign(console.ask_file_name({" specify name of reaction file:"}, "the name of the reaction file"));
     if (open_file(rxn_file, rxn_file_name, status_old, access_sequential, form_formatted,
                   reaction_file_record_length, console.out()))
       break;

@@ -55,18 +55,6 @@ void evaluate_reaction(RunContext& ctx, const ReactionRecord& reaction, const St
                       ctx.options.g_function_option, ctx.water, ctx.work);
 }
 
-void write_getsct_stop(std::ostream& out, const std::array<double, 4>& state) {
-  write_record(out, "");
-  write_record(out, " State conditions fall beyond validity limits of");
-  write_record(out, " the Haar et al. (1984) H2O equation of state:");
-  write_record(out, " T < Tfusion@P; T > 2250 degC; or P > 30kb.");
-  write_record(out, " TAVIRKON stopped in SUBROUTINE getsct:");
-  write_record(out, "");
-  write_record(out, Line().a(" T = ").e(state[0], 12, 5).str());
-  write_record(out, Line().a(" P = ").e(state[1], 12, 5).str());
-  write_record(out, Line().a(" D = ").e(state[2], 12, 5).str());
-  write_record(out, "");
-}
 
 }  // namespace
 
@@ -126,9 +114,9 @@ void getsct(RunContext& ctx, int j, int m, int i, const StateVector& state, Phas
     bool out_of_range = false;
     water_properties(ctx.water, specs, at, props, out_of_range);
     if (out_of_range) {
-      write_getsct_stop(ctx.console.out(), attempted);
-      write_getsct_stop(ctx.tab_file.stream, attempted);
-      stop_run(ctx.console.out());
+      const std::string text = beyond_h2o_limits_text("SUBROUTINE getsct", attempted);
+      ctx.tab_file.stream << text;
+      stop_run(ctx.console.out(), text, true);
     }
     const int sat = specs[request_code::isat];
     tracking.transition_state[mi][ci] = {at[0], at[1], at[static_cast<std::size_t>(2 + sat)]};

@@ -31,8 +31,7 @@ void set_equation_options(RunOptions& o) {
 // ---- Fatal grid messages of a CON file ----
 
 [[noreturn]] void refuse_grid(std::ostream& terminal, const std::string& message) {
-  terminal << '\n' << message << '\n' << revise_message << '\n';
-  stop_run(terminal);
+  stop_run(terminal, '\n' + message + '\n' + std::string(revise_message) + '\n');
 }
 
 [[noreturn]] void refuse_odd_count(std::ostream& terminal, int noninc) {
@@ -79,8 +78,7 @@ std::string header_line_3(const RunOptions& o) {
 }
 
 FileName20 ask_file_name(Console& console, std::string_view what) {
-  console.prompt({" specify file name:"});
-  return FileName20(console.read_line(what));
+  return FileName20(console.ask_file_name({" specify file name:"}, what));
 }
 
 }  // namespace
@@ -269,7 +267,7 @@ void write_con_file(RunContext& ctx) {
       break;
   }
   write_con_parameters(ctx.con_file.stream, ctx.options, ctx.grid);
-  ctx.con_file.stream.flush();
+  ensure_written(ctx.con_file, ctx.console.out());
 }
 
 void write_con_parameters(std::ostream& out, const RunOptions& o, const StateGrid& g) {

@@ -12,8 +12,8 @@ bool select_database(Console& console, FileName20& database_file_name, Database&
   if (use_default) {
     database_file_name = default_database_name;
   } else {
-    console.prompt({" specify filename for thermodynamic database: "});
-    database_file_name.assign(console.read_line("the name of the thermodynamic database"));
+    database_file_name.assign(
+        console.ask_file_name({" specify filename for thermodynamic database: "}, "the name of the thermodynamic database"));
   }
   for (int attempts = 0;;) {
     if (open_file(db.file, database_file_name, status_old, access_direct, form_formatted, database_record_length,
@@ -27,8 +27,9 @@ bool select_database(Console& console, FileName20& database_file_name, Database&
       console.empty_line();
       return false;
     }
-    console.prompt({Line().a(" Cannot find ").a(database_file_name.view()).str(), " enter correct filename: "});
-    database_file_name.assign(console.read_line("the corrected name of the thermodynamic database"));
+    database_file_name.assign(console.ask_file_name({Line().a(" Cannot find ").a(database_file_name.view()).str(),
+                                                     " enter correct filename: "},
+                                                    "the corrected name of the thermodynamic database"));
   }
 }
 

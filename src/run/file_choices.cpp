@@ -37,8 +37,8 @@ namespace {
 
 void open_tab_file(RunContext& ctx) {
   for (;;) {
-    ctx.console.prompt({" specify name for tabulated output file:"});
-    ctx.files.tab_file_name.assign(ctx.console.read_line("the name of the tabulated output file"));
+    ctx.files.tab_file_name.assign(
+        ctx.console.ask_file_name({" specify name for tabulated output file:"}, "the name of the tabulated output file"));
     if (open_file(ctx.tab_file, ctx.files.tab_file_name, status_new, access_sequential, form_formatted,
                   tab_file_record_length, ctx.console.out()))
       return;
@@ -71,8 +71,9 @@ void choose_output_files(RunContext& ctx) {
                                "the answer to generating x-y plot files");
   if (!ctx.flags.plot_files_wanted) return;
   for (;;) {
-    ctx.console.prompt({" specify prefix for names of x-y plot files;", " suffix will be \".[k,g,h,s,c,v]xy\""});
-    const std::string answer = ctx.console.read_line("the prefix for the names of the x-y plot files");
+    const std::string answer =
+        ctx.console.ask_file_name({" specify prefix for names of x-y plot files;", " suffix will be \".[k,g,h,s,c,v]xy\""},
+                                  "the prefix for the names of the x-y plot files", plot_prefix_length);
     if (open_plot_files(ctx, plot_prefix(answer))) return;
   }
 }

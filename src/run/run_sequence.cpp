@@ -1,6 +1,9 @@
 #include "run/run_sequence.h"
 
+#include <filesystem>
+
 #include "common/field_format.h"
+#include "common/open_file.h"
 #include "common/stop_run.h"
 #include "output/output.h"
 #include "run/con_file.h"
@@ -18,6 +21,66 @@ void session_dialogue(RunContext& ctx) {
   choose_output_files(ctx);
 }
 
+namespace {
+
+// The files this run writes, in the order their failures are reported.
+template <class F>
+void for_each_output_file(RunContext& ctx, F&& f) {
+  f(ctx.tab_file);
+  for (FileStream& plot : ctx.plot_files) f(plot);
+  f(ctx.con_file);
+  f(ctx.rxn_file);
+}
+
+// A full disk or any other refused write stops the run; it must never end as
+// a completed one.
+void check_output_files(RunContext& ctx) {
+  for_each_output_file(ctx, [&](FileStream& file) {
+    if (file.created) ensure_written(file, ctx.console.out());
+  });
+}
+
+void close_output_files(RunContext& ctx) {
+  for_each_output_file(ctx, [&](FileStream& file) {
+    if (!file.created) return;
+    file.stream.close();
+    ensure_written(file, ctx.console.out());
+  });
+}
+
+bool holds_nothing(const FileStream& file) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file.path, ec);
+  return !ec && size == 0;
+}
+
+}  // namespace
+
+void finish_stopped_run(RunContext& ctx, const RunStopped& stop) {
+  for_each_output_file(ctx, [&](FileStream& file) {
+    if (!file.created) return;
+    file.stream.flush();
+    if (holds_nothing(file)) {
+      close_file(file, true);
+      return;
+    }
+    if (&file == &ctx.tab_file && !stop.message_in_tab) {
+      file.stream << stop.message << "Stop - Program terminated.\n";
+      file.stream.flush();
+    }
+  });
+}
+
+int run_main(RunContext& ctx) {
+  try {
+    run_program(ctx);
+  } catch (const RunStopped& stop) {
+    finish_stopped_run(ctx, stop);
+    return stopped_exit_status;
+  }
+  return 0;
+}
+
 void run_program(RunContext& ctx) {
   Console& console = ctx.console;
   console.prompt({" Welcome to TAVIRKON"});
@@ -30,6 +93,7 @@ void run_program(RunContext& ctx) {
     precompute_h2o_grid(ctx);
   }
   run_header(ctx);
+  check_output_files(ctx);
   const int nreac = ctx.reactions.nreac;
   for (int i = 1; i <= nreac; ++i) {
     console.line(Line().a(" calculating properties for reaction ").i(i, 2).a(" of ").i(nreac, 2).a(" ...").str());
@@ -38,7 +102,9 @@ void run_program(RunContext& ctx) {
                           console.out());
     reaction_block(ctx, i);
     property_tables(ctx, i);
+    check_output_files(ctx);
   }
+  close_output_files(ctx);
   console.prompt({" ... execution completed."});
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // One run of the program: the set-up dialogue, then H2O over the grid, the
 // run header and each reaction in turn.
+#include "common/stop_run.h"
 #include "run/run_context.h"
 
 namespace tavirkon {
@@ -11,7 +12,16 @@ namespace tavirkon {
 void session_dialogue(RunContext& ctx);
 
 // The whole run, from the banner to " ... execution completed.". A fatal
-// condition ends it through stop_run (RunStopped).
+// condition ends it through stop_run (RunStopped). Every write to the output
+// files is checked; they are closed before the completed line.
 void run_program(RunContext& ctx);
+
+// After a stop: an output file that this run created and wrote nothing into
+// is removed; a TAB file that holds part of a table gets the stop's message
+// at its end (unless the stopping routine wrote it there itself).
+void finish_stopped_run(RunContext& ctx, const RunStopped& stop);
+
+// run_program, then the exit status: 0 for a completed run, 1 for a stop.
+int run_main(RunContext& ctx);
 
 }  // namespace tavirkon

@@ -28,19 +28,6 @@ struct SearchPoint {
   bool first = true;  // no evaluation made yet in this call
 };
 
-void write_foundK_stop(std::ostream& out, const std::array<double, 4>& state) {
-  const auto line = [&out](const std::string& s) { out << s << '\n'; };
-  line("");
-  line(" State conditions fall beyond validity limits of");
-  line(" the Haar et al. (1984) H2O equation of state:");
-  line(" T < Tfusion@P; T > 2250 degC; or P > 30kb.");
-  line(" TAVIRKON stopped in LOGICAL FUNCTION foundK:");
-  line("");
-  line(Line().a(" T = ").e(state[0], 12, 5).str());
-  line(Line().a(" P = ").e(state[1], 12, 5).str());
-  line(Line().a(" D = ").e(state[2], 12, 5).str());
-  line("");
-}
 
 // |log K - Kfind| at searched value c of the isopleth x.
 double misfit_at(SearchPoint& p, double x, double c, double Kfind) {
@@ -58,9 +45,9 @@ double misfit_at(SearchPoint& p, double x, double c, double Kfind) {
     bool out_of_range = false;
     water_properties(s.water, p.specs, p.state, p.props, out_of_range);
     if (out_of_range) {
-      write_foundK_stop(s.terminal, before);
-      if (p.first) write_foundK_stop(s.tab, before);
-      stop_run(s.terminal);
+      const std::string text = beyond_h2o_limits_text("LOGICAL FUNCTION foundK", before);
+      if (p.first) s.tab << text;
+      stop_run(s.terminal, text, p.first);
     }
   }
   p.first = false;
@@ -72,6 +59,15 @@ double misfit_at(SearchPoint& p, double x, double c, double Kfind) {
 }
 
 }  // namespace
+
+std::string beyond_h2o_limits_text(std::string_view routine, const std::array<double, 4>& state) {
+  return "\n State conditions fall beyond validity limits of\n"
+         " the Haar et al. (1984) H2O equation of state:\n"
+         " T < Tfusion@P; T > 2250 degC; or P > 30kb.\n"
+         " TAVIRKON stopped in " +
+         std::string(routine) + ":\n\n" + Line().a(" T = ").e(state[0], 12, 5).str() + '\n' +
+         Line().a(" P = ").e(state[1], 12, 5).str() + '\n' + Line().a(" D = ").e(state[2], 12, 5).str() + "\n\n";
+}
 
 bool foundK(UnivariantSearch& search, bool needs_h2o, double Kfind, double x, double vmin, double vmax, double& value,
             double& density) {

@@ -7,6 +7,8 @@
 #include <array>
 #include <functional>
 #include <ostream>
+#include <string>
+#include <string_view>
 
 #include "database/reaction_record.h"
 #include "database/species_records.h"
@@ -45,5 +47,9 @@ void univariant_table(UnivariantSearch& search, const UnivariantRowWriter& write
 // cannot be evaluated at a point visited.
 bool foundK(UnivariantSearch& search, bool needs_h2o, double Kfind, double x, double vmin, double vmax, double& value,
             double& density);
+
+// The fatal text of a state point (t, P, density) beyond the limits of the H2O
+// equations, met by `routine` while it located a point of a table or search.
+std::string beyond_h2o_limits_text(std::string_view routine, const std::array<double, 4>& state);
 
 }  // namespace tavirkon

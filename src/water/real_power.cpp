@@ -14,10 +14,9 @@ constexpr double zero_threshold = 1e-07;
 
 [[noreturn]] void undefined_power(std::ostream& terminal, const char* what, double base, double exponent,
                                   bool trailing_empty_line) {
-  terminal << '\n' << what << '\n';
-  terminal << Line().a(" base,exp: ").e(base, 20, 13).e(exponent, 20, 13).str() << '\n';
-  if (trailing_empty_line) terminal << '\n';
-  stop_run(terminal);
+  std::string text = '\n' + std::string(what) + '\n' + Line().a(" base,exp: ").e(base, 20, 13).e(exponent, 20, 13).str() + '\n';
+  if (trailing_empty_line) text += '\n';
+  stop_run(terminal, text);
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 namespace tavirkon {
 namespace {
 
-const std::string open_failure = "\n nonexistant file or invalid specifications ... try again\n\n";
 const std::string stop_line = "Stop - Program terminated.\n";
 
 struct Answers {
@@ -73,24 +72,45 @@ TEST_F(OpenFile, FailuresWriteTheMessage) {
   struct Case {
     const char* name;
     int status, access, form;
+    const char* reason;  // the line after the prescribed message, "" for none
   } cases[] = {
-      {"missing.txt", status_old, access_sequential, form_formatted},  // OLD and absent
-      {"there.txt", status_new, access_sequential, form_formatted},    // NEW and present
-      {"missing.dat", status_old, access_direct, form_formatted},
-      {"", status_old, access_sequential, form_formatted},             // a blank name
-      {"there.txt", 3, access_sequential, form_formatted},             // invalid codes
-      {"there.txt", status_old, 0, form_formatted},
-      {"there.txt", status_old, access_sequential, 2 + 1},
-      {".", status_new, access_sequential, form_formatted},            // a directory
+      {"missing.txt", status_old, access_sequential, form_formatted, " missing.txt does not exist\n"},
+      {"there.txt", status_new, access_sequential, form_formatted,
+       " there.txt already exists; an output file is never overwritten\n"},
+      {"missing.dat", status_old, access_direct, form_formatted, " missing.dat does not exist\n"},
+      {"", status_old, access_sequential, form_formatted, " no file name was given\n"},
+      {"there.txt", 3, access_sequential, form_formatted, ""},  // invalid codes
+      {"there.txt", status_old, 0, form_formatted, ""},
+      {"there.txt", status_old, access_sequential, 2 + 1, ""},
+      {".", status_new, access_sequential, form_formatted, " . already exists; an output file is never overwritten\n"},
+      {".", status_old, access_sequential, form_formatted, " . is a directory\n"},
+      {"nodir/x.tab", status_new, access_sequential, form_formatted, " the directory of nodir/x.tab does not exist\n"},
   };
+  const std::string prescribed = "\n nonexistant file or invalid specifications ... try again\n";
   for (const Case& c : cases) {
     std::ostringstream terminal;
     FileStream file;
     EXPECT_FALSE(open_file(file, FileName20(c.name), c.status, c.access, c.form, 132, terminal)) << c.name;
-    EXPECT_EQ(terminal.str(), open_failure) << c.name;
+    EXPECT_EQ(terminal.str(), prescribed + c.reason + "\n") << c.name;
     EXPECT_FALSE(file.is_open());
   }
   EXPECT_EQ(test::read_file("there.txt"), "x\n");  // never overwritten
+}
+
+// /dev/full refuses every write as a full disk does; the reason comes from the
+// write that failed, whether a large write, a flush or the close met it.
+TEST_F(OpenFile, AFailedWriteIsReportedWithItsReason) {
+  for (const std::size_t size : {std::size_t{100000}, std::size_t{10}}) {
+    FileStream file;
+    file.path = "/dev/full";
+    file.stream.open(file.path, std::ios::out);
+    ASSERT_TRUE(file.stream.is_open());
+    file.stream << std::string(size, 'x');
+    if (size == 10) file.stream.close();
+    std::ostringstream terminal;
+    EXPECT_THROW(ensure_written(file, terminal), RunStopped) << size;
+    EXPECT_EQ(terminal.str(), "\n cannot write /dev/full: No space left on device\n\nStop - Program terminated.\n");
+  }
 }
 
 TEST_F(OpenFile, NewSequentialFileIsCreatedAndWritten) {

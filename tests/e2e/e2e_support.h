@@ -33,9 +33,12 @@ inline Transcript run_program(const std::string& answers) {
 // Each test in a directory of its own, entered for the test's duration.
 class ProgramRun : public ::testing::Test {
  protected:
-  // The terminal output of a run that must end with status 0.
-  std::string run(const std::string& answers) { return checked(run_program(answers)); }
-  std::string run_answers(const std::string& answers_file) { return checked(run_program_on_file(answers_file)); }
+  // The terminal output of a run that must complete (exit status 0).
+  std::string run(const std::string& answers) { return checked(run_program(answers), 0); }
+  std::string run_answers(const std::string& answers_file) { return checked(run_program_on_file(answers_file), 0); }
+  // The terminal output of a run that must end at a stop (exit status 1),
+  // such as one whose answers end before the run is complete.
+  std::string run_to_stop(const std::string& answers) { return checked(run_program(answers), 1); }
 
   std::string file(const std::string& name) const { return read_file(dir / name); }
 
@@ -43,8 +46,8 @@ class ProgramRun : public ::testing::Test {
   const std::filesystem::path dir = scratch.path();
 
  private:
-  static std::string checked(Transcript t) {
-    EXPECT_EQ(t.status, 0);
+  static std::string checked(Transcript t, int status) {
+    EXPECT_EQ(t.status, status) << t.out;
     return std::move(t.out);
   }
 };

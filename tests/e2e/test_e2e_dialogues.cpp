@@ -54,7 +54,7 @@ class SavedGrid : public DialogueRun, public ::testing::WithParamInterface<GridK
 
 TEST_P(SavedGrid, ReadsBackIntoTheSameOptionsAndGrid) {
   const GridKind& kind = GetParam();
-  const std::string transcript = run(std::string("y\n3\n") + kind.answers + "y\ngrid.con\n");
+  const std::string transcript = run_to_stop(std::string("y\n3\n") + kind.answers + "y\ngrid.con\n");
   if (*kind.shown != '\0') {
     EXPECT_NE(transcript.find(kind.shown), std::string::npos) << transcript;
   }
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SavedGrid, ::testing::ValuesIn(grid_kinds),
 // ---- Refusals as the user sees them ----
 
 TEST_F(DialogueRun, SaturationRangeRefusalsShowTheirValuesAndAskTheRangeAgain) {
-  const std::string transcript = run("y\n3\n2\n1\n1\n0,400,25\n0,210,10\n0,10,3\n0,350,25\nn\n");
+  const std::string transcript = run_to_stop("y\n3\n2\n1\n1\n0,400,25\n0,210,10\n0,10,3\n0,350,25\nn\n");
   const std::string revise = "\n Revise specifications.\n";
   EXPECT_NE(transcript.find("\n Maximum saturation temperature (400.) > critical temperature (373.917)." + revise),
             std::string::npos)
@@ -117,7 +117,7 @@ TEST_F(DialogueRun, SaturationRangeRefusalsShowTheirValuesAndAskTheRangeAgain) {
 }
 
 TEST_F(DialogueRun, IncrementCountRefusalAsksOnlyTheIncrementRangeAgain) {
-  const std::string transcript = run("y\n3\n1\n2\nn\n1\n1\n500,5000,500\n0,1050,50\n0,1000,100\nn\n");
+  const std::string transcript = run_to_stop("y\n3\n1\n2\nn\n1\n1\n500,5000,500\n0,1050,50\n0,1000,100\nn\n");
   EXPECT_NE(transcript.find("\n Number of specified increments (  22) exceeds MAXINC ( 21).\n Revise specifications.\n"),
             std::string::npos)
       << transcript;
@@ -126,7 +126,7 @@ TEST_F(DialogueRun, IncrementCountRefusalAsksOnlyTheIncrementRangeAgain) {
 }
 
 TEST_F(DialogueRun, ReactionEntryRefusalsAskAgain) {
-  const std::string transcript = run(
+  const std::string transcript = run_to_stop(
       "y\n1\n1\n2\n"                      // default database, built-in one-phase grid, reactions at the console
       "11\n1\n"                           // too many reactions, then one
       "quartz\n"

@@ -29,20 +29,24 @@ class FoundationRun : public test::ProgramRun {};
 
 TEST_F(FoundationRun, GivesUpAfterFiveDatabaseNames) {
   const Transcript r = run_program("n\nno1\nno2\nno3\nno4\nno5\n");
-  EXPECT_EQ(r.status, 0);
-  const std::string failure = "\n nonexistant file or invalid specifications ... try again\n\n";
+  EXPECT_EQ(r.status, 1);
+  const auto failure = [](int k) {
+    return "\n nonexistant file or invalid specifications ... try again\n no" + std::to_string(k) +
+           " does not exist\n\n";
+  };
   std::string expected = banner + "\n would you like to use the default thermodynamic database? (y/n)\n\n" +
                          "\n specify filename for thermodynamic database: \n\n";
   for (int k = 1; k <= 4; ++k)
-    expected += failure + "\n Cannot find no" + std::to_string(k) + std::string(17, ' ') + "\n enter correct filename: \n\n";
-  expected += failure + "\n I am tired of looking for this file;\n please do the legwork yourself!\n\n Bye for now ...\n\n" +
+    expected += failure(k) + "\n Cannot find no" + std::to_string(k) + std::string(17, ' ') +
+                "\n enter correct filename: \n\n";
+  expected += failure(5) + "\n I am tired of looking for this file;\n please do the legwork yourself!\n\n Bye for now ...\n\n" +
               stop_line;
   EXPECT_EQ(r.out, expected);
 }
 
 TEST_F(FoundationRun, EndOfTheAnswersStopsAtThePrompt) {
   const Transcript r = run_program("n\n");
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(r.out.ends_with("\n specify filename for thermodynamic database: \n\n"
                                "\n end of input while waiting for the name of the thermodynamic database\n\n" +
                                    stop_line))
@@ -71,7 +75,7 @@ TEST_F(FoundationRun, StopsOnEachFatalConFileMessage) {
     std::filesystem::remove("grid.con");
     write_file("grid.con", con_header + c.data);
     const Transcript r = run_program(fixture_db + "2\ngrid.con\n");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.out.ends_with("\n specify file name:\n\n" + std::string(c.message) + stop_line)) << r.out;
   }
 }
@@ -80,7 +84,7 @@ TEST_F(FoundationRun, StopsOnASpeciesMissingFromTheDatabase) {
   test::write_small_database("fixture.dat");
   write_file("bad.rxn", reaction_file("1 0\n\n t\n1 0 0 0\n" + species_line("1", "NA+")));  // an ion as mineral
   const Transcript r = run_program(fixture_db + "1\n1\n1\nbad.rxn\n");
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(r.out.ends_with("\n specify name of reaction file:\n\n\n\n Reaction  1 species NA+                 \n"
                                " not found in database fixture.dat         \n\n"
                                " re-run with correct database or re-create\n reaction file from this database.\n\n" +
@@ -98,7 +102,8 @@ TEST_F(FoundationRun, RunsTheDialogueForExistingFiles) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(read_file("taken.tab"), "keep\n");
   EXPECT_NE(r.out.find("\n specify name for tabulated output file:\n\n"
-                       "\n nonexistant file or invalid specifications ... try again\n\n"
+                       "\n nonexistant file or invalid specifications ... try again\n"
+                       " taken.tab already exists; an output file is never overwritten\n\n"
                        "\n specify name for tabulated output file:\n\n"),
             std::string::npos)
       << r.out;
@@ -109,6 +114,65 @@ TEST_F(FoundationRun, RunsTheDialogueForExistingFiles) {
                                    completed))
       << r.out;
   EXPECT_EQ(r.out.find("Stop"), std::string::npos);
+}
+
+// ---- What a stop leaves behind ----
+
+// The answers end at the plot-file question: the TAB file just created holds
+// nothing and is removed, so the same answers can be run again.
+TEST_F(FoundationRun, AnEmptyTabFileIsRemovedAtAStop) {
+  test::write_small_database("fixture.dat");
+  write_file("dry.rxn", reaction_file("1 0\n\n corundum\n1 0 0 0\n" + species_line("1.000", "CORUNDUM")));
+  const std::string answers = fixture_db + "1\n1\n1\ndry.rxn\nrun.tab\n";
+  for (int pass = 0; pass < 2; ++pass) {
+    const Transcript r = run_program(answers);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.ends_with("end of input while waiting for the answer to generating x-y plot files\n\n" +
+                                stop_line))
+        << r.out;
+    EXPECT_EQ(r.out.find("already exists"), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists("run.tab"));
+  }
+}
+
+// A malformed database field met after the TAB and plot files were written:
+// the TAB file keeps its header and ends with the reason.
+TEST_F(FoundationRun, APartialTabFileEndsWithTheStopMessage) {
+  test::write_small_database("fixture.dat");
+  std::string db = read_file("fixture.dat");
+  const std::size_t name = db.find("CORUNDUM");
+  ASSERT_NE(name, std::string::npos);
+  const std::size_t field = db.find('.', db.find('\n', name));
+  db[field] = 'x';  // the first number of the block's next record
+  std::filesystem::remove("fixture.dat");
+  write_file("fixture.dat", db);
+  write_file("dry.rxn", reaction_file("1 0\n\n corundum\n1 0 0 0\n" + species_line("1.000", "CORUNDUM")));
+  const Transcript r = run_program(fixture_db + "1\n1\n1\ndry.rxn\nrun.tab\ny\nab\n");
+  EXPECT_EQ(r.status, 1);
+  const std::size_t message = r.out.find("\n error in thermodynamic database fixture.dat, record ");
+  ASSERT_NE(message, std::string::npos) << r.out;
+  const std::string tab = read_file("run.tab");
+  EXPECT_NE(tab.find("input/output specifications for this run"), std::string::npos) << tab;
+  EXPECT_TRUE(tab.ends_with(r.out.substr(message))) << tab;
+  EXPECT_TRUE(tab.ends_with(stop_line));
+  for (const char* plot : {"ab.kxy", "ab.vxy"}) EXPECT_FALSE(read_file(plot).empty()) << plot;
+}
+
+// A write the system refuses (here a file-size limit; a full disk alike) is a
+// fatal stop, never a completed run.
+TEST_F(FoundationRun, ARefusedWriteStopsTheRun) {
+  test::write_small_database("fixture.dat");
+  write_file("dry.rxn", reaction_file("1 0\n\n corundum\n1 0 0 0\n" + species_line("1.000", "CORUNDUM")));
+  write_file("answers.txt", fixture_db + "1\n1\n1\ndry.rxn\nrun.tab\nn\n");
+  // Only the program's own files are limited: its terminal goes through a pipe.
+  const std::string command = "(trap '' XFSZ; ulimit -f 4; timeout 120 '" TAVIRKON_EXE
+                              "' < answers.txt; echo $? > status.txt) 2>&1 | cat > transcript.txt";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(read_file("status.txt"), "1\n");
+  const std::string out = read_file("transcript.txt");
+  EXPECT_NE(out.find("\n cannot write run.tab: File too large\n\n" + stop_line), std::string::npos) << out;
+  EXPECT_EQ(out.find("execution completed"), std::string::npos) << out;
+  EXPECT_NE(read_file("run.tab").find("input/output specifications for this run"), std::string::npos);
 }
 
 // H2O is precomputed when the reactions or the grid need it.

@@ -341,7 +341,8 @@ TEST(ConFile, ReadAsksAgainUntilTheFileOpens) {
   EXPECT_EQ(run.ctx->files.con_file_name, FileName20("grid.con"));
   EXPECT_EQ(run.ctx->grid.increment_count, 5);
   EXPECT_EQ(run.out.str(), "\n specify file name:\n\n"
-                           "\n nonexistant file or invalid specifications ... try again\n\n"
+                           "\n nonexistant file or invalid specifications ... try again\n"
+                           " missing.con does not exist\n\n"
                            "\n specify file name:\n\n");
 }
 
@@ -367,7 +368,8 @@ TEST(ConFile, SaveRefusesAnExistingNameAndWrites) {
   EXPECT_EQ(read_file("taken.con"), "mine\n");
   const std::string save = "\n would you like to save these reaction-independent\n parameters to a file (y/n):\n\n";
   EXPECT_EQ(run.out.str(), save + save + "\n specify file name:\n\n" +
-                               "\n nonexistant file or invalid specifications ... try again\n\n" +
+                               "\n nonexistant file or invalid specifications ... try again\n"
+                               " taken.con already exists; an output file is never overwritten\n\n" +
                                "\n specify file name:\n\n");
   const ReadResult r = read_text(read_file("new.con"));
   EXPECT_EQ(r.options.isat, 1);

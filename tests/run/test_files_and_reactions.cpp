@@ -25,7 +25,15 @@ using test::species_line;
 using test::write_file;
 
 const std::string stop_line = "Stop - Program terminated.\n";
-const std::string open_failure = "\n nonexistant file or invalid specifications ... try again\n\n";
+// The prescribed failure message of a file that cannot be opened, with the
+// line that says why.
+std::string open_failure(const std::string& reason) {
+  return "\n nonexistant file or invalid specifications ... try again\n " + reason + "\n\n";
+}
+std::string missing(const std::string& name) { return open_failure(name + " does not exist"); }
+std::string taken(const std::string& name) {
+  return open_failure(name + " already exists; an output file is never overwritten");
+}
 const std::string default_question = "\n would you like to use the default thermodynamic database? (y/n)\n\n";
 
 // ---- Database selection ----
@@ -36,23 +44,27 @@ TEST(SelectDatabase, FiveFailuresThenTheFarewell) {
   EXPECT_FALSE(select_database(*run.ctx));
   std::string expected = default_question + "\n specify filename for thermodynamic database: \n\n";
   for (int k = 1; k <= 4; ++k)
-    expected += open_failure + "\n Cannot find none" + std::to_string(k) + std::string(15, ' ') +
+    expected += missing("none" + std::to_string(k)) + "\n Cannot find none" + std::to_string(k) + std::string(15, ' ') +
                 "\n enter correct filename: \n\n";
-  expected += open_failure + "\n I am tired of looking for this file;\n please do the legwork yourself!\n\n"
+  expected += missing("none5") + "\n I am tired of looking for this file;\n please do the legwork yourself!\n\n"
               " Bye for now ...\n\n";
   EXPECT_EQ(run.out.str(), expected);
 }
 
-TEST(SelectDatabase, NameIsCutToTwentyCharactersAndAskedAgain) {
+// A name longer than 20 characters is refused without using up an attempt,
+// and blanks around a name are not part of it.
+TEST(SelectDatabase, LongNameIsRefusedAndAskedAgain) {
   ScratchDirectory dir;
   test::write_small_database("fixture.dat");
-  ScriptedRun run("maybe\nN\nfixture.dat_and_more_text\nfixture.dat\n");
+  ScriptedRun run("maybe\nN\nfixture.dat_and_more_text\n  fixture.dat \n");
   ASSERT_TRUE(select_database(*run.ctx));
   EXPECT_EQ(run.ctx->files.database_file_name, FileName20("fixture.dat"));
   EXPECT_EQ(run.ctx->db.section_counts, (std::array<int, 6>{2, 1, 0, 0, 1, 3}));
-  EXPECT_EQ(run.out.str(), default_question + default_question +
-                               "\n specify filename for thermodynamic database: \n\n" + open_failure +
-                               "\n Cannot find fixture.dat_and_more\n enter correct filename: \n\n");
+  const std::string ask = "\n specify filename for thermodynamic database: \n\n";
+  EXPECT_EQ(run.out.str(), default_question + default_question + ask +
+                               "\n fixture.dat_and_more_text has 25 characters; names of at most 20 characters can be"
+                               " used ... try again\n\n" +
+                               ask);
 }
 
 TEST(SelectDatabase, YesTakesTheDefaultName) {
@@ -194,7 +206,7 @@ TEST(ChooseReactions, AnExistingFileAskedAgainUntilItOpens) {
   const std::string menu = "\n choose file option for specifying reactions \n      1 = use an existing reaction file\n"
                            "      2 = build a new reaction file:\n\n";
   const std::string ask = "\n specify name of reaction file:\n\n";
-  EXPECT_EQ(run.out.str(), menu + menu + ask + open_failure + ask);
+  EXPECT_EQ(run.out.str(), menu + menu + ask + missing("none.rxn") + ask);
 }
 
 TEST(ChooseReactions, ConsoleEntryEndsWithTheOfferToSave) {
@@ -235,7 +247,7 @@ TEST(OutputFiles, ExistingTabFileIsRefusedAndAskedAgain) {
   EXPECT_FALSE(run.ctx->flags.plot_files_wanted);
   EXPECT_EQ(read_file("taken.tab"), "keep\n");
   EXPECT_TRUE(std::filesystem::exists("run.tab"));
-  EXPECT_EQ(run.out.str(), tab_question + open_failure + tab_question + plot_question);
+  EXPECT_EQ(run.out.str(), tab_question + taken("taken.tab") + tab_question + plot_question);
 }
 
 TEST(OutputFiles, PlotNamesFromThePrefix) {
@@ -244,8 +256,8 @@ TEST(OutputFiles, PlotNamesFromThePrefix) {
     const char* first_name;  // 20 characters
   } cases[] = {
       {"ab  cd", "ab.kxy              "},                   // up to the first blank
-      {" ab", ".kxy                "},                      // a leading blank: no prefix
-      {"abcdefghijklmnopqrst", "abcdefghijklmnop.kxy"},     // 16 characters used whole
+      {" ab ", "ab.kxy              "},                     // blanks around it are not part of it
+      {"abcdefghijklmnop", "abcdefghijklmnop.kxy"},         // 16 characters used whole
   };
   for (const Case& c : cases) {
     ScratchDirectory dir;
@@ -253,7 +265,8 @@ TEST(OutputFiles, PlotNamesFromThePrefix) {
     choose_output_files(*run.ctx);
     EXPECT_TRUE(run.ctx->flags.plot_files_wanted);
     EXPECT_EQ(run.ctx->files.plot_file_names[0].str(), c.first_name) << c.answer;
-    const std::string prefix(plot_prefix(c.answer));
+    const std::string first(c.first_name);
+    const std::string prefix = first.substr(0, first.find(".kxy"));
     for (std::size_t k = 0; k < 6; ++k) {
       const std::string name = prefix + std::string(plot_file_suffixes[k]);
       EXPECT_EQ(run.ctx->files.plot_file_names[k].trimmed(), name);
@@ -264,12 +277,27 @@ TEST(OutputFiles, PlotNamesFromThePrefix) {
   EXPECT_EQ(plot_file_name("ab", 4).trimmed(), "ab.cxy");
 }
 
+// An empty prefix would create hidden files ".kxy" …; a longer one would be cut.
+TEST(OutputFiles, EmptyAndLongPrefixesAreRefused) {
+  ScratchDirectory dir;
+  OutputRun run("run.tab\ny\n\n   \nabcdefghijklmnopq\nab\n");
+  choose_output_files(*run.ctx);
+  EXPECT_EQ(run.ctx->files.plot_file_names[0].trimmed(), "ab.kxy");
+  const std::string empty = "\n no file name was given ... try again\n\n";
+  EXPECT_EQ(run.out.str(), tab_question + plot_question + prefix_question + empty + prefix_question + empty +
+                               prefix_question +
+                               "\n abcdefghijklmnopq has 17 characters; names of at most 16 characters can be used"
+                               " ... try again\n\n" +
+                               prefix_question);
+  EXPECT_FALSE(std::filesystem::exists(".kxy"));
+}
+
 TEST(OutputFiles, AnExistingFourthPlotFileAsksForANewPrefix) {
   ScratchDirectory dir;
   write_file("ab.sxy", "keep\n");
   OutputRun run("run.tab\nY\nab\ncd\n");
   choose_output_files(*run.ctx);
-  EXPECT_EQ(run.out.str(), tab_question + plot_question + prefix_question + open_failure + prefix_question);
+  EXPECT_EQ(run.out.str(), tab_question + plot_question + prefix_question + taken("ab.sxy") + prefix_question);
   for (const char* gone : {"ab.kxy", "ab.gxy", "ab.hxy"}) EXPECT_FALSE(std::filesystem::exists(gone)) << gone;
   EXPECT_EQ(read_file("ab.sxy"), "keep\n");
   for (std::size_t k = 0; k < 6; ++k) {
