@@ -25,15 +25,35 @@ std::string Console::read_line(std::string_view what) {
   return answer;
 }
 
+void Console::refuse_answer(const std::string& problem) { prompt({" " + problem + "; try again"}); }
+
 bool Console::read_integer(int& value, std::string_view what) {
-  // Free format: blank lines are passed over until a value appears.
-  for (;;) {
-    const std::string answer = read_line(what);
-    std::size_t i = answer.find_first_not_of(" ,\t");
-    if (i == std::string::npos) continue;
-    std::size_t j = answer.find_first_of(" ,\t", i);
-    return parse_free_integer(answer.substr(i, j == std::string::npos ? std::string::npos : j - i), value);
+  const std::vector<std::string> tokens = split_free_tokens(read_line(what));
+  if (tokens.empty()) {
+    refuse_answer("a whole number is needed");
+    return false;
   }
+  if (!parse_free_integer(tokens.front(), value)) {
+    refuse_answer("\"" + tokens.front() + "\" is not a whole number");
+    return false;
+  }
+  return true;
+}
+
+bool Console::read_numbers(std::span<double> values, std::string_view what) {
+  const std::vector<std::string> tokens = split_free_tokens(read_line(what));
+  for (std::size_t k = 0; k < values.size() && k < tokens.size(); ++k) {
+    if (!parse_free_real(tokens[k], values[k])) {
+      refuse_answer("\"" + tokens[k] + "\" is not a number");
+      return false;
+    }
+  }
+  if (tokens.size() < values.size()) {
+    refuse_answer(values.size() == 1 ? std::string("a number is needed")
+                                     : std::to_string(values.size()) + " numbers are needed on one line");
+    return false;
+  }
+  return true;
 }
 
 int Console::ask_integer(std::initializer_list<std::string_view> lines, std::string_view what,

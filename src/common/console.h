@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <istream>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,10 +27,15 @@ class Console {
   // One answer line (without its end-of-line). At end of input writes
   // " end of input while waiting for <what>" and stops the run.
   std::string read_line(std::string_view what);
-  // One free-format integer: blank lines are passed over, the first value of
-  // the answer line is taken and the rest of the line skipped. False when that
-  // value is not an integer.
+  // One free-format integer: the first value of the answer line, the rest of
+  // the line skipped. False, after saying what was wrong, when the line holds
+  // no value or one that is not an integer.
   bool read_integer(int& value, std::string_view what);
+  // values.size() free-format numbers from one answer line (more are
+  // ignored). False, after saying what was wrong, when the line holds fewer or
+  // a value that is no number: a console answer is never waited on over
+  // further lines.
+  bool read_numbers(std::span<double> values, std::string_view what);
 
   // Prompts and reads until the answer is an integer accepted by `valid`.
   int ask_integer(std::initializer_list<std::string_view> lines, std::string_view what,
@@ -45,6 +51,9 @@ class Console {
   [[noreturn]] void end_of_input(std::string_view what);
 
  private:
+  // Says what was wrong with an answer, framed as a prompt.
+  void refuse_answer(const std::string& problem);
+
   std::istream& in_;
   std::ostream& out_;
 };

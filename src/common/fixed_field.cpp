@@ -1,6 +1,7 @@
 #include "common/fixed_field.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -61,9 +62,12 @@ bool read_fixed_field(std::string_view field, int implied_decimals, double& valu
     digits.insert(digits.size() - d, 1, '.');
   }
   const std::string text = sign + digits + exponent;
+  // A value beyond the range of a double (1E999) is no number either: it
+  // would become an infinity that no table could show.
   char* end = nullptr;
+  errno = 0;
   const double v = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size()) return false;
+  if (end != text.c_str() + text.size() || errno == ERANGE) return false;
   value = v;
   return true;
 }

@@ -10,7 +10,8 @@ namespace tavirkon {
 // the end of the record count as blanks.
 std::string_view field_columns(std::string_view record, int first, int last);
 
-// False when the field is not a number (the value is then left unchanged).
+// False when the field is not a number, or one beyond the range of a double
+// (the value is then left unchanged).
 bool read_fixed_field(std::string_view field, int implied_decimals, double& value);
 
 }  // namespace tavirkon

@@ -11,7 +11,9 @@ namespace {
 
 bool is_separator(char ch) { return ch == ' ' || ch == ',' || ch == '\t' || ch == '\r'; }
 
-std::vector<std::string> split_tokens(const std::string& line) {
+}  // namespace
+
+std::vector<std::string> split_free_tokens(const std::string& line) {
   std::vector<std::string> tokens;
   std::string current;
   for (char ch : line) {
@@ -25,8 +27,6 @@ std::vector<std::string> split_tokens(const std::string& line) {
   if (!current.empty()) tokens.push_back(current);
   return tokens;
 }
-
-}  // namespace
 
 bool parse_free_real(const std::string& token, double& value) {
   if (token.empty()) return false;
@@ -76,7 +76,7 @@ ReadStatus FreeFormatReader::read_values(std::span<T> values, Parse parse) {
   std::string line;
   while (filled < values.size()) {
     if (!read_line(line)) return ReadStatus::end_of_input;
-    for (const std::string& token : split_tokens(line)) {
+    for (const std::string& token : split_free_tokens(line)) {
       if (filled == values.size()) break;  // rest of the last line is skipped
       if (!parse(token, values[filled])) {
         bad_token_ = token;

@@ -5,6 +5,7 @@
 #include <istream>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace tavirkon {
 
@@ -14,6 +15,9 @@ enum class ReadStatus { ok, end_of_input, malformed };
 // "1.5", ".5", "5.", "1e3", "1.0D3" are accepted). False if it is none.
 bool parse_free_real(const std::string& token, double& value);
 bool parse_free_integer(const std::string& token, int& value);
+
+// The free-format tokens of one line (blanks, tabs and commas separate them).
+std::vector<std::string> split_free_tokens(const std::string& line);
 
 // Line-counting reader over a text stream.
 class FreeFormatReader {

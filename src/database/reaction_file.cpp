@@ -43,6 +43,7 @@ bool read_species_lines(TextFileReader& file, const Database& db, const FileName
 
 // Counts above the fixed records are refused before anything is stored.
 void check_count(TextFileReader& file, int count, int limit, std::string_view what, std::string_view limit_name) {
+  if (count < 0) file.fail(file.line_number(), Line().a(what).a(" (").i(count, 3).a(") is negative").str());
   if (count > limit)
     file.fail(file.line_number(), Line().a(what).a(" (").i(count, 3).a(") exceeds ").a(limit_name).a(" (")
                                       .i(limit, 3).a(").").str());
@@ -87,7 +88,8 @@ void read_reaction_file(std::istream& in, const FileName20& rxn_file_name, const
     reaction.nm = counts[0];
     reaction.na = counts[1];
     reaction.ng = counts[2];
-    reaction.nw = counts[3];
+    // Any nonzero nw means H2O takes part: one H2O line follows.
+    reaction.nw = counts[3] != 0 ? 1 : 0;
     const bool mineral_transitions = read_species_lines(file, db, database_file_name, i, reaction.nm,
                                                         SpeciesScope::minerals, reaction.coefm, reaction.recm, terminal);
     read_species_lines(file, db, database_file_name, i, reaction.na, SpeciesScope::aqueous, reaction.coefa,
@@ -101,6 +103,20 @@ void read_reaction_file(std::istream& in, const FileName20& rxn_file_name, const
       file.read_reals(coefw, "the H2O coefficient of reaction " + std::to_string(i));
       reaction.coefw = coefw[0];
     }
+  }
+  // H2O is needed when a reaction has H2O or an aqueous species, whatever the
+  // file says: without it those species would be computed from zeros. An
+  // iwet of 1 with dry reactions stands (it also records the grid the file
+  // was written for).
+  bool needed = false;
+  for (int i = 0; i < reactions.nreac; ++i) {
+    const ReactionRecord& r = reactions.reaction[static_cast<std::size_t>(i)];
+    needed = needed || r.nw != 0 || r.na > 0;
+  }
+  if (needed && !reactions.wet) {
+    terminal << "\n reaction file " << rxn_file_name.trimmed() << ": iwet =" << Line().i(head[1], 2).str()
+             << ", but its reactions have H2O or aqueous species;\n H2O properties are computed for them\n\n";
+    reactions.wet = true;
   }
 }
 

@@ -126,6 +126,8 @@ void run_header(RunContext& ctx) {
                           .str());
   }
   run_summary_tab(ctx);
+  const std::string caution = empty_range_caution(ctx.options, ctx.grid);
+  if (!caution.empty()) write_record(tab, "\n" + caution);
   if (!ctx.flags.plot_files_wanted) return;
   for (int u = 1; u <= 6; ++u) {
     std::ostream& out = ctx.plot_files[static_cast<std::size_t>(u - 1)].stream;

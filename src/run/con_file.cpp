@@ -182,6 +182,8 @@ bool read_con_file(RunContext& ctx) {
   ctx.flags.con_file_named = true;
   ctx.univariant_mode =
       read_con_parameters(ctx.con_file.stream, ctx.files.con_file_name, ctx.options, ctx.grid, ctx.console.out());
+  const std::string caution = empty_range_caution(ctx.options, ctx.grid);
+  if (!caution.empty()) ctx.console.prompt({caution});
   return grid_needs_h2o(ctx.options);
 }
 
@@ -214,6 +216,9 @@ bool read_con_parameters(std::istream& in, const FileName20& file_name, RunOptio
 
   if (o.noninc != 0) {
     if (o.noninc > MAXODD) refuse_odd_count(terminal, o.noninc);
+    if (o.noninc < 0)
+      refuse_grid(terminal, Line().a(" Number of specified odd-increment pairs ").a("(").i(o.noninc, 3)
+                                .a(") is negative.").str());
     for (int k = 0; k < o.noninc; ++k) {
       const auto kk = static_cast<std::size_t>(k);
       if (o.isat == 1) {

@@ -19,21 +19,6 @@ int ask_one_or_two(Console& console, std::initializer_list<std::string_view> lin
   return console.ask_integer(lines, what, [](int answer) { return answer == 1 || answer == 2; });
 }
 
-// Free-format numbers from the console; false when one of them is no number.
-bool read_numbers(Console& console, std::span<double> values, std::string_view what) {
-  console.out().flush();
-  FreeFormatReader reader(console.in());
-  switch (reader.read_reals(values)) {
-    case ReadStatus::ok:
-      return true;
-    case ReadStatus::end_of_input:
-      console.end_of_input(what);
-    case ReadStatus::malformed:
-      break;
-  }
-  return false;
-}
-
 // ---- Refusals of a range ----
 
 void write_critical_temperature_refusal(Console& console, double isomax) {
@@ -80,7 +65,7 @@ int ask_range(Console& console, std::initializer_list<std::string_view> lines, c
   for (;;) {
     console.prompt(lines);
     std::array<double, 3> trio{};
-    if (!read_numbers(console, trio, "a min, max, increment range")) continue;
+    if (!console.read_numbers(trio, "a min, max, increment range")) continue;
     if (rule.below_critical_temperature && trio[1] > critical_temperature_limit) {
       write_critical_temperature_refusal(console, trio[1]);
       continue;
@@ -94,6 +79,13 @@ int ask_range(Console& console, std::initializer_list<std::string_view> lines, c
       rule.write_too_many(console, count);
       continue;
     }
+    // A count of zero or less is no error of the range rule, but such a grid
+    // has no points and the run would write tables without rows.
+    if (count < 1) {
+      console.prompt({Line().a(" the range min, max, increment =").real(trio[0]).real(trio[1]).real(trio[2]).str(),
+                      " has no points: its increment has the wrong sign; try again"});
+      continue;
+    }
     min = trio[0];
     max = trio[1];
     inc = trio[2];
@@ -104,16 +96,25 @@ int ask_range(Console& console, std::initializer_list<std::string_view> lines, c
 // ---- Unequal increments ----
 
 // Reads coordinates, one or two per answer, until the first of them is 0 (not
-// a coordinate itself) or MAXODD have been read; returns their number.
-int read_coordinate_list(Console& console, StateGrid& grid, int values_per_point) {
+// a coordinate itself) or MAXODD have been read; returns their number. A list
+// ended before its first point is asked again: a grid needs a point.
+int read_coordinate_list(Console& console, std::initializer_list<std::string_view> lines, StateGrid& grid,
+                         int values_per_point) {
+  console.prompt(lines);
   for (int n = 1;; ++n) {
     std::array<double, 2> point{};
     const std::span<double> values(point.data(), static_cast<std::size_t>(values_per_point));
-    while (!read_numbers(console, values, "a coordinate value")) {
+    while (!console.read_numbers(values, "a coordinate value")) {
     }
     const auto k = static_cast<std::size_t>(n - 1);
     grid.oddv1[k] = point[0];
     if (values_per_point == 2) grid.oddv2[k] = point[1];
+    if (point[0] == 0 && n == 1) {
+      console.prompt({" at least one point is needed; try again"});
+      console.prompt(lines);
+      n = 0;
+      continue;
+    }
     if (point[0] == 0) return n - 1;
     if (n == MAXODD) {
       console.prompt({Line().a(" Only ").i(MAXODD, 3).a(" coordinates separated by unequal increments").str(),
@@ -146,8 +147,8 @@ void build_saturation_grid(Console& console, RunOptions& o, StateGrid& g) {
     g.v2min = g.v2max = g.v2inc = 0;
     return;
   }
-  console.prompt({" specify liq-vap saturation " + label + " values", " one per line, concluding with a zero:"});
-  o.noninc = read_coordinate_list(console, g, 1);
+  o.noninc = read_coordinate_list(
+      console, {" specify liq-vap saturation " + label + " values", " one per line, concluding with a zero:"}, g, 1);
 }
 
 void build_table_grid(Console& console, RunOptions& o, StateGrid& g) {
@@ -170,9 +171,10 @@ void build_table_grid(Console& console, RunOptions& o, StateGrid& g) {
                                   increment_rule, g.v2min, g.v2max, g.v2inc);
     return;
   }
-  console.prompt({" specify " + isopleth_label + ", " + increment_label + " values; ",
-                  " one pair per line, concluding with 0,0:"});
-  o.noninc = read_coordinate_list(console, g, 2);
+  o.noninc = read_coordinate_list(console,
+                                  {" specify " + isopleth_label + ", " + increment_label + " values; ",
+                                   " one pair per line, concluding with 0,0:"},
+                                  g, 2);
 }
 
 void build_univariant_grid(Console& console, RunOptions& o, StateGrid& g) {
@@ -190,7 +192,7 @@ void build_univariant_grid(Console& console, RunOptions& o, StateGrid& g) {
     console.prompt({" specify logK and bounding " + std::string(labels.increment_label) + " range",
                     Line().a(" logK, ").a(bound).a("min, ").a(bound).a("max: ").str()});
     std::array<double, 3> values{};
-    if (!read_numbers(console, values, "logK and the bounding range")) continue;
+    if (!console.read_numbers(values, "logK and the bounding range")) continue;
     g.Kfind = values[0];
     g.v2min = values[1];
     g.v2max = values[2];

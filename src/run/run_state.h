@@ -7,8 +7,10 @@
 // state entry 1..4); here they are 0-based arrays, so isopleth i is index
 // i - 1, oddv1(k) is oddv1[k - 1], and state entry s is state[s - 1].
 #include <array>
+#include <string>
 #include <string_view>
 
+#include "common/field_format.h"
 #include "common/fixed_text.h"
 
 namespace tavirkon {
@@ -46,6 +48,20 @@ inline double isopleth_value(const StateGrid& grid, int m) {
 }
 inline double increment_value(const StateGrid& grid, int j) {
   return grid.v2min + static_cast<double>(j - 1) * grid.v2inc;
+}
+
+// A uniform range whose increment has the wrong sign gives a count of zero or
+// less: no error, but its grid has no points. The caution line that says so,
+// or an empty text when every range of the grid has points.
+inline std::string empty_range_caution(const RunOptions& o, const StateGrid& g) {
+  const auto caution = [](std::string_view what, double min, double max, double inc) {
+    return Line().a(" CAUTION: the ").a(what).a(" range min, max, increment =").real(min).real(max).real(inc)
+        .a(" has no points (its increment has the wrong sign); no table rows follow").str();
+  };
+  if (o.noninc != 0) return {};
+  if (g.isopleth_count < 1) return caution(o.isat == 1 ? "saturation" : "isopleth", g.isomin, g.isomax, g.isoinc);
+  if (o.isat == 0 && o.univar == 0 && g.increment_count < 1) return caution("increment", g.v2min, g.v2max, g.v2inc);
+  return {};
 }
 
 struct RunFlags {

@@ -31,7 +31,9 @@ TEST(Console, IntegerAnswerRepeatsThePromptUntilValid) {
                                            [](int v) { return v == 1 || v == 2; });
   EXPECT_EQ(answer, 2);
   const std::string prompt = "\n pick:\n      1 = one\n\n";
-  EXPECT_EQ(a.out.str(), prompt + prompt + prompt);  // "x" and "4" ask again; the blank line is passed over
+  // "x" and the blank line say what was wrong; "4" is asked again silently.
+  EXPECT_EQ(a.out.str(), prompt + "\n \"x\" is not a whole number; try again\n\n" + prompt + prompt +
+                             "\n a whole number is needed; try again\n\n" + prompt);
 }
 
 TEST(Console, YesNoLooksAtTheFirstCharacterOnly) {

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FixedField,
                                            FieldCase{"+3.", 3, 3.0}));
 
 TEST(FixedField, RefusesWhatIsNoNumber) {
-  for (const char* field : {"abc", "1.2.3", "-", "+", "1E", "1x", "1.5E+0x", "."}) {
+  for (const char* field : {"abc", "1.2.3", "-", "+", "1E", "1x", "1.5E+0x", ".", "1E999", "5D31131", "-2E400"}) {
     double value = 7;
     EXPECT_FALSE(read_fixed_field(field, 1, value)) << '"' << field << '"';
     EXPECT_EQ(value, 7) << "left unchanged for \"" << field << '"';

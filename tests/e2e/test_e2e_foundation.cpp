@@ -116,6 +116,21 @@ TEST_F(FoundationRun, RunsTheDialogueForExistingFiles) {
   EXPECT_EQ(r.out.find("Stop"), std::string::npos);
 }
 
+// A range whose increment has the wrong sign has no points: the run goes on,
+// but says so on the terminal and in the TAB file.
+TEST_F(FoundationRun, ARangeWithoutPointsIsCautioned) {
+  test::write_small_database("fixture.dat");
+  write_file("grid.con", con_header + "0 2 1 0 0\n500 1000 500\n100 0 100\n");
+  write_file("dry.rxn", reaction_file("1 0\n\n corundum\n1 0 0 0\n" + species_line("1.000", "CORUNDUM")));
+  const Transcript r = run_program(fixture_db + "2\ngrid.con\n1\ndry.rxn\nrun.tab\nn\n");
+  EXPECT_EQ(r.status, 0);
+  const std::string caution =
+      " CAUTION: the increment range min, max, increment = 100 0 100 has no points (its increment has the wrong "
+      "sign); no table rows follow\n";
+  EXPECT_NE(r.out.find("\n" + caution + "\n"), std::string::npos) << r.out;
+  EXPECT_NE(read_file("run.tab").find("\n" + caution), std::string::npos);
+}
+
 // ---- What a stop leaves behind ----
 
 // The answers end at the plot-file question: the TAB file just created holds

@@ -20,6 +20,8 @@ void default_one_phase_grid(RunContext& ctx) {
   ctx.grid.v2min = 0;
   ctx.grid.v2max = 1000;
   ctx.grid.v2inc = 100;
+  ctx.grid.isopleth_count = 10;
+  ctx.grid.increment_count = 11;
 }
 
 const std::string files_head =

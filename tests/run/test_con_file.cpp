@@ -168,6 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FatalCase{"0 2 2 0 22\n",
                   "\n Number of specified odd-increment pairs ( 22) exceeds MAXODD ( 21).\n Revise specifications.\n"},
+        FatalCase{"0 2 2 0 -1\n", "\n Number of specified odd-increment pairs ( -1) is negative.\n Revise specifications.\n"},
         FatalCase{"0 2 1 0 0\n0 10 3\n", "\n Ill-defined  min,max,increment  trio\n Revise specifications.\n"},
         FatalCase{"0 2 1 0 0\n0 100 10\n0 10 0\n", "\n Ill-defined  min,max,increment  trio\n Revise specifications.\n"},
         FatalCase{"0 2 1 0 0\n0 2100 100\n",
@@ -187,6 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "iplot, univar =  0  2  3  1\n Revise specifications.\n\n"},
         FatalCase{"2 1 3 0 0\n", "\n error in CON file grid.con, line 5:\n option switches out of range: isat, iopt, "
                                "iplot, univar =  2  1  3  0\n Revise specifications.\n\n"},
+        FatalCase{"0 2 1 2 0\n", "\n error in CON file grid.con, line 5:\n option switches out of range: isat, iopt, "
+                               "iplot, univar =  0  2  1  2\n Revise specifications.\n\n"},
         // faults of the file itself, by line
         FatalCase{"0 2 1 0\n", "\n error in CON file grid.con, line 6:\n the file ends before isat, iopt, iplot, "
                                "univar, noninc\n\n"},
@@ -210,6 +213,11 @@ TEST(ConFile, AcceptedGrids) {
   EXPECT_EQ(r.grid.v2max, 100);
   EXPECT_FALSE(r.univariant);
   EXPECT_EQ(r.options.dielectric_option, 4);
+
+  // MAXISO isopleths and MAXINC increments are the most a range may give.
+  r = read_text(header4 + "0 2 1 0 0\n0 2000 100\n0 20 1\n");
+  EXPECT_EQ(r.grid.isopleth_count, MAXISO);
+  EXPECT_EQ(r.grid.increment_count, MAXINC);
 
   // The saturation curve has no line 7.
   r = read_text(header4 + "1 1 3 0 0\n0 350 25\n");

@@ -113,7 +113,7 @@ TEST(ReactionFile, ReadsSpeciesRecordsAndCoefficients) {
   EXPECT_EQ(a.nm, 1);
   EXPECT_EQ(a.na, 1);
   EXPECT_EQ(a.ng, 0);
-  EXPECT_EQ(a.nw, 2);  // any nonzero nw reads one H2O line
+  EXPECT_EQ(a.nw, 1);  // any nonzero nw reads one H2O line: H2O takes part
   EXPECT_EQ(a.coefm[0], -1.0);
   EXPECT_EQ(a.recm[0], record_of(r.db, "QUARTZ"));
   EXPECT_EQ(a.coefa[0], 1.0);
@@ -148,6 +148,31 @@ std::string missing(int i, const char* name) {
          stop_line;
 }
 
+// H2O follows from the reactions themselves: an iwet of 0 would compute
+// aqueous species and H2O from zeros (log K -474 for calcite dissolution).
+TEST(ReactionFile, H2OIsNeededWhenAReactionHasH2OOrAqueousSpecies) {
+  const std::string note =
+      "\n reaction file test.rxn: iwet = 0, but its reactions have H2O or aqueous species;\n"
+      " H2O properties are computed for them\n\n";
+  struct Case {
+    const char* label;
+    std::string body;
+    bool wet;
+    std::string terminal;
+  } cases[] = {
+      {"aqueous species, iwet 0", "1 0\n\n t\n0 1 0 0\n" + species_line("1", "NA+"), true, note},
+      {"H2O, iwet 0", "1 0\n\n t\n1 0 0 1\n" + species_line("-1", "QUARTZ") + "2\n", true, note},
+      {"dry, iwet 1 (a grid that needed H2O)", "1 1\n\n t\n1 0 0 0\n" + species_line("1", "QUARTZ"), true, ""},
+      {"dry, iwet 0", "1 0\n\n t\n1 0 0 0\n" + species_line("1", "QUARTZ"), false, ""},
+  };
+  for (const Case& c : cases) {
+    ReadRun r(reaction_file(c.body));
+    r.read();
+    EXPECT_EQ(r.reactions.wet, c.wet) << c.label;
+    EXPECT_EQ(r.terminal.str(), c.terminal) << c.label;
+  }
+}
+
 struct StopCase {
   const char* label;
   std::string body;  // from "nreac iwet" on
@@ -170,6 +195,17 @@ TEST(ReactionFile, StopsWithItsMessage) {
       {"too many aqueous species", "1 0\n\n t\n0 11 0 0\n",
        "\n error in reaction file test.rxn, line 17:\n number of aqueous species ( 11) exceeds "
        "max_species_per_kind ( 10).\n\n" +
+           stop_line},
+      {"too many gases", "1 0\n\n t\n0 0 11 0\n",
+       "\n error in reaction file test.rxn, line 17:\n number of gases ( 11) exceeds max_species_per_kind ( 10).\n\n" +
+           stop_line},
+      {"negative number of reactions", "-1 0\n",
+       "\n error in reaction file test.rxn, line 14:\n number of reactions ( -1) is negative\n\n" + stop_line},
+      {"negative number of minerals", "1 0\n\n t\n-1 0 0 0\n",
+       "\n error in reaction file test.rxn, line 17:\n number of minerals ( -1) is negative\n\n" + stop_line},
+      {"coefficient beyond the range of a double", "1 0\n\n t\n1 0 0 0\n" + species_line("1E999", "QUARTZ"),
+       "\n error in reaction file test.rxn, line 18:\n \"1E999    \" in columns 2-10 is not a number (the "
+       "stoichiometric coefficient)\n\n" +
            stop_line},
       {"truncated species list", "1 1\n\n t\n2 0 0 0\n" + species_line("1", "QUARTZ"),
        "\n error in reaction file test.rxn, line 19:\n the file ends before a species line\n\n" + stop_line},

@@ -97,7 +97,8 @@ TEST(GridDialogue, DensityPairsSkipTheUnivariantQuestionAndEndAtAZeroFirstValue)
       framed({" specify tablulation option:", "      1 = calculate ISOCHORIC(T) tables, ",
               "      2 = calculate ISOTHERMAL(D) tables "}) +
       increment_option_prompt +
-      framed({" specify TEMP(degC), DH2O(g/cc) values; ", " one pair per line, concluding with 0,0:"}) + save_question;
+      framed({" specify TEMP(degC), DH2O(g/cc) values; ", " one pair per line, concluding with 0,0:"}) +
+      framed({" 2 numbers are needed on one line; try again"}) + save_question;  // the blank line
   EXPECT_EQ(d.out.str(), expected);
   const RunOptions& o = d.ctx.options;
   EXPECT_EQ(o.iopt, 1);
@@ -178,7 +179,7 @@ TEST(GridDialogue, MenuAnswersOutsideTheirChoicesRepeatOnlyTheirQuestion) {
   Dialogue d("3\n0\nabc\n\n2\n9\n2\n7\n2\n5\n0\nn\n");
   d.run();
   const std::string& out = d.out.str();
-  EXPECT_EQ(count_of(out, phase_region_prompt), 4u);  // 3, 0 and abc refused; a blank line is passed over
+  EXPECT_EQ(count_of(out, phase_region_prompt), 5u);  // 3, 0, abc and a blank line refused
   EXPECT_EQ(count_of(out, saturation_variable_prompt), 2u);
   EXPECT_EQ(count_of(out, increment_option_prompt), 2u);
   EXPECT_EQ(d.ctx.options.isat, 1);
@@ -214,7 +215,13 @@ const RefusalCase refusal_cases[] = {
     {"UnivariantIsoplethsAboveMaxiso", "1\n2\ny\n1\n0,2200,100\n0,2000,100\n0,0,0\nn\n",
      "\n Number of specified isopleths (  23) exceeds MAXISO ( 21).\n Revise specifications.\n",
      " specify ISOBARS(bars)  ", " specify logK and bounding TEMP(degC) range"},
-    {"NonNumericRangeIsAskedAgain", "2\n2\n1\n1,x,1\n1,1,0\nn\n", "", " specify PRES(bars) range:", ""},
+    {"NonNumericRangeIsAskedAgain", "2\n2\n1\n1,x,1\n1,1,0\nn\n", "\n \"x\" is not a number; try again\n",
+     " specify PRES(bars) range:", ""},
+    {"HalfARangeIsAskedAgain", "2\n2\n1\n1,10\n1,10,1\nn\n", "\n 3 numbers are needed on one line; try again\n",
+     " specify PRES(bars) range:", ""},
+    {"WrongSignIncrementsAsksOnlyTheSecondRange", "1\n2\nn\n1\n1\n500,5000,500\n0,100,-10\n0,100,10\nn\n",
+     "\n the range min, max, increment = 0 100 -10\n has no points: its increment has the wrong sign; try again\n",
+     " specify TEMP(degC) range", " specify ISOBARS(bars)  "},
 };
 
 class RangeRefusal : public ::testing::TestWithParam<RefusalCase> {};
@@ -267,10 +274,16 @@ TEST(GridDialogue, TwentyValuesAndAZeroNeedNoMessage) {
   EXPECT_EQ(d.ctx.grid.oddv2[MAXODD - 2], 100.0 * (MAXODD - 1));
 }
 
-TEST(GridDialogue, AListStartingWithZeroHasNoCoordinates) {
-  Dialogue d("2\n2\n2\n0\nn\n");
+// A grid needs a point: a list ended at once is asked again.
+TEST(GridDialogue, AListStartingWithZeroIsAskedAgain) {
+  Dialogue d("2\n2\n2\n0\n100\n0\nn\n");
   d.run();
-  EXPECT_EQ(d.ctx.options.noninc, 0);
+  EXPECT_EQ(d.ctx.options.noninc, 1);
+  EXPECT_EQ(d.ctx.grid.oddv1[0], 100);
+  const std::string list = framed({" specify liq-vap saturation PRES(bars) values", " one per line, concluding with a zero:"});
+  EXPECT_NE(d.out.str().find(list + framed({" at least one point is needed; try again"}) + list + save_question),
+            std::string::npos)
+      << d.out.str();
 }
 
 TEST(GridDialogue, EndOfTheAnswersInsideARangeStopsTheRun) {
