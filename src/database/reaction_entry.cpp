@@ -124,12 +124,20 @@ void read_species_list(RunContext& ctx, ReactionRecord& reaction, int i) {
                            .a(" characters; try again").str()});
         continue;
     }
+    if (coefficient != 0 && name.blank()) {
+      warn(console, {" a coefficient needs a species name; try again"});
+      continue;
+    }
     if (coefficient != 0) {
       take_species(ctx, reaction, i, coefficient, name, missing);
       continue;
     }
     if (missing.count > 0) {
       report_missing_species(console, ctx.files.database_file_name, missing);
+      continue;
+    }
+    if (reaction.nm + reaction.na + reaction.ng + reaction.nw == 0) {
+      warn(console, {" a reaction needs at least one species; try again"});
       continue;
     }
     return;

@@ -231,12 +231,16 @@ TEST(EnterReactions, IllDefinedPairsAndOverlongEntriesAreRefusedAndAskedAgain) {
       "-1QUARTZ\n"
       "123456789012345678901 QUARTZ\n"
       "1 ABCDEFGHIJKLMNOPQRSTU\n"
+      "0 done\n"     // a reaction without species
+      "2\n"          // a coefficient without a name
       "-1 QUARTZ\n"
       "0\n"
       "y\n"
       "n\n");
   enter_reactions(d.ctx);
   const std::string& out = d.out.str();
+  EXPECT_NE(out.find("\n a reaction needs at least one species; try again\n\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\n a coefficient needs a species name; try again\n\n"), std::string::npos);
   EXPECT_NE(out.find("\n ill-defined [coeff species] pair; try again\n\n"), std::string::npos);
   EXPECT_NE(out.find("\n coefficient longer than 20 characters; try again\n\n"), std::string::npos);
   EXPECT_NE(out.find("\n species name longer than 20 characters; try again\n\n"), std::string::npos);
