@@ -74,8 +74,8 @@ TEST(Gases, SteamSwitchesToTheH2OEquationsAtTheBoilingTemperature) {
   EXPECT_EQ(below.G, plain.G);
   EXPECT_EQ(below.S, plain.S);
   EXPECT_EQ(below.Cp, plain.Cp);
-  // Above: the vapour at 1 bar.
-  for (double t : {99.6325, 150.0, 500.0}) {
+  // At the boiling temperature itself and above: the vapour at 1 bar.
+  for (double t : {one_bar_boiling_temperature, 99.6325, 150.0, 500.0}) {
     SCOPED_TRACE(t);
     const SpeciesProperties above = run.at(steam, t + kelvin_offset), fresh = fresh_steam(t);
     EXPECT_DOUBLE_EQ(above.G, fresh.G);

@@ -88,6 +88,8 @@ TEST(ReactionSums, EveryKindEntersWithItsOwnCoefficient) {
   EXPECT_NEAR(r.dG, -k.minerals[0].G + k.gases[0].G + (-2 * k.aqueous[0].G + k.aqueous[1].G) + w.props.G, 1e-6);
   EXPECT_NEAR(r.dV, -k.minerals[0].V + k.gases[0].V + (-2 * k.aqueous[0].V + k.aqueous[1].V) + w.props.V, 1e-9);
   EXPECT_NEAR(r.dCp, -k.minerals[0].Cp + k.gases[0].Cp + (-2 * k.aqueous[0].Cp + k.aqueous[1].Cp) + w.props.Cp, 1e-9);
+  EXPECT_NEAR(r.dS, -k.minerals[0].S + k.gases[0].S + (-2 * k.aqueous[0].S + k.aqueous[1].S) + w.props.S, 1e-9);
+  EXPECT_NEAR(r.dH, -k.minerals[0].H + k.gases[0].H + (-2 * k.aqueous[0].H + k.aqueous[1].H) + w.props.H, 1e-6);
   // A gas does not feel the pressure.
   Evaluation deep = std::move(e);
   const test::H2OAtPoint w2 = test::h2o_at(150, 3000);
