@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs with apt-get what this machine lacks to build TAVIRKON: a C++
+# compiler, CMake and make; with --tests also GoogleTest, GoogleMock and
+# Google Benchmark. Installs nothing when everything is there. Used by the
+# README's two commands and by .ci/run.
+set -euo pipefail
+
+want_tests=0
+for arg in "$@"; do
+  case "$arg" in
+    --tests) want_tests=1 ;;
+    *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
+  esac
+done
+
+missing=()
+have_command() { command -v "$1" >/dev/null 2>&1; }
+have_package() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+
+have_command cmake || missing+=(cmake)
+have_command g++ || missing+=(g++)
+have_command make || missing+=(make)
+if ((want_tests)); then
+  for package in libgtest-dev libgmock-dev libbenchmark-dev; do
+    have_package "$package" || missing+=("$package")
+  done
+fi
+((${#missing[@]} == 0)) && exit 0
+
+if ! have_command apt-get; then
+  echo "install-deps: this machine lacks ${missing[*]} and has no apt-get; install them by hand" >&2
+  exit 1
+fi
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then
+  if ! have_command sudo; then
+    echo "install-deps: installing ${missing[*]} needs root (or sudo)" >&2
+    exit 1
+  fi
+  sudo=(sudo)
+fi
+echo "installing: ${missing[*]}"
+"${sudo[@]}" apt-get update
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}" </dev/null
