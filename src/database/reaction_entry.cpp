@@ -80,7 +80,7 @@ void add_missing(Console& console, MissingNames& missing, const Name20& name) {
 }
 
 // One pair line with a nonzero coefficient.
-void take_species(RunContext& ctx, ReactionRecord& reaction, int i, double coefficient, const Name20& name,
+void take_species(const ReactionEntry& entry, ReactionRecord& reaction, int i, double coefficient, const Name20& name,
                   MissingNames& missing) {
   if (name == water_name) {
     reaction.nw = 1;
@@ -89,20 +89,20 @@ void take_species(RunContext& ctx, ReactionRecord& reaction, int i, double coeff
   }
   int record = 0;
   Formula30 formula;
-  if (!find_species(ctx.db, name, SpeciesScope::whole_database, record, formula)) {
-    add_missing(ctx.console, missing, name);
+  if (!find_species(entry.db, name, SpeciesScope::whole_database, record, formula)) {
+    add_missing(entry.console, missing, name);
     return;
   }
-  if (!store_species(ctx.db, reaction, coefficient, name, formula, record)) {
-    warn(ctx.console, {Line().a(" reaction ").i(i, 2).a(" already has").i(max_species_per_kind, 3).a(" ")
-                           .a(kind_of_record(ctx.db, record)).a(";").str(),
+  if (!store_species(entry.db, reaction, coefficient, name, formula, record)) {
+    warn(entry.console, {Line().a(" reaction ").i(i, 2).a(" already has").i(max_species_per_kind, 3).a(" ")
+                           .a(kind_of_record(entry.db, record)).a(";").str(),
                        Line().a(" ").a(name.trimmed()).a(" is not added").str()});
   }
 }
 
 // Reads pair lines until [0 done] with nothing left missing.
-void read_species_list(RunContext& ctx, ReactionRecord& reaction, int i) {
-  Console& console = ctx.console;
+void read_species_list(const ReactionEntry& entry, ReactionRecord& reaction, int i) {
+  Console& console = entry.console;
   MissingNames missing;
   for (;;) {
     const std::string answer = console.read_line("a [coeff species] pair");
@@ -129,11 +129,11 @@ void read_species_list(RunContext& ctx, ReactionRecord& reaction, int i) {
       continue;
     }
     if (coefficient != 0) {
-      take_species(ctx, reaction, i, coefficient, name, missing);
+      take_species(entry, reaction, i, coefficient, name, missing);
       continue;
     }
     if (missing.count > 0) {
-      report_missing_species(console, ctx.files.database_file_name, missing);
+      report_missing_species(console, entry.files.database_file_name, missing);
       continue;
     }
     if (reaction.nm + reaction.na + reaction.ng + reaction.nw == 0) {
@@ -144,9 +144,9 @@ void read_species_list(RunContext& ctx, ReactionRecord& reaction, int i) {
   }
 }
 
-void enter_one_reaction(RunContext& ctx, int i, int nreac) {
-  Console& console = ctx.console;
-  ReactionRecord& reaction = ctx.reactions.reaction[static_cast<std::size_t>(i - 1)];
+void enter_one_reaction(const ReactionEntry& entry, int i, int nreac) {
+  Console& console = entry.console;
+  ReactionRecord& reaction = entry.reactions.reaction[static_cast<std::size_t>(i - 1)];
   reaction = ReactionRecord{};
   console.prompt({Line().a(" input title for reaction ").i(i, 2).a(" of ").i(nreac, 2).a(":").str()});
   reaction.title.assign(console.read_line("a reaction title"));
@@ -155,7 +155,7 @@ void enter_one_reaction(RunContext& ctx, int i, int nreac) {
                     Line().a(" blanks, one pair per line, for reaction ").i(i, 2).str(),
                     " (conclude with [0 done]) "});
     clear_species(reaction);
-    read_species_list(ctx, reaction, i);
+    read_species_list(entry, reaction, i);
     if (confirm_stoichiometry(console, reaction, i)) return;
   }
 }
@@ -283,30 +283,30 @@ bool reactions_need_h2o(const RunOptions& options, const Reactions& reactions) {
   return false;
 }
 
-void write_reaction_file(RunContext& ctx) {
-  Console& console = ctx.console;
+void write_reaction_file(const ReactionEntry& entry) {
+  Console& console = entry.console;
   for (;;) {
-    ctx.files.rxn_file_name.assign(console.ask_file_name({" specify file name:"}, "the reaction file name"));
-    if (open_file(ctx.rxn_file, ctx.files.rxn_file_name, status_new, access_sequential, form_formatted,
+    entry.files.rxn_file_name.assign(console.ask_file_name({" specify file name:"}, "the reaction file name"));
+    if (open_file(entry.rxn_file, entry.files.rxn_file_name, status_new, access_sequential, form_formatted,
                   rxn_record_length, console.out()))
       break;
   }
-  std::ostream& out = ctx.rxn_file.stream;
+  std::ostream& out = entry.rxn_file.stream;
   for (std::string_view header : rxn_header_lines) out << header << '\n';
-  const Reactions& reactions = ctx.reactions;
+  const Reactions& reactions = entry.reactions;
   out << Line().x(1).i(reactions.nreac, 2).x(1).i(reactions.wet ? 1 : 0, 2).str() << '\n';
   for (int i = 0; i < reactions.nreac; ++i) write_reaction_block(out, reactions.reaction[static_cast<std::size_t>(i)]);
-  ensure_written(ctx.rxn_file, console.out());
+  ensure_written(entry.rxn_file, console.out());
 }
 
-bool enter_reactions(RunContext& ctx) {
-  Reactions& reactions = ctx.reactions;
-  reactions.nreac = ask_reaction_count(ctx.console);
-  for (int i = 1; i <= reactions.nreac; ++i) enter_one_reaction(ctx, i, reactions.nreac);
-  reactions.wet = reactions_need_h2o(ctx.options, reactions);
-  ctx.flags.rxn_file_named =
-      ctx.console.ask_yes_no({" would you like to save these reactions to a file (y/n)"}, "the answer to save the reactions");
-  if (ctx.flags.rxn_file_named) write_reaction_file(ctx);
+bool enter_reactions(const ReactionEntry& entry) {
+  Reactions& reactions = entry.reactions;
+  reactions.nreac = ask_reaction_count(entry.console);
+  for (int i = 1; i <= reactions.nreac; ++i) enter_one_reaction(entry, i, reactions.nreac);
+  reactions.wet = reactions_need_h2o(entry.options, reactions);
+  entry.flags.rxn_file_named =
+      entry.console.ask_yes_no({" would you like to save these reactions to a file (y/n)"}, "the answer to save the reactions");
+  if (entry.flags.rxn_file_named) write_reaction_file(entry);
   return true;
 }
 

@@ -10,9 +10,24 @@
 #include <array>
 #include <string_view>
 
-#include "run/run_context.h"
+#include "common/console.h"
+#include "common/open_file.h"
+#include "common/run_state.h"
+#include "database/database.h"
+#include "database/reaction_record.h"
 
 namespace tavirkon {
+
+// What console reaction entry reads and fills: parts of the run state.
+struct ReactionEntry {
+  Console& console;
+  const Database& db;
+  const RunOptions& options;
+  FileNames& files;
+  RunFlags& flags;
+  Reactions& reactions;
+  FileStream& rxn_file;
+};
 
 inline constexpr int max_missing_names = 10;
 inline constexpr int pair_line_length = 80;         // the line buffer of one pair
@@ -53,10 +68,10 @@ bool reactions_need_h2o(const RunOptions& options, const Reactions& reactions);
 
 // Asks for a new file name and writes the reactions in the layout the
 // reaction-file reader takes.
-void write_reaction_file(RunContext& ctx);
+void write_reaction_file(const ReactionEntry& entry);
 
 // The whole dialogue, including the offer to save; fills ctx.reactions
 // (nreac, wet). Returns true.
-bool enter_reactions(RunContext& ctx);
+bool enter_reactions(const ReactionEntry& entry);
 
 }  // namespace tavirkon

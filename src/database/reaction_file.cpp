@@ -61,9 +61,6 @@ void open_reaction_file(Console& console, FileName20& rxn_file_name, FileStream&
   flags.rxn_file_named = true;
 }
 
-void open_reaction_file(RunContext& ctx) {
-  open_reaction_file(ctx.console, ctx.files.rxn_file_name, ctx.rxn_file, ctx.flags);
-}
 
 void read_reaction_file(std::istream& in, const FileName20& rxn_file_name, const Database& db,
                         const FileName20& database_file_name, Reactions& reactions, std::ostream& terminal) {
@@ -120,9 +117,5 @@ void read_reaction_file(std::istream& in, const FileName20& rxn_file_name, const
   }
 }
 
-void read_reaction_file(RunContext& ctx) {
-  read_reaction_file(ctx.rxn_file.stream, ctx.files.rxn_file_name, ctx.db, ctx.files.database_file_name,
-                     ctx.reactions, ctx.console.out());
-}
 
 }  // namespace tavirkon

@@ -17,7 +17,7 @@
 #include "common/open_file.h"
 #include "database/database.h"
 #include "database/reaction_record.h"
-#include "run/run_context.h"
+#include "common/run_state.h"
 
 namespace tavirkon {
 
@@ -32,13 +32,11 @@ inline constexpr int species_name_first_column = 13;
 
 // Asks for the name of an existing reaction file until it opens.
 void open_reaction_file(Console& console, FileName20& rxn_file_name, FileStream& rxn_file, RunFlags& flags);
-void open_reaction_file(RunContext& ctx);
 
 // Reads the reactions and sets nreac and wet. A count beyond the fixed
 // records, a malformed number, a truncated file or a missing species stops
 // the run with a message.
 void read_reaction_file(std::istream& in, const FileName20& rxn_file_name, const Database& db,
                         const FileName20& database_file_name, Reactions& reactions, std::ostream& terminal);
-void read_reaction_file(RunContext& ctx);
 
 }  // namespace tavirkon

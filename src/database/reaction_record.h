@@ -3,7 +3,7 @@
 #include <array>
 
 #include "common/fixed_text.h"
-#include "run/run_state.h"
+#include "common/run_state.h"
 
 namespace tavirkon {
 

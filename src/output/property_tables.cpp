@@ -5,7 +5,7 @@
 #include "common/field_format.h"
 #include "common/stop_run.h"
 #include "output/output.h"
-#include "run/run_context.h"
+#include "output/table_context.h"
 #include "species/reaction_properties.h"
 #include "species/species_constants.h"
 #include "species/univariant.h"
@@ -20,15 +20,15 @@ constexpr double ferrosilite_saturation_transition = 139.8888149;
 
 const Name20 ferrosilite{"FERROSILITE"};
 
-const ReactionRecord& reaction_of(const RunContext& ctx, int ireac) {
+const ReactionRecord& reaction_of(const TableContext& ctx, int ireac) {
   return ctx.reactions.reaction[static_cast<std::size_t>(ireac - 1)];
 }
 
-const H2OGridPoint& grid_point(const RunContext& ctx, int j, int m) {
+const H2OGridPoint& grid_point(const TableContext& ctx, int j, int m) {
   return ctx.h2o.h2o_grid[static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(m - 1)];
 }
 
-bool flagged(const RunContext& ctx, int j, int m, bool& in_dome, bool& beyond_eos) {
+bool flagged(const TableContext& ctx, int j, int m, bool& in_dome, bool& beyond_eos) {
   in_dome = ctx.h2o.two_phase_point[static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(m - 1)];
   beyond_eos = ctx.h2o.h2o_state_error[static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(m - 1)];
   return in_dome || beyond_eos;
@@ -37,7 +37,7 @@ bool flagged(const RunContext& ctx, int j, int m, bool& in_dome, bool& beyond_eo
 // Fills the increment and dependent columns of a row from grid point (j, m):
 // on the saturation curve the computed pressure or temperature and the
 // liquid density, elsewhere the increment value and the computed variable.
-void fill_from_grid(const RunContext& ctx, const TableColumns& columns, int j, int m, double increment,
+void fill_from_grid(const TableContext& ctx, const TableColumns& columns, int j, int m, double increment,
                     StateVector& state) {
   const H2OGridPoint& point = grid_point(ctx, j, m);
   if (ctx.options.isat == 0) {
@@ -49,7 +49,7 @@ void fill_from_grid(const RunContext& ctx, const TableColumns& columns, int j, i
   }
 }
 
-void evaluate_reaction(RunContext& ctx, const ReactionRecord& reaction, const StateVector& state,
+void evaluate_reaction(TableContext& ctx, const ReactionRecord& reaction, const StateVector& state,
                        const H2OProperties& h2o) {
   reaction_properties(reaction, ctx.species, state[1], state[0], state[2], h2o, ctx.h2o.born_reference,
                       ctx.options.g_function_option, ctx.water, ctx.work);
@@ -65,7 +65,7 @@ double isochore_transition_temperature(double P1, double P2, double t1, double t
   return (a - c) / (b - s);
 }
 
-void getsct(RunContext& ctx, int j, int m, int i, const StateVector& state, PhaseTracking& tracking) {
+void getsct(TableContext& ctx, int j, int m, int i, const StateVector& state, PhaseTracking& tracking) {
   const RunOptions& options = ctx.options;
   const TableColumns columns = table_columns(options.iopt, options.iplot);
   const auto mi = static_cast<std::size_t>(i - 1);
@@ -123,7 +123,7 @@ void getsct(RunContext& ctx, int j, int m, int i, const StateVector& state, Phas
   }
 }
 
-void track_phase_changes(RunContext& ctx, int ireac, int j, int m, bool first, const StateVector& state,
+void track_phase_changes(TableContext& ctx, int ireac, int j, int m, bool first, const StateVector& state,
                          PhaseTracking& tracking) {
   const ReactionRecord& reaction = reaction_of(ctx, ireac);
   tracking.phase_change = false;
@@ -147,7 +147,7 @@ void track_phase_changes(RunContext& ctx, int ireac, int j, int m, bool first, c
   }
 }
 
-void grid_table(RunContext& ctx, int ireac) {
+void grid_table(TableContext& ctx, int ireac) {
   const RunOptions& options = ctx.options;
   const StateGrid& grid = ctx.grid;
   const ReactionRecord& reaction = reaction_of(ctx, ireac);
@@ -159,7 +159,7 @@ void grid_table(RunContext& ctx, int ireac) {
   for (int m = 1; m <= grid.isopleth_count; ++m) {
     double& isopleth = state[static_cast<std::size_t>(columns.isopleth)];
     if (saturation && m == 1 && grid.isomin == 0.0)
-      isopleth = options.iopt == 1 ? triple_point_temperature : triple_point_pressure;
+      isopleth = options.iopt == 1 ? triple_point_celsius : triple_point_bar;
     else
       isopleth = isopleth_value(grid, m);
 
@@ -185,7 +185,7 @@ void grid_table(RunContext& ctx, int ireac) {
   }
 }
 
-void pair_table(RunContext& ctx, int ireac) {
+void pair_table(TableContext& ctx, int ireac) {
   const RunOptions& options = ctx.options;
   const StateGrid& grid = ctx.grid;
   const ReactionRecord& reaction = reaction_of(ctx, ireac);
@@ -203,7 +203,7 @@ void pair_table(RunContext& ctx, int ireac) {
   }
 }
 
-void property_tables(RunContext& ctx, int ireac) {
+void property_tables(TableContext& ctx, int ireac) {
   if (ctx.options.univar == 1) {
     const ReactionRecord& reaction = reaction_of(ctx, ireac);
     const PhaseTracking no_transitions;

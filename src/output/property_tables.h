@@ -10,20 +10,20 @@
 
 namespace tavirkon {
 
-struct RunContext;
+struct TableContext;
 
-void grid_table(RunContext& ctx, int ireac);
-void pair_table(RunContext& ctx, int ireac);
+void grid_table(TableContext& ctx, int ireac);
+void pair_table(TableContext& ctx, int ireac);
 
 // Compares the phase of every mineral at this row with the previous row
 // (first: starts afresh) and locates each transition crossed on the way.
-void track_phase_changes(RunContext& ctx, int ireac, int j, int m, bool first, const StateVector& state,
+void track_phase_changes(TableContext& ctx, int ireac, int j, int m, bool first, const StateVector& state,
                          PhaseTracking& tracking);
 
 // The state where the table path between rows j - 1 and j of isopleth m meets
 // the transitions that mineral i (1-based) crossed; stops the run when H2O
 // cannot be evaluated there.
-void getsct(RunContext& ctx, int j, int m, int i, const StateVector& state, PhaseTracking& tracking);
+void getsct(TableContext& ctx, int j, int m, int i, const StateVector& state, PhaseTracking& tracking);
 
 // Temperature where the straight isochore segment through (t1, P1), (t2, P2)
 // meets the transition line of Clapeyron slope s through (tc, P2).

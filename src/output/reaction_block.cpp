@@ -5,7 +5,7 @@
 #include "common/field_format.h"
 #include "output/output.h"
 #include "output/table_row.h"
-#include "run/run_context.h"
+#include "output/table_context.h"
 #include "species/reaction_properties.h"
 #include "species/species_constants.h"
 
@@ -299,12 +299,12 @@ std::string gas_coefficient_heading() {
 }
 
 // The columns of a 25 degC reaction row in the order of the run's tables.
-StateVector reference_state(const RunContext& ctx) {
+StateVector reference_state(const TableContext& ctx) {
   return {Tr - kelvin_offset, Pr, ctx.h2o.reference_h2o.D};
 }
 
 // The reaction at 25 degC and 1 bar, with H2O of the reference state.
-void reaction_at_25(RunContext& ctx, const ReactionRecord& reaction) {
+void reaction_at_25(TableContext& ctx, const ReactionRecord& reaction) {
   const ReferenceH2O& ref = ctx.h2o.reference_h2o;
   reaction_properties(reaction, ctx.species, Pr, Tr - kelvin_offset, ref.D, ref.props, ctx.h2o.born_reference,
                       ctx.options.g_function_option, ctx.water, ctx.work);
@@ -408,7 +408,7 @@ std::string mineral_coefficient_rows(const MineralRecord& m) {
   return text;
 }
 
-void species_tables_25(RunContext& ctx, int ireac) {
+void species_tables_25(TableContext& ctx, int ireac) {
   const ReactionRecord& reaction = ctx.reactions.reaction[static_cast<std::size_t>(ireac - 1)];
   SpeciesRecords& species = ctx.species;
   std::ostream& tab = ctx.tab_file.stream;
@@ -525,7 +525,7 @@ bool clear_missing_values(const ReactionRecord& reaction, SpeciesRecords& specie
   return incomplete;
 }
 
-void reaction_block(RunContext& ctx, int ireac) {
+void reaction_block(TableContext& ctx, int ireac) {
   const ReactionRecord& reaction = ctx.reactions.reaction[static_cast<std::size_t>(ireac - 1)];
   std::ostream& tab = ctx.tab_file.stream;
   const std::string stars(36, '*');

@@ -6,12 +6,12 @@
 
 #include "database/reaction_record.h"
 #include "database/species_records.h"
-#include "run/run_state.h"
+#include "common/run_state.h"
 #include "species/reaction_work.h"
 
 namespace tavirkon {
 
-struct RunContext;
+struct TableContext;
 
 // Database values that stand for "not known".
 inline constexpr double missing_mineral_value = 999999.0;  // Gf of a mineral; Htr, Vtr, dPdTtr of a transition
@@ -28,7 +28,7 @@ std::string stoichiometry_lines(const ReactionRecord& reaction, const SpeciesRec
 std::string mineral_coefficient_rows(const MineralRecord& mineral);
 
 // The species and the reaction at 25 degC and 1 bar.
-void species_tables_25(RunContext& ctx, int ireac);
+void species_tables_25(TableContext& ctx, int ireac);
 
 // Zeroes the missing values of the reaction's species for the elevated table;
 // true when a mineral's Gf or an aqueous species' a3 was missing.

@@ -3,7 +3,7 @@
 #include "common/field_format.h"
 #include "output/output.h"
 #include "output/table_row.h"
-#include "run/run_context.h"
+#include "output/table_context.h"
 
 namespace tavirkon {
 namespace {
@@ -17,7 +17,7 @@ std::string_view named_or_not_saved(bool named, const FileName20& name) {
 
 // The four lines naming the CON, RXN and database files, shared by the TAB
 // head and the plot heads.
-void write_input_files(std::ostream& out, const RunContext& ctx) {
+void write_input_files(std::ostream& out, const TableContext& ctx) {
   write_record(out, "\n ***** TAVIRKON: input/output specifications for this run\n");
   write_record(out, Line()
                         .a("            USER-SPECIFIED  CON FILE  containing \n")
@@ -100,15 +100,15 @@ void write_run_summary(std::ostream& out, const RunOptions& options, const State
   }
 }
 
-void run_summary_tab(RunContext& ctx) { write_run_summary(ctx.tab_file.stream, ctx.options, ctx.grid); }
+void run_summary_tab(TableContext& ctx) { write_run_summary(ctx.tab_file.stream, ctx.options, ctx.grid); }
 
-void run_summary_plot(RunContext& ctx, int u) {
+void run_summary_plot(TableContext& ctx, int u) {
   std::ostream& out = ctx.plot_files[static_cast<std::size_t>(u - 1)].stream;
   write_run_summary(out, ctx.options, ctx.grid);
   write_record(out, "\n" + std::string(86, '*'));
 }
 
-void run_header(RunContext& ctx) {
+void run_header(TableContext& ctx) {
   std::ostream& tab = ctx.tab_file.stream;
   write_input_files(tab, ctx);
   write_record(tab, Line()

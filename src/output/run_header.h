@@ -3,16 +3,16 @@
 // option switches and a summary of its state conditions.
 #include <ostream>
 
-#include "run/run_state.h"
+#include "common/run_state.h"
 
 namespace tavirkon {
 
-struct RunContext;
+struct TableContext;
 
 // The summary of option switches and state conditions.
 void write_run_summary(std::ostream& out, const RunOptions& options, const StateGrid& grid);
 
-void run_summary_tab(RunContext& ctx);
-void run_summary_plot(RunContext& ctx, int u);  // u = 1 ... 6
+void run_summary_tab(TableContext& ctx);
+void run_summary_plot(TableContext& ctx, int u);  // u = 1 ... 6
 
 }  // namespace tavirkon

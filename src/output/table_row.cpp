@@ -1,7 +1,7 @@
 #include "output/table_row.h"
 
 #include "common/field_format.h"
-#include "run/run_context.h"
+#include "output/table_context.h"
 #include "species/reaction_properties.h"
 
 namespace tavirkon {
@@ -30,7 +30,7 @@ std::string two_state_fields(const StateVector& state, const TableColumns& colum
 
 bool is_saturation_table(const RunOptions& options) { return options.isat == 1; }
 
-void write_plot_headers(RunContext& ctx, const StateVector& state, const TableColumns& columns) {
+void write_plot_headers(TableContext& ctx, const StateVector& state, const TableColumns& columns) {
   const GridLabels& labels = grid_labels(ctx.options.iopt, ctx.options.iplot);
   const bool one_phase_form = !is_saturation_table(ctx.options) && !ctx.flags.eq36_grid;
   for (std::size_t u = 0; u < ctx.plot_files.size(); ++u) {
@@ -155,7 +155,7 @@ std::string plot_header_saturation(std::string_view isopleth_label, std::string_
 
 std::string plot_data_line(double x, double y) { return Line().x(1).e(x, 14, 7).x(1).e(y, 14, 7).str(); }
 
-void table_row(RunContext& ctx, int ireac, int row, const StateVector& state, const PhaseTracking& tracking,
+void table_row(TableContext& ctx, int ireac, int row, const StateVector& state, const PhaseTracking& tracking,
                bool in_dome, bool beyond_eos) {
   const RunOptions& options = ctx.options;
   const TableColumns columns = table_columns(options.iopt, options.iplot);

@@ -13,12 +13,12 @@
 #include <string_view>
 
 #include "common/fixed_text.h"
-#include "run/run_state.h"
+#include "common/run_state.h"
 #include "species/reaction_work.h"
 
 namespace tavirkon {
 
-struct RunContext;
+struct TableContext;
 
 using StateVector = std::array<double, 3>;  // t (degC), P (bar), rho (g cm-3)
 
@@ -84,7 +84,7 @@ std::string plot_data_line(double x, double y);
 // univariant tables and the pair number in pair tables. The reaction
 // properties are those of `ctx.work` at this point (not read for dome and
 // EOS rows). Transition rows come first when tracking.phase_change is set.
-void table_row(RunContext& ctx, int ireac, int row, const StateVector& state, const PhaseTracking& tracking,
+void table_row(TableContext& ctx, int ireac, int row, const StateVector& state, const PhaseTracking& tracking,
                bool in_dome, bool beyond_eos);
 
 }  // namespace tavirkon

@@ -7,16 +7,21 @@
 
 namespace tavirkon {
 
+ReactionEntry reaction_entry(RunContext& ctx) {
+  return {ctx.console, ctx.db, ctx.options, ctx.files, ctx.flags, ctx.reactions, ctx.rxn_file};
+}
+
 void choose_reactions(RunContext& ctx) {
   const int choice = ctx.console.ask_integer(
       {" choose file option for specifying reactions ", "      1 = use an existing reaction file",
        "      2 = build a new reaction file:"},
       "the file option for specifying reactions", [](int c) { return c == 1 || c == 2; });
   if (choice == 1) {
-    open_reaction_file(ctx);
-    read_reaction_file(ctx);
+    open_reaction_file(ctx.console, ctx.files.rxn_file_name, ctx.rxn_file, ctx.flags);
+    read_reaction_file(ctx.rxn_file.stream, ctx.files.rxn_file_name, ctx.db, ctx.files.database_file_name,
+                       ctx.reactions, ctx.console.out());
   } else {
-    enter_reactions(ctx);
+    enter_reactions(reaction_entry(ctx));
   }
 }
 

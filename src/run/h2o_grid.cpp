@@ -123,7 +123,7 @@ void h2o_over_saturation_grid(RunOptions& options, const StateGrid& grid, RunFla
     // A grid from 0 starts at the triple point. The run's isat stands for the
     // phase mode here: the request's own is still 0 before its first call.
     if (options.isat == 1 && i == 1 && grid.isomin == 0.0) {
-      r.state[p] = options.iopt == 1 ? triple_point_temperature : triple_point_pressure;
+      r.state[p] = options.iopt == 1 ? triple_point_celsius : triple_point_bar;
     } else {
       r.state[p] = isopleth_value(grid, i);
     }

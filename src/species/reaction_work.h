@@ -7,7 +7,7 @@
 // TtrP and Pstar. Phase regions are phase numbers, 1 ... ntran + 1, as values.
 #include <array>
 
-#include "run/run_state.h"
+#include "common/run_state.h"
 
 namespace tavirkon {
 

@@ -12,7 +12,7 @@
 
 #include "database/reaction_record.h"
 #include "database/species_records.h"
-#include "run/run_state.h"
+#include "common/run_state.h"
 #include "species/aqueous.h"
 #include "species/reaction_work.h"
 

@@ -24,12 +24,25 @@ using test::count_of;
 using test::file_lines;
 using test::record_of;
 
-// A run context reading the given answers, with the fixture database.
+// The parts of the run state that reaction entry reads and fills.
+struct EntryState {
+  EntryState(std::istream& in, std::ostream& out) : console(in, out) {}
+  Console console;
+  Database db;
+  RunOptions options;
+  FileNames files;
+  RunFlags flags;
+  Reactions reactions;
+  FileStream rxn_file;
+  operator ReactionEntry() { return {console, db, options, files, flags, reactions, rxn_file}; }
+};
+
+// Console entry reading the given answers, with the fixture database.
 struct Dialogue {
   explicit Dialogue(const std::string& answers) : in(answers), ctx(in, out) { ctx.db = test::small_database(); }
   std::istringstream in;
   std::ostringstream out;
-  RunContext ctx;
+  EntryState ctx;
   const ReactionRecord& reaction(int i) const { return ctx.reactions.reaction[static_cast<std::size_t>(i - 1)]; }
 };
 

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "run/run_context.h"
+#include "output/table_context.h"
 #include "support/scratch_directory.h"
 #include "support/species_fixtures.h"
 
@@ -18,7 +18,7 @@ struct OutputContext {
   ScratchDirectory dir;
   std::istringstream in;
   std::ostringstream terminal;
-  RunContext ctx{in, terminal};
+  TableContext ctx{in, terminal};
 
   explicit OutputContext(bool plots = false) {
     ctx.options.use_critical_region_eos = 1;

@@ -28,7 +28,7 @@ TEST(IsochoreTransitionTemperature, LiesOnTheIsochoreSegmentAndOnTheTransitionLi
 // 600 degC isotherm at 500 and 4000 bar (the H2O grid is not needed).
 struct TwoTransitionsOnAnIsotherm : ::testing::Test {
   test::OutputContext out;
-  RunContext& ctx = out.ctx;
+  TableContext& ctx = out.ctx;
   static constexpr double t = 600.0;
   static constexpr double T = t + 273.15;
 

@@ -95,7 +95,7 @@ TEST(ClearMissingValues, ZeroesSentinelsAndFlagsOnlyGibbsEnergyAndA3) {
 struct MissingGibbsEnergy : ::testing::Test {
   test::OutputContext out{true};
   MissingGibbsEnergy() {
-    RunContext& ctx = out.ctx;
+    TableContext& ctx = out.ctx;
     ctx.options.iopt = 2;
     ctx.options.iplot = 1;
     ReactionRecord& r = out.reaction();
@@ -158,7 +158,7 @@ TEST_F(MissingGibbsEnergy, PlotFilesGetTheReactionNumberAndTitle) {
 struct WholeBlock : ::testing::Test {
   test::OutputContext out;
   WholeBlock() {
-    RunContext& ctx = out.ctx;
+    TableContext& ctx = out.ctx;
     ctx.options.iopt = 2;
     ctx.options.iplot = 1;
     std::array<int, 10> specs{2, 2, 2, 5, 1, 0, 2, 1, 4, 0};

@@ -10,7 +10,7 @@
 namespace tavirkon {
 namespace {
 
-void default_one_phase_grid(RunContext& ctx) {
+void default_one_phase_grid(TableContext& ctx) {
   ctx.options.isat = 0;
   ctx.options.iopt = 2;
   ctx.options.iplot = 1;
@@ -50,7 +50,7 @@ const std::string one_phase_summary =
 
 TEST(RunHeader, TabAndPlotHeadsOfTheDefaultOnePhaseGrid) {
   test::OutputContext out(true);
-  RunContext& ctx = out.ctx;
+  TableContext& ctx = out.ctx;
   default_one_phase_grid(ctx);
   ctx.flags.rxn_file_named = true;
   ctx.files.rxn_file_name.assign("quartz.rxn");
