@@ -27,23 +27,23 @@ void steam_properties(double t, SteamRequest& request, WaterWorkspace& water, Sp
   result.Cp = request.props[interleaved_index(0, slot::heat_capacity_p)];
 }
 
+void gas_point(const GasRecord& gas, double T, WaterWorkspace& water, SteamRequest& steam, SpeciesProperties& r) {
+  const double t = T - kelvin_offset;
+  r.V = gas.V;
+  if (is_steam(gas.name) && t >= one_bar_boiling_temperature) {
+    steam_properties(t, steam, water, r);
+    return;
+  }
+  const HeatCapacityTerms cp = heat_capacity_integrals(gas, T);
+  r.Cp = cp.Cp;
+  r.S = gas.S + cp.dS;
+  r.H = gas.Hf + cp.dH;
+  r.G = gas.Gf - gas.S * (T - Tr) - T * cp.dS + cp.dH;
+}
+
 void gas_properties(const std::array<GasRecord, max_species_per_kind>& gases, int ng, double T, WaterWorkspace& water,
                     ReactionWork& work) {
-  const double t = T - kelvin_offset;
-  for (int i = 0; i < ng; ++i) {
-    const GasRecord& gas = gases[i];
-    SpeciesProperties& r = work.gases[i];
-    r.V = gas.V;
-    if (is_steam(gas.name) && t >= one_bar_boiling_temperature) {
-      steam_properties(t, work.steam, water, r);
-      continue;
-    }
-    const HeatCapacityTerms cp = heat_capacity_integrals(gas, T);
-    r.Cp = cp.Cp;
-    r.S = gas.S + cp.dS;
-    r.H = gas.Hf + cp.dH;
-    r.G = gas.Gf - gas.S * (T - Tr) - T * cp.dS + cp.dH;
-  }
+  for (int i = 0; i < ng; ++i) gas_point(gases[i], T, water, work.steam, work.gases[i]);
 }
 
 }  // namespace tavirkon

@@ -17,6 +17,9 @@ bool is_steam(const Name20& name);
 // Steam at t (degC) and 1 bar into G, H, S, Cp; V is left to the caller.
 void steam_properties(double t, SteamRequest& request, WaterWorkspace& water, SpeciesProperties& result);
 
+// One gas at T; steam uses (and resets) the caller's steam request.
+void gas_point(const GasRecord& gas, double T, WaterWorkspace& water, SteamRequest& steam, SpeciesProperties& result);
+
 // Gases 1 ... ng of the current reaction; steam uses the run's request in work.
 void gas_properties(const std::array<GasRecord, max_species_per_kind>& gases, int ng, double T, WaterWorkspace& water,
                     ReactionWork& work);

@@ -34,11 +34,23 @@ void add(PropertySums& sum, double coef, const SpeciesProperties& p) {
   sum.G += coef * p.G;
 }
 
-PropertySums species_sum(const std::array<double, max_species_per_kind>& coef,
-                         const std::array<SpeciesProperties, max_species_per_kind>& props, int n) {
+PropertySums species_sum(std::span<const double> coef, std::span<const SpeciesProperties> props) {
   PropertySums sum;
-  for (int i = 0; i < n; ++i) add(sum, coef[i], props[i]);
+  for (std::size_t i = 0; i < coef.size(); ++i) add(sum, coef[i], props[i]);
   return sum;
+}
+
+// The fixed records of one reaction as views of their first nm, ng, na slots.
+ReactionTermsView terms_of(const ReactionRecord& r) {
+  return {std::span(r.coefm).first(static_cast<std::size_t>(r.nm)),
+          std::span(r.coefg).first(static_cast<std::size_t>(r.ng)),
+          std::span(r.coefa).first(static_cast<std::size_t>(r.na)), r.coefw, r.has_phase_transitions};
+}
+
+SpeciesResultsView results_of(const ReactionRecord& r, const ReactionWork& work) {
+  const auto nm = static_cast<std::size_t>(r.nm);
+  return {std::span(work.minerals).first(nm), std::span(work.gases).first(static_cast<std::size_t>(r.ng)),
+          std::span(work.aqueous).first(static_cast<std::size_t>(r.na)), std::span(work.mineral_phase).first(nm)};
 }
 
 // ((minerals + gases) + aqueous) + water.
@@ -84,13 +96,14 @@ void reaction_properties(const ReactionRecord& reaction, const SpeciesRecords& s
   reaction_sums(reaction, T, h2o, work);
 }
 
-void reaction_sums(const ReactionRecord& reaction, double T, const H2OProperties& h2o, ReactionWork& work) {
-  const PropertySums m = species_sum(reaction.coefm, work.minerals, reaction.nm);
-  const PropertySums g = species_sum(reaction.coefg, work.gases, reaction.ng);
-  const PropertySums a = species_sum(reaction.coefa, work.aqueous, reaction.na);
-  const double w = reaction.coefw;
+ReactionProperties reaction_sums(const ReactionTermsView& terms, const SpeciesResultsView& results, double T,
+                                 const H2OProperties& h2o) {
+  const PropertySums m = species_sum(terms.coefm, results.minerals);
+  const PropertySums g = species_sum(terms.coefg, results.gases);
+  const PropertySums a = species_sum(terms.coefa, results.aqueous);
+  const double w = terms.coefw;
 
-  ReactionProperties& r = work.reaction;
+  ReactionProperties r;
   r.dV = delta(m.V, g.V, a.V, w * h2o.V);
   r.dCp = delta(m.Cp, g.Cp, a.Cp, w * h2o.Cp);
   r.dS = delta(m.S, g.S, a.S, w * h2o.S);
@@ -100,24 +113,28 @@ void reaction_sums(const ReactionRecord& reaction, double T, const H2OProperties
   r.logK = -r.dG / (T * gas_constant * ln10);
   r.dlogK_dT = r.dH / (T * T * gas_constant * ln10);
   r.dlogK_dP = -(r.dV * CALBAR) / (T * gas_constant * ln10);
+  return r;
 }
 
-const ValidityFlags& reaction_limits(const ReactionRecord& reaction, const SpeciesRecords& species, double t,
-                                     double P, double rho, ReactionWork& work) {
-  ValidityFlags& f = work.flags;
-  f = ValidityFlags{};
+void reaction_sums(const ReactionRecord& reaction, double T, const H2OProperties& h2o, ReactionWork& work) {
+  work.reaction = reaction_sums(terms_of(reaction), results_of(reaction, work), T, h2o);
+}
+
+ValidityFlags reaction_limits(const ReactionTermsView& terms, const SpeciesRecordsView& species,
+                              const SpeciesResultsView& results, double t, double P, double rho) {
+  ValidityFlags f;
   const double T = t + kelvin_offset;
-  const int nm = reaction.nm, ng = reaction.ng, na = reaction.na;
+  const std::size_t nm = terms.coefm.size(), ng = terms.coefg.size(), na = terms.coefa.size();
 
   if (nm > 0 || ng > 0) {
     f.beyond_P_limit = P > mineral_P_limit;
-    for (int i = 0; i < ng; ++i) f.beyond_T_limit = f.beyond_T_limit || species.gases[i].Tmax < T;
-    for (int i = 0; i < nm; ++i) f.beyond_T_limit = f.beyond_T_limit || species.minerals[i].Tmax < T;
-    if (reaction.has_phase_transitions) {
-      for (int i = 0; i < nm && !f.near_transition; ++i) {
+    for (std::size_t i = 0; i < ng; ++i) f.beyond_T_limit = f.beyond_T_limit || species.gases[i].Tmax < T;
+    for (std::size_t i = 0; i < nm; ++i) f.beyond_T_limit = f.beyond_T_limit || species.minerals[i].Tmax < T;
+    if (terms.has_phase_transitions) {
+      for (std::size_t i = 0; i < nm && !f.near_transition; ++i) {
         const MineralRecord& m = species.minerals[i];
         if (m.ntran == 0) continue;
-        f.near_transition = near_transition(m, work.mineral_phase[i], T);
+        f.near_transition = near_transition(m, results.mineral_phase[i], T);
       }
     }
   }
@@ -128,7 +145,7 @@ const ValidityFlags& reaction_limits(const ReactionRecord& reaction, const Speci
       return f;
     }
     bool charged = false;
-    for (int i = 0; i < na; ++i) charged = charged || species.aqueous[i].charge != 0.0;
+    for (std::size_t i = 0; i < na; ++i) charged = charged || species.aqueous[i].charge != 0.0;
     if (charged) {
       f.aqueous_out_of_range = rho < charged_density_limit || (P < 500.0 && t > 350.0 && t < 400.0);
       f.dG_only = f.aqueous_out_of_range || (P < 1000.0 && t > 350.0);
@@ -137,6 +154,15 @@ const ValidityFlags& reaction_limits(const ReactionRecord& reaction, const Speci
     }
   }
   return f;
+}
+
+const ValidityFlags& reaction_limits(const ReactionRecord& reaction, const SpeciesRecords& species, double t,
+                                     double P, double rho, ReactionWork& work) {
+  const SpeciesRecordsView records{std::span(species.minerals).first(static_cast<std::size_t>(reaction.nm)),
+                                   std::span(species.gases).first(static_cast<std::size_t>(reaction.ng)),
+                                   std::span(species.aqueous).first(static_cast<std::size_t>(reaction.na))};
+  work.flags = reaction_limits(terms_of(reaction), records, results_of(reaction, work), t, P, rho);
+  return work.flags;
 }
 
 }  // namespace tavirkon

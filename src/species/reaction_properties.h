@@ -4,6 +4,7 @@
 // with H2O, log K and its derivatives, and the validity flags of the point.
 // t in degC, T in K, P in bar, energies in cal mol-1, volumes in cm3 mol-1.
 #include <array>
+#include <span>
 
 #include "database/reaction_record.h"
 #include "database/species_records.h"
@@ -27,6 +28,36 @@ struct H2OProperties {
 // The H2O values of one phase group (0 = group 1, 1 = group 2) of an H2O
 // property set, with V from the density of that phase.
 H2OProperties h2o_from_property_set(const std::array<double, 46>& props, int group, double density);
+
+// A reaction of any size as the sums and the limits read it: per kind the
+// stoichiometric coefficients, the species records and the species results at
+// the point, each in the reaction's order (the fixed records of the dialogue
+// are one case of it).
+struct ReactionTermsView {
+  std::span<const double> coefm, coefg, coefa;
+  double coefw = 0;
+  bool has_phase_transitions = false;
+};
+struct SpeciesRecordsView {
+  std::span<const MineralRecord> minerals;
+  std::span<const GasRecord> gases;
+  std::span<const AqueousRecord> aqueous;
+};
+struct SpeciesResultsView {
+  std::span<const SpeciesProperties> minerals, gases, aqueous;
+  std::span<const MineralPhase> mineral_phase;
+};
+
+// The stoichiometric sums with the H2O term, and log K with its derivatives,
+// at T (K): each kind summed in order, then ((minerals + gases) + aqueous) +
+// H2O.
+ReactionProperties reaction_sums(const ReactionTermsView& terms, const SpeciesResultsView& results, double T,
+                                 const H2OProperties& h2o);
+
+// The validity flags of the point, from the phase regions and
+// pressure-shifted transition temperatures in `results`.
+ValidityFlags reaction_limits(const ReactionTermsView& terms, const SpeciesRecordsView& species,
+                              const SpeciesResultsView& results, double t, double P, double rho);
 
 // Fills the species results and the reaction property record of `work` at
 // (P, t) with H2O of density rho and properties h2o there. `born` holds the
