@@ -39,6 +39,9 @@ struct RecordField {
   constexpr int width() const { return last - first + 1; }
 };
 
+// Header records 1 and 2: six 1X,I4 fields, so no count or record number
+// above 9999.
+inline constexpr int max_header_value = 9999;
 // Header records 1 and 2: six 1X,I4 fields.
 constexpr RecordField header_field(int section_index) {
   return {2 + 5 * section_index, 5 + 5 * section_index, 0};

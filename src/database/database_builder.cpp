@@ -1,8 +1,14 @@
 #include "database/database_builder.h"
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -50,15 +56,18 @@ constexpr double Tr = 298.15;  // K
 constexpr std::string_view refs_label = " refs: ";
 constexpr std::string_view note_label = " note: ";
 // A continuation record (records 3 .. first species record - 1):
-// 1X, tag A4, 1X, species number I5, 1X, name A20, 1X, text.
+// 1X, tag A4, 1X, species number I5, 1X, name A20, 1X, text length I2, 1X,
+// text. The length keeps blanks at the end of a piece, which the record's
+// padding would otherwise swallow (a long run of blanks inside a note).
 constexpr std::string_view refs_tag = "refs";
 constexpr std::string_view note_tag = "note";
-constexpr std::size_t continuation_text_column = 34;
+constexpr std::size_t continuation_length_column = 34;
+constexpr std::size_t continuation_text_column = 37;
 constexpr std::size_t block_text_width = database_record_length - refs_label.size();
 constexpr std::size_t continuation_text_width = database_record_length - (continuation_text_column - 1);
 
 // What the leading records of a built database say about it.
-constexpr std::array<std::string_view, 12> file_description{
+constexpr std::array<std::string_view, 13> file_description{
     " TAVIRKON thermodynamic database: standard-state parameters of minerals, gases and",
     " aqueous species at 298.15 K and 1 bar, written by tavirkon-mkdb from a species table.",
     " Records are 90 characters, one per line, addressed by number. Record 1 holds the",
@@ -69,7 +78,8 @@ constexpr std::array<std::string_view, 12> file_description{
     " of the last phase and Tmax; gases a b c and Tmax; aqueous species a1 a2 a3 a4, then",
     " c1 c2 omega and the charge. Units cal/mol, cal/(mol K), cm3/mol, K, bar/K; written as",
     " b x 10^3, c x 10^-5, a1 x 10, a2 x 10^-2, a4 x 10^-4, c2 x 10^-4 and omega x 10^-5.",
-    " Citation keys and notes too long for their block continue below, by species number.",
+    " Citation keys and notes too long for their block continue below, by species number,",
+    " each piece with its length in characters (columns 34-35) before its text (from 37).",
     " ",
 };
 
@@ -632,7 +642,10 @@ std::vector<std::string> split_text(std::string_view text) {
 
 std::string continuation_record(std::string_view tag, int species_number, const std::string& name,
                                  std::string_view text) {
-  return padded(Line().x(1).a(tag, 4).x(1).i(species_number, 5).x(1).a(name, 20).x(1).a(text).str());
+  return padded(Line()
+                    .x(1).a(tag, 4).x(1).i(species_number, 5).x(1).a(name, 20).x(1)
+                    .i(static_cast<int>(text.size()), 2).x(1).a(text)
+                    .str());
 }
 
 void append_block(const SpeciesRow& row, const std::string& refs, const std::string& note,
@@ -686,6 +699,8 @@ void append_block(const SpeciesRow& row, const std::string& refs, const std::str
 
 // --------------------------------------------------------------- dump
 
+bool is_blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
 std::string rtrim(std::string_view s) {
   std::size_t n = s.size();
   while (n > 0 && s[n - 1] == ' ') --n;
@@ -703,7 +718,8 @@ std::string block_text(const std::string& record, std::string_view label) {
   return trim(std::string_view(record).substr(1));
 }
 
-// Continuation pieces of species k's tagged text, in file order.
+// Continuation pieces of species k's tagged text, in file order, each as
+// long as its record says.
 std::string continued_text(const Database& db, std::string_view tag, int k, const Name20& name) {
   std::string text;
   const std::string number = format_i(k, 5);
@@ -713,7 +729,11 @@ std::string continued_text(const Database& db, std::string_view tag, int k, cons
     if (rec.size() < continuation_text_column - 1 || rec[0] != ' ' || rec.substr(1, 4) != tag || rec[5] != ' ' ||
         rec.substr(6, 5) != number || rec[11] != ' ' || rec.substr(12, 20) != name.view())
       continue;
-    text += rtrim(rec.substr(continuation_text_column - 1));
+    double length = 0.0;
+    if (!read_fixed_field(rec.substr(continuation_length_column - 1, 2), 0, length) || length < 0.0 ||
+        length > static_cast<double>(continuation_text_width))
+      continue;
+    text += rec.substr(continuation_text_column - 1, static_cast<std::size_t>(length));
   }
   return text;
 }
@@ -824,7 +844,7 @@ bool build_database_records(const std::vector<SpeciesRow>& rows, std::vector<std
   first_record[0] = first_species_record + static_cast<int>(preamble.size());
   for (int s = 1; s < 6; ++s) first_record[s] = first_record[s - 1] + counts[s - 1] * records_per_species[s - 1];
   for (int s = 0; s < 6; ++s) {
-    if (counts[s] > 9999 || first_record[s] > 9999) {
+    if (counts[s] > max_header_value || first_record[s] > max_header_value) {
       messages << "too many species for the four-digit fields of the header records (section " << s + 1 << ")\n";
       return false;
     }
@@ -845,37 +865,66 @@ bool build_database_records(const std::vector<SpeciesRow>& rows, std::vector<std
 }
 
 bool write_file_atomically(const std::vector<std::string>& lines, const std::string& path, std::ostream& messages) {
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::out | std::ios::trunc);
-    if (!out) {
-      messages << "cannot create " << temporary << '\n';
-      return false;
-    }
-    for (const std::string& line : lines) out << line << '\n';
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      messages << "cannot write " << temporary << '\n';
-      return false;
-    }
+  // A unique name in the target's directory, so that the rename stays on one
+  // file system and never meets a file of someone else's.
+  const std::filesystem::path target(path);
+  const std::filesystem::path directory = target.has_parent_path() ? target.parent_path() : ".";
+  std::string temporary = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) {
+    messages << "cannot create a temporary file in " << directory.string() << ": " << std::strerror(errno) << '\n';
+    return false;
   }
-  std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    messages << "cannot rename " << temporary << " to " << path << ": " << ec.message() << '\n';
+  const auto fail = [&](const char* doing, int error) {
+    ::unlink(temporary.c_str());
+    messages << "cannot " << doing << " " << temporary << ": " << std::strerror(error) << '\n';
+    return false;
+  };
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  if (::fchmod(fd, 0666 & ~mask) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return fail("set the permissions of", error);
+  }
+  std::string text;
+  for (const std::string& line : lines) text.append(line).push_back('\n');
+  if (!write_all(fd, text)) {
+    const int error = errno;
+    ::close(fd);
+    return fail("write", error);
+  }
+  if (::close(fd) != 0) return fail("write", errno);
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    messages << "cannot rename " << temporary << " to " << path << ": " << std::strerror(error) << '\n';
     return false;
   }
   return true;
 }
 
+bool write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
 bool load_database(const std::string& path, Database& db, std::ostream& messages) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    messages << path << ": not a database file (a directory)\n";
+    return false;
+  }
   std::ifstream in(path);
   if (!in) {
-    messages << "cannot open database " << path << '\n';
+    messages << "cannot open database " << path << ": " << std::strerror(errno) << '\n';
     return false;
   }
   db = Database{};
@@ -885,7 +934,15 @@ bool load_database(const std::string& path, Database& db, std::ostream& messages
     if (static_cast<int>(line.size()) < database_record_length) line.resize(database_record_length, ' ');
     db.file.records.push_back(line);
   }
+  if (in.bad()) {
+    messages << "cannot read database " << path << '\n';
+    return false;
+  }
   db.file.path = path;
+  if (db.file.records.size() < 2 || is_blank(db.file.records[0]) || is_blank(db.file.records[1])) {
+    messages << path << ": not a database file (no header records 1 and 2)\n";
+    return false;
+  }
   read_database_header(db, messages);
   return true;
 }
@@ -954,49 +1011,130 @@ std::vector<std::string> species_table_lines(const std::vector<SpeciesRow>& rows
   return lines;
 }
 
+namespace {
+
+struct MkdbCommand {
+  bool dump = false;
+  bool force = false;
+  std::vector<std::string> files;
+};
+
+// "[--force] TABLE.csv DATABASE" or "--dump [--force] DATABASE [TABLE.csv]",
+// options in any order before or between the files.
+bool parse_mkdb_command(const std::vector<std::string>& args, MkdbCommand& command) {
+  for (const std::string& arg : args) {
+    if (arg == "--dump" && !command.dump) command.dump = true;
+    else if (arg == "--force" && !command.force) command.force = true;
+    else if (arg.starts_with("-")) return false;
+    else command.files.push_back(arg);
+  }
+  return command.dump ? command.files.size() == 1 || command.files.size() == 2 : command.files.size() == 2;
+}
+
+// An input must be a file that can be read, not a directory.
+bool check_input(const std::string& path, std::string_view what, std::ostream& err) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    err << "tavirkon-mkdb: cannot open " << what << " " << path << ": " << std::strerror(errno) << '\n';
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    err << "tavirkon-mkdb: " << path << ": a directory, not a " << what << '\n';
+    return false;
+  }
+  return true;
+}
+
+// The output may replace an existing file only with --force, and never the
+// input itself, under whatever name or link it is reached.
+bool check_output(const std::string& output, const std::string& input, bool force, std::ostream& err) {
+  struct stat out {};
+  if (::stat(output.c_str(), &out) != 0) return true;
+  struct stat in {};
+  if (::stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino) {
+    err << "tavirkon-mkdb: " << output << " is the input file " << input << "; not overwritten\n";
+    return false;
+  }
+  if (S_ISDIR(out.st_mode)) {
+    err << "tavirkon-mkdb: " << output << " is a directory; not written\n";
+    return false;
+  }
+  if (!force) {
+    err << "tavirkon-mkdb: " << output << " exists; not overwritten (--force replaces it)\n";
+    return false;
+  }
+  return true;
+}
+
+int dump_database(const MkdbCommand& command, std::ostream& out, std::ostream& err) {
+  const std::string& database = command.files[0];
+  if (!check_input(database, "database file", err)) return 1;
+  if (command.files.size() == 2 && !check_output(command.files[1], database, command.force, err)) return 1;
+  Database db;
+  try {
+    if (!load_database(database, db, err)) return 1;
+  } catch (const RunStopped&) {
+    err << "tavirkon-mkdb: " << database << " refused\n";
+    return 1;
+  }
+  const std::vector<std::string> lines = species_table_lines(database_rows(db, err));
+  if (command.files.size() == 2) return write_file_atomically(lines, command.files[1], err) ? 0 : 1;
+  for (const std::string& line : lines) out << line << '\n';
+  out.flush();
+  if (!out) {
+    err << "tavirkon-mkdb: cannot write the table to the standard output\n";
+    return 1;
+  }
+  return 0;
+}
+
+int build_database(const MkdbCommand& command, std::ostream& out, std::ostream& err) {
+  const std::string& table_path = command.files[0];
+  const std::string& database = command.files[1];
+  if (!check_input(table_path, "species table", err)) return 1;
+  if (!check_output(database, table_path, command.force, err)) return 1;
+  std::ifstream table(table_path);
+  if (!table) {
+    err << "tavirkon-mkdb: cannot open species table " << table_path << ": " << std::strerror(errno) << '\n';
+    return 1;
+  }
+  std::vector<SpeciesRow> rows;
+  std::vector<std::string> records;
+  if (!read_species_table(table, table_path, rows, err) || !build_database_records(rows, records, err)) {
+    err << "tavirkon-mkdb: " << table_path << " refused; " << database << " not written\n";
+    return 1;
+  }
+  if (!write_file_atomically(records, database, err)) {
+    err << "tavirkon-mkdb: " << database << " not written\n";
+    return 1;
+  }
+  out << "tavirkon-mkdb: " << database << ": " << rows.size() << " species, " << records.size() << " records\n";
+  return 0;
+}
+
+}  // namespace
+
 int run_mkdb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const auto usage = [](std::ostream& os) {
-    os << "usage: tavirkon-mkdb TABLE.csv DATABASE        build a database from a species table\n"
-          "       tavirkon-mkdb --dump DATABASE [TABLE.csv] write a database back out as a species table\n";
+    os << "usage: tavirkon-mkdb [--force] TABLE.csv DATABASE          build a database from a species table\n"
+          "       tavirkon-mkdb --dump [--force] DATABASE [TABLE.csv] write a database back out as a table\n"
+          "An existing output file is replaced only with --force; the input never is.\n";
   };
   if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
     usage(out);
     return 0;
   }
-  try {
-    if (!args.empty() && args[0] == "--dump") {
-      if (args.size() != 2 && args.size() != 3) {
-        usage(err);
-        return 2;
-      }
-      Database db;
-      if (!load_database(args[1], db, err)) return 1;
-      const std::vector<std::string> lines = species_table_lines(database_rows(db, err));
-      if (args.size() == 3) return write_file_atomically(lines, args[2], err) ? 0 : 1;
-      for (const std::string& line : lines) out << line << '\n';
-      return 0;
-    }
-  } catch (const RunStopped&) {
-    return 1;
-  }
-  if (args.size() != 2 || args[0].starts_with("-")) {
+  MkdbCommand command;
+  if (!parse_mkdb_command(args, command)) {
     usage(err);
     return 2;
   }
-  std::ifstream table(args[0]);
-  if (!table) {
-    err << "tavirkon-mkdb: cannot open species table " << args[0] << '\n';
+  try {
+    return command.dump ? dump_database(command, out, err) : build_database(command, out, err);
+  } catch (const std::exception& e) {
+    err << "tavirkon-mkdb: " << e.what() << '\n';
     return 1;
   }
-  std::vector<SpeciesRow> rows;
-  std::vector<std::string> records;
-  if (!read_species_table(table, args[0], rows, err) || !build_database_records(rows, records, err)) {
-    err << "tavirkon-mkdb: " << args[0] << " refused; " << args[1] << " not written\n";
-    return 1;
-  }
-  if (!write_file_atomically(records, args[1], err)) return 1;
-  out << "tavirkon-mkdb: " << args[1] << ": " << rows.size() << " species, " << records.size() << " records\n";
-  return 0;
 }
 
 }  // namespace tavirkon

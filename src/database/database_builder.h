@@ -64,13 +64,18 @@ bool read_species_table(std::istream& in, std::string_view table_name, std::vect
 bool build_database_records(const std::vector<SpeciesRow>& rows, std::vector<std::string>& records,
                             std::ostream& messages);
 
-// Writes lines to `path` through a temporary file beside it, renamed over
-// `path` only when everything has been written.
+// Writes lines to `path` through a uniquely named temporary file in its
+// directory, renamed over `path` only when every write and the close have
+// succeeded; on failure the temporary file is removed and the reason given.
 bool write_file_atomically(const std::vector<std::string>& lines, const std::string& path, std::ostream& messages);
 
+// Writes all of `text` to a file descriptor; false (errno set) on failure.
+bool write_all(int fd, std::string_view text);
+
 // Reads a database file (one record per line) and its header records.
-// False, with a message, when the file cannot be opened; a header that cannot
-// be read stops the run (RunStopped).
+// False, with a message, when the file cannot be opened or is not a database
+// file (a directory, no header records); a header that cannot be read stops
+// the run (RunStopped).
 bool load_database(const std::string& path, Database& db, std::ostream& messages);
 
 // Every species of a database as a table row, in file order; values as the
@@ -80,10 +85,11 @@ std::vector<SpeciesRow> database_rows(const Database& db, std::ostream& messages
 // The species table text of rows: the header line and one line per row.
 std::vector<std::string> species_table_lines(const std::vector<SpeciesRow>& rows);
 
-// tavirkon-mkdb: "TABLE.csv DATABASE" builds, "--dump DATABASE [TABLE.csv]"
-// writes the table back out (to `out` without a file name). Returns the
-// process exit status: 0 on success, 1 when the input is refused, 2 for a
-// wrong command line.
+// tavirkon-mkdb: "[--force] TABLE.csv DATABASE" builds, "--dump [--force]
+// DATABASE [TABLE.csv]" writes the table back out (to `out` without a file
+// name). An existing output is replaced only with --force, the input never.
+// Returns the process exit status: 0 on success, 1 when an input or output
+// is refused or cannot be written, 2 for a wrong command line.
 int run_mkdb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace tavirkon

@@ -3,7 +3,14 @@
 // refusal of rows that cannot be written exactly, and the tool's file
 // handling.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -293,11 +300,35 @@ TEST(SpeciesTable, LongTextsSurviveDatabaseAndDump) {
   EXPECT_EQ(back[1].notes, "a, \"quoted\" note");
 }
 
+// Runs of blanks of any length, at the start of a continuation piece or
+// across the end of the block's own record, come back as written.
+TEST(SpeciesTable, BlankRunsInLongNotesSurviveDatabaseAndDump) {
+  for (const std::size_t before : {1u, 60u, 82u, 83u, 140u}) {
+    for (const std::size_t blanks : {1u, 53u, 54u, 55u, 101u, 250u}) {
+      const std::string note = std::string(before, 'n') + std::string(blanks, ' ') + "end";
+      const std::vector<SpeciesRow> rows =
+          read_table(header_line() + "\n" + table_line(with(calcite, {{"notes", note}})) + "\n");
+      ASSERT_EQ(rows.size(), 1u);
+      std::ostringstream messages;
+      const std::vector<SpeciesRow> back = database_rows(database_from(rows), messages);
+      ASSERT_EQ(back.size(), 1u);
+      EXPECT_EQ(back[0].notes, note) << before << " characters, then " << blanks << " blanks";
+    }
+  }
+}
+
 // ------------------------------------------------------------------ tool
 
 class MkdbTool : public ::testing::Test {
  protected:
   std::string path(const std::string& file) const { return (dir.path() / file).string(); }
+  std::vector<std::string> directory_entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
   void write(const std::string& file, const std::string& text) const { test::write_file(path(file), text); }
   int run(std::vector<std::string> args) {
     out.str("");
@@ -311,18 +342,20 @@ class MkdbTool : public ::testing::Test {
 TEST_F(MkdbTool, RefusalLeavesTheOldDatabaseAndNoTemporaryFile) {
   write("bad.csv", header_line() + "\n" + table_line(with(calcite, {{"S", "x"}})) + "\n");
   write("kovadata.dat", "old database\n");
-  EXPECT_EQ(run({path("bad.csv"), path("kovadata.dat")}), 1);
+  EXPECT_EQ(run({"--force", path("bad.csv"), path("kovadata.dat")}), 1);
   EXPECT_NE(err.str().find("bad.csv, line 2, column 7 (S)"), std::string::npos) << err.str();
   EXPECT_EQ(read_file(path("kovadata.dat")), "old database\n");
-  EXPECT_FALSE(std::filesystem::exists(path("kovadata.dat.tmp")));
+  EXPECT_EQ(directory_entries(), (std::vector<std::string>{"bad.csv", "kovadata.dat"}));
 }
 
 TEST_F(MkdbTool, BuildsAndDumpsThroughFiles) {
   const std::string table = header_line() + "\n" + table_line(calcite) + "\n" + table_line(calcium) + "\n";
   write("small.csv", table);
   write("small.dat", "replaced\n");
-  ASSERT_EQ(run({path("small.csv"), path("small.dat")}), 0) << err.str();
-  EXPECT_FALSE(std::filesystem::exists(path("small.dat.tmp")));
+  write("small.dat.tmp", "someone else's file\n");
+  ASSERT_EQ(run({path("small.csv"), "--force", path("small.dat")}), 0) << err.str();
+  EXPECT_EQ(read_file(path("small.dat.tmp")), "someone else's file\n");
+  EXPECT_EQ(directory_entries(), (std::vector<std::string>{"small.csv", "small.dat", "small.dat.tmp"}));
   const std::vector<std::string> records = file_lines(path("small.dat"));
   ASSERT_FALSE(records.empty());
   for (const std::string& r : records) EXPECT_EQ(r.size(), 90u);
@@ -335,14 +368,93 @@ TEST_F(MkdbTool, BuildsAndDumpsThroughFiles) {
 }
 
 TEST_F(MkdbTool, UnreadableInputsAndWrongCommandLines) {
-  EXPECT_EQ(run({path("missing.csv"), path("x.dat")}), 1);
-  EXPECT_EQ(run({"--dump", path("missing.dat")}), 1);
-  write("broken.dat", "    1    x\n");
-  EXPECT_EQ(run({"--dump", path("broken.dat")}), 1);
-  EXPECT_NE(err.str().find("record 1:"), std::string::npos) << err.str();
-  EXPECT_EQ(run({}), 2);
-  EXPECT_EQ(run({"only-one-argument"}), 2);
-  EXPECT_EQ(run({"--dump"}), 2);
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  };
+  write("broken.dat", "    1    x\n    3\n");
+  write("empty.dat", "");
+  std::filesystem::create_directory(path("folder"));
+  const Case cases[] = {
+      {{path("missing.csv"), path("x.dat")}, 1, "cannot open species table"},
+      {{"--dump", path("missing.dat")}, 1, "cannot open database file"},
+      {{"--dump", path("broken.dat")}, 1, "record 1:"},
+      {{"--dump", path("empty.dat")}, 1, "not a database file"},
+      {{"--dump", path("folder")}, 1, "a directory, not a database file"},
+      {{path("folder"), path("x.dat")}, 1, "a directory, not a species table"},
+      {{}, 2, "usage:"},
+      {{"only-one-argument"}, 2, "usage:"},
+      {{"--dump"}, 2, "usage:"},
+      {{"--dump", "a", "b", "c"}, 2, "usage:"},
+      {{"--overwrite", "a", "b"}, 2, "usage:"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run(c.args), c.status) << c.message;
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+  }
+  EXPECT_FALSE(std::filesystem::exists(path("x.dat")));
+}
+
+// Nothing the tool reads or did not write is ever replaced: not an existing
+// output without --force, and not the input even with it, under any name.
+TEST_F(MkdbTool, NeverOverwritesItsInputOrAnExistingFile) {
+  const std::string table = header_line() + "\n" + table_line(calcite) + "\n";
+  write("t.csv", table);
+  ASSERT_EQ(run({path("t.csv"), path("t.dat")}), 0) << err.str();
+  const std::string database = read_file(path("t.dat"));
+  write("other.dat", "kept\n");
+  std::filesystem::create_symlink(path("t.csv"), path("link.csv"));
+  std::filesystem::create_hard_link(path("t.dat"), path("hard.dat"));
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{path("t.csv"), path("t.csv")}, "is the input file"},
+      {{"--force", path("t.csv"), path("t.csv")}, "is the input file"},
+      {{"--force", path("t.csv"), path("link.csv")}, "is the input file"},
+      {{"--force", path("t.csv"), path(".") + "/t.csv"}, "is the input file"},
+      {{"--dump", "--force", path("t.dat"), path("hard.dat")}, "is the input file"},
+      {{"--dump", path("t.dat"), path("t.dat")}, "is the input file"},
+      {{path("t.csv"), path("other.dat")}, "exists; not overwritten (--force replaces it)"},
+      {{"--dump", path("t.dat"), path("other.dat")}, "exists; not overwritten"},
+      {{"--force", path("t.csv"), dir.path().string()}, "is a directory"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run(c.args), 1) << c.message;
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+  }
+  EXPECT_EQ(read_file(path("t.csv")), table);
+  EXPECT_EQ(read_file(path("t.dat")), database);
+  EXPECT_EQ(read_file(path("other.dat")), "kept\n");
+  EXPECT_EQ(directory_entries(), (std::vector<std::string>{"hard.dat", "link.csv", "other.dat", "t.csv", "t.dat"}));
+  ASSERT_EQ(run({"--dump", "--force", path("t.dat"), path("other.dat")}), 0) << err.str();
+  EXPECT_EQ(read_file(path("other.dat")), table);
+}
+
+// A write that fails (here: beyond the process's file size limit) is an
+// error with its reason, and leaves neither the output nor a temporary file.
+TEST_F(MkdbTool, FailedWriteIsAnErrorAndLeavesNoFile) {
+  write("t.csv", header_line() + "\n" + table_line(calcite) + "\n");
+  const auto build_with_small_file_limit = [this] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{512, 512};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::ostringstream quiet;
+    std::_Exit(run_mkdb({path("t.csv"), path("t.dat")}, quiet, std::cerr));
+  };
+  EXPECT_EXIT(build_with_small_file_limit(), ::testing::ExitedWithCode(1), "cannot write .*t\\.dat\\.[A-Za-z0-9]{6}: File too large");
+  EXPECT_EQ(directory_entries(), (std::vector<std::string>{"t.csv"}));
+}
+
+TEST(WriteAll, ReportsAFullDevice) {
+  const int fd = ::open("/dev/full", O_WRONLY);
+  ASSERT_GE(fd, 0);
+  errno = 0;
+  EXPECT_FALSE(write_all(fd, "text\n"));
+  EXPECT_EQ(errno, ENOSPC);
+  ::close(fd);
 }
 
 }  // namespace
