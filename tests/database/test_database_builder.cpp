@@ -60,9 +60,9 @@ SpeciesScope scope_of(SpeciesKind kind) {
 
 TEST(BundledDatabase, EverySpeciesReadsBackAfterScalingInItsOwnScopeOnly) {
   const std::vector<SpeciesRow> rows = read_table(read_file(bundled_table));
-  ASSERT_EQ(rows.size(), 145u);
+  ASSERT_EQ(rows.size(), 1108u);
   const Database db = database_from(rows);
-  ASSERT_EQ(db.ntotal(), 145);
+  ASSERT_EQ(db.ntotal(), 1108);
   for (const SpeciesRow& row : rows) {
     SCOPED_TRACE(row.name);
     const Name20 name(row.name);
@@ -130,10 +130,30 @@ TEST(BundledDatabase, EverySpeciesReadsBackAfterScalingInItsOwnScopeOnly) {
   }
 }
 
-TEST(BundledDatabase, DumpReproducesTheTable) {
-  const Database db = database_from(read_table(read_file(bundled_table)));
+TEST(BundledDatabase, DumpReproducesTheTableByteForByte) {
+  Database db;
   std::ostringstream messages;
-  EXPECT_EQ(species_table_lines(database_rows(db, messages)), file_lines(bundled_table));
+  ASSERT_TRUE(load_database(std::string(TAVIRKON_SOURCE_DIR) + "/data/kovadata.dat", db, messages)) << messages.str();
+  std::string dumped;
+  for (const std::string& line : species_table_lines(database_rows(db, messages))) dumped += line + "\n";
+  EXPECT_EQ(dumped, read_file(bundled_table));
+  EXPECT_EQ(messages.str(), "");
+}
+
+// The whole bundled table passes every rule, with its citation keys checked
+// against the references beside it, and holds the species the program
+// treats specially.
+TEST(BundledDatabase, TablePassesEveryRule) {
+  std::ifstream references(std::string(TAVIRKON_SOURCE_DIR) + "/data/references.md");
+  ASSERT_TRUE(references);
+  const ReferenceKeys keys = reference_keys(references);
+  std::istringstream in(read_file(bundled_table));
+  std::ostringstream messages;
+  std::vector<SpeciesRow> rows;
+  EXPECT_TRUE(read_species_table(in, "species.csv", rows, messages, &keys)) << messages.str();
+  for (const std::string& line : test::lines_of(messages.str())) EXPECT_NE(line.find("warning: "), std::string::npos) << line;
+  for (const char* name : {"QUARTZ", "COESITE", "H2O,g"})
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [&](const SpeciesRow& r) { return r.name == name; }), 1) << name;
 }
 
 TEST(BundledDatabase, EveryCitationKeyIsInTheReferences) {
@@ -186,20 +206,22 @@ const Cells acanthite{{"name", "ACANTHITE"}, {"formula", "Ag2S"}, {"kind", "mine
                       {"b_x1e3_2", "53"},    {"c_x1em5_2", "0"},  {"a_3", "21.6"},     {"b_x1e3_3", "0"},
                       {"c_x1em5_3", "0"},    {"Ttr_1", "450"},    {"Htr_1", "950"},    {"Vtr_1", "0"},
                       {"dPdTtr_1", "0"},     {"Ttr_2", "620"},    {"Htr_2", "600"},    {"Vtr_2", "0"},
-                      {"dPdTtr_2", "0"},     {"Tmax", "1000"}};
+                      {"dPdTtr_2", "0"},     {"Tmax", "1000"},      {"refs", "HDNB78"}};
 const Cells quartz{{"name", "QUARTZ"},   {"formula", "SiO2"},    {"kind", "mineral"},   {"ntran", "1"},
                    {"Gf", "-204646"},    {"Hf", "-217650"},      {"S", "9.88"},         {"V", "22.688"},
                    {"a_1", "11.22"},     {"b_x1e3_1", "8.2"},    {"c_x1em5_1", "-2.7"}, {"a_2", "14.41"},
                    {"b_x1e3_2", "1.94"}, {"c_x1em5_2", "0"},     {"Ttr_1", "848"},      {"Htr_1", "290"},
-                   {"Vtr_1", "0.372"},   {"dPdTtr_1", "38.5"},   {"Tmax", "2000"}};
+                   {"Vtr_1", "0.372"},   {"dPdTtr_1", "38.5"},   {"Tmax", "2000"},      {"refs", "HDNB78"}};
 const Cells co2_gas{{"name", "CO2,g"}, {"formula", "CO2"}, {"kind", "gas"},       {"ntran", "0"},
                     {"Gf", "-94254"},  {"Hf", "-94051"},   {"S", "51.085"},       {"V", "0"},
-                    {"a_1", "10.57"},  {"b_x1e3_1", "2.1"}, {"c_x1em5_1", "-2.06"}, {"Tmax", "2500"}};
+                    {"a_1", "10.57"},  {"b_x1e3_1", "2.1"}, {"c_x1em5_1", "-2.06"}, {"Tmax", "2500"},
+                    {"refs", "HDNB78"}};
 const Cells calcium{{"name", "Ca+2"},           {"formula", "Ca+2"},          {"kind", "aqueous"},
                     {"ntran", "0"},             {"Gf", "-132120"},            {"Hf", "-129800"},
                     {"S", "-13.5"},             {"hkf_a1_x10", "-0.1947"},    {"hkf_a2_x1em2", "-7.252"},
                     {"hkf_a3", "5.2966"},       {"hkf_a4_x1em4", "-2.4792"},  {"hkf_c1", "9"},
-                    {"hkf_c2_x1em4", "-2.522"}, {"hkf_omega_x1em5", "1.2366"}, {"charge", "2"}};
+                    {"hkf_c2_x1em4", "-2.522"}, {"hkf_omega_x1em5", "1.2366"}, {"charge", "2"},
+                    {"refs", "SH88"}};
 
 TEST(SpeciesTable, RefusesBadRowsWithLineAndColumn) {
   struct Case {
@@ -314,6 +336,165 @@ TEST(SpeciesTable, BlankRunsInLongNotesSurviveDatabaseAndDump) {
       ASSERT_EQ(back.size(), 1u);
       EXPECT_EQ(back[0].notes, note) << before << " characters, then " << blanks << " blanks";
     }
+  }
+}
+
+// --------------------------------------------------------- table rules
+
+// The cells of one line of a species table (quoted cells unquoted).
+Cells cells_of(const std::string& line) {
+  std::vector<std::string> cells(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char ch = line[i];
+    if (quoted && ch == '"' && i + 1 < line.size() && line[i + 1] == '"') cells.back() += line[++i];
+    else if (ch == '"') quoted = !quoted;
+    else if (ch == ',' && !quoted) cells.emplace_back();
+    else cells.back() += ch;
+  }
+  Cells named;
+  for (std::size_t i = 0; i < cells.size() && i < species_table_columns.size(); ++i)
+    if (!cells[i].empty()) named[std::string(species_table_columns[i])] = cells[i];
+  return named;
+}
+
+// Rows of the bundled table by name, as cells to change.
+const std::map<std::string, Cells>& bundled_cells() {
+  static const std::map<std::string, Cells> rows = [] {
+    std::map<std::string, Cells> by_name;
+    const std::vector<std::string> lines = file_lines(bundled_table);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      Cells c = cells_of(lines[i]);
+      by_name[c["name"]] = c;
+    }
+    return by_name;
+  }();
+  return rows;
+}
+
+Cells bundled(const std::string& name, const Cells& changes = {}) {
+  const auto it = bundled_cells().find(name);
+  EXPECT_NE(it, bundled_cells().end()) << name;
+  return it == bundled_cells().end() ? Cells{} : with(it->second, changes);
+}
+
+// The rules of the table's own check script, row by row: each case is a
+// row of the bundled table, perhaps changed, alone in a table; accepted
+// rows may carry a warning, refused ones name the column at fault.
+TEST(SpeciesRules, SameVerdictAsTheTablesCheckOnGoodAndBadRows) {
+  struct Case {
+    const char* what;
+    Cells row;
+    bool accepted;
+    const char* column;   // of the refusal or warning; empty for a clean row
+    const char* message;
+  };
+  const Case cases[] = {
+      // accepted
+      {"neutral carbon species with |omega| above 1", bundled("octene,aq"), true, "", ""},
+      {"cation with a negative conventional omega", bundled("glycinium,aq"), true, "", ""},
+      {"organic anion with a lower-case name", bundled("acetate,aq"), true, "", ""},
+      {"inorganic species with a qualifier", bundled("CoCl2(oct),aq"), true, "", ""},
+      {"organic gas named by its name", bundled("H2O,g", {{"name", "carbonic,g"}, {"formula", "CO2"},
+                                                          {"Gf", "-94254"}, {"Hf", "-94051"}, {"S", "51.085"}}),
+       true, "", ""},
+      {"known Gf-Hf-S mismatch", bundled("KOH,aq"), true, "Gf", "warning: Gf, Hf and S disagree"},
+      {"no element entropy for an aqueous species", bundled("La+3"), true, "Gf",
+       "warning: no element entropy for La; Gf, Hf and S of 1 aqueous species not cross-checked (lines 2)"},
+      {"element entropy added with the large table", bundled("AuCl2-"), true, "", ""},
+      // refused: names
+      {"mineral in lower case", with(calcite, {{"name", "Calcite"}}), false, "name", "upper case"},
+      {"gas without ,g", with(co2_gas, {{"name", "CO2"}}), false, "name", "end in \",g\""},
+      {"inorganic gas by another name", bundled("H2O,g", {{"name", "steam,g"}}), false, "name", "named by its formula"},
+      {"ion with ,aq", with(calcium, {{"name", "Ca+2,aq"}}), false, "name", "ends the names of neutral species"},
+      {"neutral species by its bare formula", bundled("KOH,aq", {{"name", "KOH"}}), false, "name",
+       "ends the names of neutral species"},
+      {"compilation name without ,aq", bundled("acetic-acid,aq", {{"name", "acetic-acid"}}), false, "name",
+       "ends in \",aq\""},
+      {"inorganic species by a free name", bundled("KOH,aq", {{"name", "potash,aq"}}), false, "name",
+       "inorganic species are named by their formula"},
+      {"charged formula for a mineral", with(calcite, {{"formula", "CaCO3+"}}), false, "formula", "charged formula"},
+      // refused: citations and formulas
+      {"no citation key", with(calcite, {{"refs", ""}}), false, "refs", "no citation key"},
+      {"unreadable formula", with(calcite, {{"formula", "CaCO3x"}}), false, "formula", "cannot be read"},
+      {"hydrate multiple that is not whole", with(calcite, {{"formula", "CaCO3*0.5H2O"}}), false, "formula",
+       "cannot be read"},
+      // refused: aqueous ranges and consistency
+      {"anion with a negative absolute omega", bundled("acetate,aq", {{"hkf_omega_x1em5", "-0.5"}}), false,
+       "hkf_omega_x1em5", "absolute Born coefficient"},
+      {"cation with a negative absolute omega", bundled("glycinium,aq", {{"hkf_omega_x1em5", "-0.6"}}), false,
+       "hkf_omega_x1em5", "absolute Born coefficient"},
+      {"neutral inorganic |omega| above 1", bundled("KOH,aq", {{"hkf_omega_x1em5", "1.5"}}), false,
+       "hkf_omega_x1em5", "above 1 for a neutral species"},
+      {"neutral carbon |omega| above 10", bundled("octene,aq", {{"hkf_omega_x1em5", "-10.5"}}), false,
+       "hkf_omega_x1em5", "above 10 for a neutral species"},
+      {"aqueous |S| out of range", with(calcium, {{"S", "-160"}}), false, "S", "|S| above 150"},
+      {"aqueous Gf mistyped", with(calcium, {{"Gf", "-122120"}}), false, "Gf", "more than 1000"},
+      // refused: minerals and gases
+      {"mineral without element entropy", with(calcite, {{"formula", "LaCO3"}}), false, "Gf",
+       "no element entropy for La"},
+      {"gas Gf mistyped", with(co2_gas, {{"Gf", "-95254"}}), false, "Gf", "more than 300"},
+      {"negative transition enthalpy", with(acanthite, {{"Htr_1", "-950"}}), false, "Htr_1", "below 0"},
+      {"QUARTZ with two transitions",
+       with(quartz, {{"ntran", "2"}, {"a_3", "14.41"}, {"b_x1e3_3", "1.94"}, {"c_x1em5_3", "0"}, {"Ttr_2", "1000"},
+                     {"Htr_2", "0"}, {"Vtr_2", "0"}, {"dPdTtr_2", "0"}}),
+       false, "ntran", "one (alpha-beta) transition"},
+  };
+  const ReferenceKeys keys{"HDNB78", "SH88", "SSWS97", "Sho95", "SH90", "LBT+11", "Kit14", "GKL02",
+                           "WEP+82", "Kel60", "TAZ24", "CODATA89"};
+  for (const Case& c : cases) {
+    std::istringstream in(header_line() + "\n" + table_line(c.row) + "\n");
+    std::ostringstream messages;
+    std::vector<SpeciesRow> rows;
+    EXPECT_EQ(read_species_table(in, "t.csv", rows, messages, &keys), c.accepted) << c.what << '\n' << messages.str();
+    if (*c.column == '\0') {
+      EXPECT_EQ(messages.str(), "") << c.what;
+      continue;
+    }
+    int column = 0;
+    while (species_table_columns[column] != c.column) ++column;
+    const std::string expected = "t.csv, line 2, column " + std::to_string(column + 1) + " (" + c.column + "): ";
+    const std::string text = messages.str();
+    const std::size_t at = text.find(expected);
+    EXPECT_TRUE(at != std::string::npos && text.find(c.message, at) != std::string::npos)
+        << c.what << ": expected \"" << expected << "..." << c.message << "\" in\n" << text;
+  }
+}
+
+TEST(SpeciesRules, CitationKeysComeFromTheReferences) {
+  std::istringstream references("# References\n\n| key | reference |\n|---|---|\n| HDNB78 | Helgeson et al. |\n"
+                                "|  PPB+08  | Someone |\nnot a table line | X |\n");
+  const ReferenceKeys keys = reference_keys(references);
+  EXPECT_EQ(keys, (ReferenceKeys{"HDNB78", "PPB+08"}));
+  std::istringstream in(header_line() + "\n" + table_line(with(calcite, {{"refs", "HDNB78;XY99;PPB+08"}})) + "\n");
+  std::ostringstream messages;
+  std::vector<SpeciesRow> rows;
+  EXPECT_FALSE(read_species_table(in, "t.csv", rows, messages, &keys));
+  EXPECT_EQ(messages.str(), "t.csv, line 2, column 42 (refs): citation key XY99 is not in the references\n");
+}
+
+// Rows go minerals (by transitions, then name), gases, aqueous species: the
+// order of the database's sections, so that a dump gives the table back.
+TEST(SpeciesRules, RowsInTheOrderOfTheSections) {
+  struct Case {
+    std::vector<Cells> rows;
+    const char* message;  // empty when accepted
+  };
+  const Case cases[] = {
+      {{calcite, acanthite, co2_gas, calcium}, ""},
+      {{acanthite, calcite}, "line 3, column 1 (name): out of order: \"CALCITE\" must come before \"ACANTHITE\" (line 2)"},
+      {{with(calcite, {{"name", "DOLOMITE-X"}}), calcite}, "line 3, column 1 (name): out of order"},
+      {{co2_gas, calcite}, "line 3, column 1 (name): out of order"},
+      {{calcium, co2_gas}, "line 3, column 1 (name): out of order"},
+  };
+  for (const Case& c : cases) {
+    std::string table = header_line() + "\n";
+    for (const Cells& row : c.rows) table += table_line(row) + "\n";
+    std::istringstream in(table);
+    std::ostringstream messages;
+    std::vector<SpeciesRow> rows;
+    EXPECT_EQ(read_species_table(in, "t.csv", rows, messages), *c.message == '\0') << messages.str();
+    EXPECT_NE(messages.str().find(c.message), std::string::npos) << messages.str();
   }
 }
 
