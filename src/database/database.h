@@ -21,6 +21,10 @@ inline constexpr std::array<int, 6> records_per_species{6, 7, 8, 9, 6, 6};
 // The first record a species block may occupy (records 1 and 2 are the header).
 inline constexpr int first_species_record = 3;
 
+// The kind of species a section holds: sections 1-4 minerals, 5 gases,
+// 6 aqueous species.
+enum class SpeciesKind { mineral, gas, aqueous };
+
 struct Database {
   FileStream file;
   std::array<int, 6> section_counts{};

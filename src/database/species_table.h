@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-namespace tavirkon {
+#include "database/database.h"
 
-enum class SpeciesKind { mineral, gas, aqueous };
+namespace tavirkon {
 
 std::string_view kind_text(SpeciesKind kind);
 
