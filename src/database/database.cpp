@@ -123,6 +123,15 @@ double read_Tmax(const Database& db, int r, std::string_view species, std::ostre
 
 }  // namespace
 
+std::string_view kind_text(SpeciesKind kind) {
+  switch (kind) {
+    case SpeciesKind::mineral: return "mineral";
+    case SpeciesKind::gas: return "gas";
+    case SpeciesKind::aqueous: break;
+  }
+  return "aqueous";
+}
+
 bool read_database_header(Database& db, std::ostream& terminal) {
   for (int s = 0; s < 6; ++s) db.section_counts[s] = header_value(db, 1, s, "the species count", terminal);
   for (int s = 0; s < 6; ++s) db.section_first_record[s] = header_value(db, 2, s, "the first record", terminal);

@@ -10,6 +10,7 @@
 #include <array>
 #include <iostream>
 #include <ostream>
+#include <string_view>
 
 #include "common/open_file.h"
 
@@ -24,6 +25,9 @@ inline constexpr int first_species_record = 3;
 // The kind of species a section holds: sections 1-4 minerals, 5 gases,
 // 6 aqueous species.
 enum class SpeciesKind { mineral, gas, aqueous };
+
+// "mineral", "gas" or "aqueous", as the species table writes the kind.
+std::string_view kind_text(SpeciesKind kind);
 
 struct Database {
   FileStream file;

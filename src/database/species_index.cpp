@@ -32,13 +32,8 @@ std::string_view base_name(std::string_view name) {
 
 int allowed_distance(std::string_view name) { return name.size() <= 4 ? 1 : 2; }
 
-std::string_view kind_name(SpeciesKind kind) {
-  switch (kind) {
-    case SpeciesKind::mineral: return "a mineral";
-    case SpeciesKind::gas: return "a gas";
-    case SpeciesKind::aqueous: break;
-  }
-  return "an aqueous species";
+std::string kind_name(SpeciesKind kind) {
+  return kind == SpeciesKind::aqueous ? "an aqueous species" : "a " + std::string(kind_text(kind));
 }
 
 SpeciesKind kind_of_section(int section) {
@@ -134,7 +129,7 @@ std::string close_names_line(const Database& db, const Name20& name, int indent)
   for (std::size_t k = 0; k < close.size(); ++k) {
     line += (k ? ", " : " ") + close[k].name;
     // The very name, looked up where its kind is not: say what it is.
-    if (close[k].name == typed) line += " (" + std::string(kind_name(close[k].kind)) + ")";
+    if (close[k].name == typed) line += " (" + kind_name(close[k].kind) + ")";
   }
   return line;
 }

@@ -279,14 +279,6 @@ std::string table_number(double value) {
 
 }  // namespace
 
-std::string_view kind_text(SpeciesKind kind) {
-  switch (kind) {
-    case SpeciesKind::mineral: return "mineral";
-    case SpeciesKind::gas: return "gas";
-    case SpeciesKind::aqueous: break;
-  }
-  return "aqueous";
-}
 
 void TableMessages::where(int line, int column) {
   out_ << table_ << ", line " << line << ", column " << column + 1;

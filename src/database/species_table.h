@@ -17,8 +17,6 @@
 
 namespace tavirkon {
 
-std::string_view kind_text(SpeciesKind kind);
-
 // One row of the species table. Phase k and transition k (1-based in the
 // table's column names) are index k - 1.
 struct SpeciesRow {
