@@ -38,16 +38,20 @@ double block_field(const Database& db, int r, const std::string& record, const R
   return value;
 }
 
-// A header field: a whole number of at most four digits.
+// A header field: a whole number of at most four digits. An exponent can
+// make the field far larger than an int holds, so the range is checked on
+// the real value before it is converted.
 int header_value(const Database& db, int r, int section_index, std::string_view what, std::ostream& terminal) {
   const RecordField f = header_field(section_index);
   const std::string record = db.file.record(r);
   const std::string_view text = field_columns(record, f.first, f.last);
   double value = 0.0;
-  if (!read_fixed_field(text, 0, value) || value < 0.0 || value != std::floor(value)) {
+  if (!read_fixed_field(text, 0, value) || !(value >= 0.0 && value <= max_header_value) ||
+      value != std::floor(value)) {
     reject_record(db, r,
                   std::string(what) + " of section " + std::to_string(section_index + 1) + " in " + columns_text(f) +
-                      " is not a whole number of zero or more: \"" + std::string(text) + "\"",
+                      " is not a whole number from 0 to " + std::to_string(max_header_value) + ": \"" +
+                      std::string(text) + "\"",
                   terminal);
   }
   return static_cast<int>(value);
@@ -117,6 +121,15 @@ double read_Tmax(const Database& db, int r, std::string_view species, std::ostre
 }
 
 }  // namespace
+
+std::string_view kind_text(SpeciesKind kind) {
+  switch (kind) {
+    case SpeciesKind::mineral: return "mineral";
+    case SpeciesKind::gas: return "gas";
+    case SpeciesKind::aqueous: break;
+  }
+  return "aqueous";
+}
 
 bool read_database_header(Database& db, std::ostream& terminal) {
   for (int s = 0; s < 6; ++s) db.section_counts[s] = header_value(db, 1, s, "the species count", terminal);

@@ -10,6 +10,7 @@
 #include <array>
 #include <iostream>
 #include <ostream>
+#include <string_view>
 
 #include "common/open_file.h"
 
@@ -20,6 +21,13 @@ inline constexpr int database_record_length = 90;
 inline constexpr std::array<int, 6> records_per_species{6, 7, 8, 9, 6, 6};
 // The first record a species block may occupy (records 1 and 2 are the header).
 inline constexpr int first_species_record = 3;
+
+// The kind of species a section holds: sections 1-4 minerals, 5 gases,
+// 6 aqueous species.
+enum class SpeciesKind { mineral, gas, aqueous };
+
+// "mineral", "gas" or "aqueous", as the species table writes the kind.
+std::string_view kind_text(SpeciesKind kind);
 
 struct Database {
   FileStream file;
@@ -39,6 +47,9 @@ struct RecordField {
   constexpr int width() const { return last - first + 1; }
 };
 
+// Header records 1 and 2: six 1X,I4 fields, so no count or record number
+// above 9999.
+inline constexpr int max_header_value = 9999;
 // Header records 1 and 2: six 1X,I4 fields.
 constexpr RecordField header_field(int section_index) {
   return {2 + 5 * section_index, 5 + 5 * section_index, 0};

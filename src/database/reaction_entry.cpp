@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/field_format.h"
+#include "database/species_index.h"
 
 namespace tavirkon {
 namespace {
@@ -133,7 +134,7 @@ void read_species_list(const ReactionEntry& entry, ReactionRecord& reaction, int
       continue;
     }
     if (missing.count > 0) {
-      report_missing_species(console, entry.files.database_file_name, missing);
+      report_missing_species(console, entry.db, entry.files.database_file_name, missing);
       continue;
     }
     if (reaction.nm + reaction.na + reaction.ng + reaction.nw == 0) {
@@ -259,10 +260,14 @@ bool store_species(const Database& db, ReactionRecord& r, double coefficient, co
   return true;
 }
 
-void report_missing_species(Console& console, const FileName20& database_file_name, MissingNames& missing) {
+void report_missing_species(Console& console, const Database& db, const FileName20& database_file_name,
+                            MissingNames& missing) {
   console.prompt({" the following species were not", Line().a(" found in database ").a(database_file_name.view()).str()});
-  for (int k = 0; k < missing.count; ++k)
-    console.line(Line().x(5).a(missing.names[static_cast<std::size_t>(k)].view()).str());
+  for (int k = 0; k < missing.count; ++k) {
+    const Name20& name = missing.names[static_cast<std::size_t>(k)];
+    console.line(Line().x(5).a(name.view()).str());
+    if (const std::string close = close_names_line(db, name, 7); !close.empty()) console.line(close);
+  }
   console.prompt({" input new [coeff  species] pairs", " to replace these incorrect entries", " (conclude with [0 done]) "});
   missing.count = 0;
 }

@@ -57,8 +57,10 @@ bool parse_pair(std::string_view line, double& coefficient, Name20& name);
 bool store_species(const Database& db, ReactionRecord& reaction, double coefficient, const Name20& name,
                    const Formula30& formula, int record);
 
-// Lists the missing names, asks for replacement pairs, and empties the list.
-void report_missing_species(Console& console, const FileName20& database_file_name, MissingNames& missing);
+// Lists the missing names, each with the close names of the whole database,
+// asks for replacement pairs, and empties the list.
+void report_missing_species(Console& console, const Database& db, const FileName20& database_file_name,
+                            MissingNames& missing);
 
 // Shows reaction i (1-based), reactants first, and asks whether it is right.
 bool confirm_stoichiometry(Console& console, const ReactionRecord& reaction, int i);

@@ -7,15 +7,18 @@
 #include "common/fixed_field.h"
 #include "common/stop_run.h"
 #include "common/text_file_reader.h"
+#include "database/species_index.h"
 
 namespace tavirkon {
 namespace {
 
-[[noreturn]] void report_missing_species(std::ostream& terminal, int i, const Name20& name,
+[[noreturn]] void report_missing_species(std::ostream& terminal, const Database& db, int i, const Name20& name,
                                          const FileName20& database_file_name) {
+  const std::string close = close_names_line(db, name, 1);
   stop_run(terminal, "\n\n" + Line().a(" Reaction ").i(i, 2).a(" species ").a(name.view()).str() + '\n' +
-                         Line().a(" not found in database ").a(database_file_name.view()).str() + "\n\n" +
-                         " re-run with correct database or re-create\n" + " reaction file from this database.\n\n");
+                         Line().a(" not found in database ").a(database_file_name.view()).str() + '\n' +
+                         (close.empty() ? "" : close + "\n") + '\n' + " re-run with correct database or re-create\n" +
+                         " reaction file from this database.\n\n");
 }
 
 // One kind of species of reaction i: `count` lines, each found in `scope`.
@@ -32,7 +35,7 @@ bool read_species_lines(TextFileReader& file, const Database& db, const FileName
     const Name20 name(field_columns(line, species_name_first_column, species_name_first_column + 19));
     int record = 0;
     Formula30 formula;
-    if (!find_species(db, name, scope, record, formula)) report_missing_species(terminal, i, name, database_file_name);
+    if (!find_species(db, name, scope, record, formula)) report_missing_species(terminal, db, i, name, database_file_name);
     const auto jj = static_cast<std::size_t>(j);
     records[jj] = record;
     coefficients[jj] = coefficient;

@@ -3,7 +3,14 @@
 // refusal of rows that cannot be written exactly, and the tool's file
 // handling.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -53,9 +60,9 @@ SpeciesScope scope_of(SpeciesKind kind) {
 
 TEST(BundledDatabase, EverySpeciesReadsBackAfterScalingInItsOwnScopeOnly) {
   const std::vector<SpeciesRow> rows = read_table(read_file(bundled_table));
-  ASSERT_EQ(rows.size(), 145u);
+  ASSERT_EQ(rows.size(), 1108u);
   const Database db = database_from(rows);
-  ASSERT_EQ(db.ntotal(), 145);
+  ASSERT_EQ(db.ntotal(), 1108);
   for (const SpeciesRow& row : rows) {
     SCOPED_TRACE(row.name);
     const Name20 name(row.name);
@@ -123,10 +130,30 @@ TEST(BundledDatabase, EverySpeciesReadsBackAfterScalingInItsOwnScopeOnly) {
   }
 }
 
-TEST(BundledDatabase, DumpReproducesTheTable) {
-  const Database db = database_from(read_table(read_file(bundled_table)));
+TEST(BundledDatabase, DumpReproducesTheTableByteForByte) {
+  Database db;
   std::ostringstream messages;
-  EXPECT_EQ(species_table_lines(database_rows(db, messages)), file_lines(bundled_table));
+  ASSERT_TRUE(load_database(std::string(TAVIRKON_SOURCE_DIR) + "/data/kovadata.dat", db, messages)) << messages.str();
+  std::string dumped;
+  for (const std::string& line : species_table_lines(database_rows(db, messages))) dumped += line + "\n";
+  EXPECT_EQ(dumped, read_file(bundled_table));
+  EXPECT_EQ(messages.str(), "");
+}
+
+// The whole bundled table passes every rule, with its citation keys checked
+// against the references beside it, and holds the species the program
+// treats specially.
+TEST(BundledDatabase, TablePassesEveryRule) {
+  std::ifstream references(std::string(TAVIRKON_SOURCE_DIR) + "/data/references.md");
+  ASSERT_TRUE(references);
+  const ReferenceKeys keys = reference_keys(references);
+  std::istringstream in(read_file(bundled_table));
+  std::ostringstream messages;
+  std::vector<SpeciesRow> rows;
+  EXPECT_TRUE(read_species_table(in, "species.csv", rows, messages, &keys)) << messages.str();
+  for (const std::string& line : test::lines_of(messages.str())) EXPECT_NE(line.find("warning: "), std::string::npos) << line;
+  for (const char* name : {"QUARTZ", "COESITE", "H2O,g"})
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [&](const SpeciesRow& r) { return r.name == name; }), 1) << name;
 }
 
 TEST(BundledDatabase, EveryCitationKeyIsInTheReferences) {
@@ -179,20 +206,22 @@ const Cells acanthite{{"name", "ACANTHITE"}, {"formula", "Ag2S"}, {"kind", "mine
                       {"b_x1e3_2", "53"},    {"c_x1em5_2", "0"},  {"a_3", "21.6"},     {"b_x1e3_3", "0"},
                       {"c_x1em5_3", "0"},    {"Ttr_1", "450"},    {"Htr_1", "950"},    {"Vtr_1", "0"},
                       {"dPdTtr_1", "0"},     {"Ttr_2", "620"},    {"Htr_2", "600"},    {"Vtr_2", "0"},
-                      {"dPdTtr_2", "0"},     {"Tmax", "1000"}};
+                      {"dPdTtr_2", "0"},     {"Tmax", "1000"},      {"refs", "HDNB78"}};
 const Cells quartz{{"name", "QUARTZ"},   {"formula", "SiO2"},    {"kind", "mineral"},   {"ntran", "1"},
                    {"Gf", "-204646"},    {"Hf", "-217650"},      {"S", "9.88"},         {"V", "22.688"},
                    {"a_1", "11.22"},     {"b_x1e3_1", "8.2"},    {"c_x1em5_1", "-2.7"}, {"a_2", "14.41"},
                    {"b_x1e3_2", "1.94"}, {"c_x1em5_2", "0"},     {"Ttr_1", "848"},      {"Htr_1", "290"},
-                   {"Vtr_1", "0.372"},   {"dPdTtr_1", "38.5"},   {"Tmax", "2000"}};
+                   {"Vtr_1", "0.372"},   {"dPdTtr_1", "38.5"},   {"Tmax", "2000"},      {"refs", "HDNB78"}};
 const Cells co2_gas{{"name", "CO2,g"}, {"formula", "CO2"}, {"kind", "gas"},       {"ntran", "0"},
                     {"Gf", "-94254"},  {"Hf", "-94051"},   {"S", "51.085"},       {"V", "0"},
-                    {"a_1", "10.57"},  {"b_x1e3_1", "2.1"}, {"c_x1em5_1", "-2.06"}, {"Tmax", "2500"}};
+                    {"a_1", "10.57"},  {"b_x1e3_1", "2.1"}, {"c_x1em5_1", "-2.06"}, {"Tmax", "2500"},
+                    {"refs", "HDNB78"}};
 const Cells calcium{{"name", "Ca+2"},           {"formula", "Ca+2"},          {"kind", "aqueous"},
                     {"ntran", "0"},             {"Gf", "-132120"},            {"Hf", "-129800"},
                     {"S", "-13.5"},             {"hkf_a1_x10", "-0.1947"},    {"hkf_a2_x1em2", "-7.252"},
                     {"hkf_a3", "5.2966"},       {"hkf_a4_x1em4", "-2.4792"},  {"hkf_c1", "9"},
-                    {"hkf_c2_x1em4", "-2.522"}, {"hkf_omega_x1em5", "1.2366"}, {"charge", "2"}};
+                    {"hkf_c2_x1em4", "-2.522"}, {"hkf_omega_x1em5", "1.2366"}, {"charge", "2"},
+                    {"refs", "SH88"}};
 
 TEST(SpeciesTable, RefusesBadRowsWithLineAndColumn) {
   struct Case {
@@ -293,11 +322,194 @@ TEST(SpeciesTable, LongTextsSurviveDatabaseAndDump) {
   EXPECT_EQ(back[1].notes, "a, \"quoted\" note");
 }
 
+// Runs of blanks of any length, at the start of a continuation piece or
+// across the end of the block's own record, come back as written.
+TEST(SpeciesTable, BlankRunsInLongNotesSurviveDatabaseAndDump) {
+  for (const std::size_t before : {1u, 60u, 82u, 83u, 140u}) {
+    for (const std::size_t blanks : {1u, 53u, 54u, 55u, 101u, 250u}) {
+      const std::string note = std::string(before, 'n') + std::string(blanks, ' ') + "end";
+      const std::vector<SpeciesRow> rows =
+          read_table(header_line() + "\n" + table_line(with(calcite, {{"notes", note}})) + "\n");
+      ASSERT_EQ(rows.size(), 1u);
+      std::ostringstream messages;
+      const std::vector<SpeciesRow> back = database_rows(database_from(rows), messages);
+      ASSERT_EQ(back.size(), 1u);
+      EXPECT_EQ(back[0].notes, note) << before << " characters, then " << blanks << " blanks";
+    }
+  }
+}
+
+// --------------------------------------------------------- table rules
+
+// The cells of one line of a species table (quoted cells unquoted).
+Cells cells_of(const std::string& line) {
+  std::vector<std::string> cells(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char ch = line[i];
+    if (quoted && ch == '"' && i + 1 < line.size() && line[i + 1] == '"') cells.back() += line[++i];
+    else if (ch == '"') quoted = !quoted;
+    else if (ch == ',' && !quoted) cells.emplace_back();
+    else cells.back() += ch;
+  }
+  Cells named;
+  for (std::size_t i = 0; i < cells.size() && i < species_table_columns.size(); ++i)
+    if (!cells[i].empty()) named[std::string(species_table_columns[i])] = cells[i];
+  return named;
+}
+
+// Rows of the bundled table by name, as cells to change.
+const std::map<std::string, Cells>& bundled_cells() {
+  static const std::map<std::string, Cells> rows = [] {
+    std::map<std::string, Cells> by_name;
+    const std::vector<std::string> lines = file_lines(bundled_table);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      Cells c = cells_of(lines[i]);
+      by_name[c["name"]] = c;
+    }
+    return by_name;
+  }();
+  return rows;
+}
+
+Cells bundled(const std::string& name, const Cells& changes = {}) {
+  const auto it = bundled_cells().find(name);
+  EXPECT_NE(it, bundled_cells().end()) << name;
+  return it == bundled_cells().end() ? Cells{} : with(it->second, changes);
+}
+
+// The rules of the table's own check script, row by row: each case is a
+// row of the bundled table, perhaps changed, alone in a table; accepted
+// rows may carry a warning, refused ones name the column at fault.
+TEST(SpeciesRules, SameVerdictAsTheTablesCheckOnGoodAndBadRows) {
+  struct Case {
+    const char* what;
+    Cells row;
+    bool accepted;
+    const char* column;   // of the refusal or warning; empty for a clean row
+    const char* message;
+  };
+  const Case cases[] = {
+      // accepted
+      {"neutral carbon species with |omega| above 1", bundled("octene,aq"), true, "", ""},
+      {"cation with a negative conventional omega", bundled("glycinium,aq"), true, "", ""},
+      {"organic anion with a lower-case name", bundled("acetate,aq"), true, "", ""},
+      {"inorganic species with a qualifier", bundled("CoCl2(oct),aq"), true, "", ""},
+      {"organic gas named by its name", bundled("H2O,g", {{"name", "carbonic,g"}, {"formula", "CO2"},
+                                                          {"Gf", "-94254"}, {"Hf", "-94051"}, {"S", "51.085"}}),
+       true, "", ""},
+      {"known Gf-Hf-S mismatch", bundled("KOH,aq"), true, "Gf", "warning: Gf, Hf and S disagree"},
+      {"no element entropy for an aqueous species", bundled("La+3"), true, "Gf",
+       "warning: no element entropy for La; Gf, Hf and S of 1 aqueous species not cross-checked (lines 2)"},
+      {"element entropy added with the large table", bundled("AuCl2-"), true, "", ""},
+      // refused: names
+      {"mineral in lower case", with(calcite, {{"name", "Calcite"}}), false, "name", "upper case"},
+      {"gas without ,g", with(co2_gas, {{"name", "CO2"}}), false, "name", "end in \",g\""},
+      {"inorganic gas by another name", bundled("H2O,g", {{"name", "steam,g"}}), false, "name", "named by its formula"},
+      {"ion with ,aq", with(calcium, {{"name", "Ca+2,aq"}}), false, "name", "ends the names of neutral species"},
+      {"neutral species by its bare formula", bundled("KOH,aq", {{"name", "KOH"}}), false, "name",
+       "ends the names of neutral species"},
+      {"compilation name without ,aq", bundled("acetic-acid,aq", {{"name", "acetic-acid"}}), false, "name",
+       "ends in \",aq\""},
+      {"inorganic species by a free name", bundled("KOH,aq", {{"name", "potash,aq"}}), false, "name",
+       "inorganic species are named by their formula"},
+      {"charged formula for a mineral", with(calcite, {{"formula", "CaCO3+"}}), false, "formula", "charged formula"},
+      // refused: citations and formulas
+      {"no citation key", with(calcite, {{"refs", ""}}), false, "refs", "no citation key"},
+      {"unreadable formula", with(calcite, {{"formula", "CaCO3x"}}), false, "formula", "cannot be read"},
+      {"hydrate multiple that is not whole", with(calcite, {{"formula", "CaCO3*0.5H2O"}}), false, "formula",
+       "cannot be read"},
+      // refused: aqueous ranges and consistency
+      {"anion with a negative absolute omega", bundled("acetate,aq", {{"hkf_omega_x1em5", "-0.5"}}), false,
+       "hkf_omega_x1em5", "absolute Born coefficient"},
+      {"cation with a negative absolute omega", bundled("glycinium,aq", {{"hkf_omega_x1em5", "-0.6"}}), false,
+       "hkf_omega_x1em5", "absolute Born coefficient"},
+      {"neutral inorganic |omega| above 1", bundled("KOH,aq", {{"hkf_omega_x1em5", "1.5"}}), false,
+       "hkf_omega_x1em5", "above 1 for a neutral species"},
+      {"neutral carbon |omega| above 10", bundled("octene,aq", {{"hkf_omega_x1em5", "-10.5"}}), false,
+       "hkf_omega_x1em5", "above 10 for a neutral species"},
+      {"aqueous |S| out of range", with(calcium, {{"S", "-160"}}), false, "S", "|S| above 150"},
+      {"aqueous Gf mistyped", with(calcium, {{"Gf", "-122120"}}), false, "Gf", "more than 1000"},
+      // refused: minerals and gases
+      {"mineral without element entropy", with(calcite, {{"formula", "LaCO3"}}), false, "Gf",
+       "no element entropy for La"},
+      {"gas Gf mistyped", with(co2_gas, {{"Gf", "-95254"}}), false, "Gf", "more than 300"},
+      {"negative transition enthalpy", with(acanthite, {{"Htr_1", "-950"}}), false, "Htr_1", "below 0"},
+      {"QUARTZ with two transitions",
+       with(quartz, {{"ntran", "2"}, {"a_3", "14.41"}, {"b_x1e3_3", "1.94"}, {"c_x1em5_3", "0"}, {"Ttr_2", "1000"},
+                     {"Htr_2", "0"}, {"Vtr_2", "0"}, {"dPdTtr_2", "0"}}),
+       false, "ntran", "one (alpha-beta) transition"},
+  };
+  const ReferenceKeys keys{"HDNB78", "SH88", "SSWS97", "Sho95", "SH90", "LBT+11", "Kit14", "GKL02",
+                           "WEP+82", "Kel60", "TAZ24", "CODATA89"};
+  for (const Case& c : cases) {
+    std::istringstream in(header_line() + "\n" + table_line(c.row) + "\n");
+    std::ostringstream messages;
+    std::vector<SpeciesRow> rows;
+    EXPECT_EQ(read_species_table(in, "t.csv", rows, messages, &keys), c.accepted) << c.what << '\n' << messages.str();
+    if (*c.column == '\0') {
+      EXPECT_EQ(messages.str(), "") << c.what;
+      continue;
+    }
+    int column = 0;
+    while (species_table_columns[column] != c.column) ++column;
+    const std::string expected = "t.csv, line 2, column " + std::to_string(column + 1) + " (" + c.column + "): ";
+    const std::string text = messages.str();
+    const std::size_t at = text.find(expected);
+    EXPECT_TRUE(at != std::string::npos && text.find(c.message, at) != std::string::npos)
+        << c.what << ": expected \"" << expected << "..." << c.message << "\" in\n" << text;
+  }
+}
+
+TEST(SpeciesRules, CitationKeysComeFromTheReferences) {
+  std::istringstream references("# References\n\n| key | reference |\n|---|---|\n| HDNB78 | Helgeson et al. |\n"
+                                "|  PPB+08  | Someone |\nnot a table line | X |\n");
+  const ReferenceKeys keys = reference_keys(references);
+  EXPECT_EQ(keys, (ReferenceKeys{"HDNB78", "PPB+08"}));
+  std::istringstream in(header_line() + "\n" + table_line(with(calcite, {{"refs", "HDNB78;XY99;PPB+08"}})) + "\n");
+  std::ostringstream messages;
+  std::vector<SpeciesRow> rows;
+  EXPECT_FALSE(read_species_table(in, "t.csv", rows, messages, &keys));
+  EXPECT_EQ(messages.str(), "t.csv, line 2, column 42 (refs): citation key XY99 is not in the references\n");
+}
+
+// Rows go minerals (by transitions, then name), gases, aqueous species: the
+// order of the database's sections, so that a dump gives the table back.
+TEST(SpeciesRules, RowsInTheOrderOfTheSections) {
+  struct Case {
+    std::vector<Cells> rows;
+    const char* message;  // empty when accepted
+  };
+  const Case cases[] = {
+      {{calcite, acanthite, co2_gas, calcium}, ""},
+      {{acanthite, calcite}, "line 3, column 1 (name): out of order: \"CALCITE\" must come before \"ACANTHITE\" (line 2)"},
+      {{with(calcite, {{"name", "DOLOMITE-X"}}), calcite}, "line 3, column 1 (name): out of order"},
+      {{co2_gas, calcite}, "line 3, column 1 (name): out of order"},
+      {{calcium, co2_gas}, "line 3, column 1 (name): out of order"},
+  };
+  for (const Case& c : cases) {
+    std::string table = header_line() + "\n";
+    for (const Cells& row : c.rows) table += table_line(row) + "\n";
+    std::istringstream in(table);
+    std::ostringstream messages;
+    std::vector<SpeciesRow> rows;
+    EXPECT_EQ(read_species_table(in, "t.csv", rows, messages), *c.message == '\0') << messages.str();
+    EXPECT_NE(messages.str().find(c.message), std::string::npos) << messages.str();
+  }
+}
+
 // ------------------------------------------------------------------ tool
 
 class MkdbTool : public ::testing::Test {
  protected:
   std::string path(const std::string& file) const { return (dir.path() / file).string(); }
+  std::vector<std::string> directory_entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
   void write(const std::string& file, const std::string& text) const { test::write_file(path(file), text); }
   int run(std::vector<std::string> args) {
     out.str("");
@@ -311,18 +523,20 @@ class MkdbTool : public ::testing::Test {
 TEST_F(MkdbTool, RefusalLeavesTheOldDatabaseAndNoTemporaryFile) {
   write("bad.csv", header_line() + "\n" + table_line(with(calcite, {{"S", "x"}})) + "\n");
   write("kovadata.dat", "old database\n");
-  EXPECT_EQ(run({path("bad.csv"), path("kovadata.dat")}), 1);
+  EXPECT_EQ(run({"--force", path("bad.csv"), path("kovadata.dat")}), 1);
   EXPECT_NE(err.str().find("bad.csv, line 2, column 7 (S)"), std::string::npos) << err.str();
   EXPECT_EQ(read_file(path("kovadata.dat")), "old database\n");
-  EXPECT_FALSE(std::filesystem::exists(path("kovadata.dat.tmp")));
+  EXPECT_EQ(directory_entries(), (std::vector<std::string>{"bad.csv", "kovadata.dat"}));
 }
 
 TEST_F(MkdbTool, BuildsAndDumpsThroughFiles) {
   const std::string table = header_line() + "\n" + table_line(calcite) + "\n" + table_line(calcium) + "\n";
   write("small.csv", table);
   write("small.dat", "replaced\n");
-  ASSERT_EQ(run({path("small.csv"), path("small.dat")}), 0) << err.str();
-  EXPECT_FALSE(std::filesystem::exists(path("small.dat.tmp")));
+  write("small.dat.tmp", "someone else's file\n");
+  ASSERT_EQ(run({path("small.csv"), "--force", path("small.dat")}), 0) << err.str();
+  EXPECT_EQ(read_file(path("small.dat.tmp")), "someone else's file\n");
+  EXPECT_EQ(directory_entries(), (std::vector<std::string>{"small.csv", "small.dat", "small.dat.tmp"}));
   const std::vector<std::string> records = file_lines(path("small.dat"));
   ASSERT_FALSE(records.empty());
   for (const std::string& r : records) EXPECT_EQ(r.size(), 90u);
@@ -335,14 +549,93 @@ TEST_F(MkdbTool, BuildsAndDumpsThroughFiles) {
 }
 
 TEST_F(MkdbTool, UnreadableInputsAndWrongCommandLines) {
-  EXPECT_EQ(run({path("missing.csv"), path("x.dat")}), 1);
-  EXPECT_EQ(run({"--dump", path("missing.dat")}), 1);
-  write("broken.dat", "    1    x\n");
-  EXPECT_EQ(run({"--dump", path("broken.dat")}), 1);
-  EXPECT_NE(err.str().find("record 1:"), std::string::npos) << err.str();
-  EXPECT_EQ(run({}), 2);
-  EXPECT_EQ(run({"only-one-argument"}), 2);
-  EXPECT_EQ(run({"--dump"}), 2);
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  };
+  write("broken.dat", "    1    x\n    3\n");
+  write("empty.dat", "");
+  std::filesystem::create_directory(path("folder"));
+  const Case cases[] = {
+      {{path("missing.csv"), path("x.dat")}, 1, "cannot open species table"},
+      {{"--dump", path("missing.dat")}, 1, "cannot open database file"},
+      {{"--dump", path("broken.dat")}, 1, "record 1:"},
+      {{"--dump", path("empty.dat")}, 1, "not a database file"},
+      {{"--dump", path("folder")}, 1, "a directory, not a database file"},
+      {{path("folder"), path("x.dat")}, 1, "a directory, not a species table"},
+      {{}, 2, "usage:"},
+      {{"only-one-argument"}, 2, "usage:"},
+      {{"--dump"}, 2, "usage:"},
+      {{"--dump", "a", "b", "c"}, 2, "usage:"},
+      {{"--overwrite", "a", "b"}, 2, "usage:"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run(c.args), c.status) << c.message;
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+  }
+  EXPECT_FALSE(std::filesystem::exists(path("x.dat")));
+}
+
+// Nothing the tool reads or did not write is ever replaced: not an existing
+// output without --force, and not the input even with it, under any name.
+TEST_F(MkdbTool, NeverOverwritesItsInputOrAnExistingFile) {
+  const std::string table = header_line() + "\n" + table_line(calcite) + "\n";
+  write("t.csv", table);
+  ASSERT_EQ(run({path("t.csv"), path("t.dat")}), 0) << err.str();
+  const std::string database = read_file(path("t.dat"));
+  write("other.dat", "kept\n");
+  std::filesystem::create_symlink(path("t.csv"), path("link.csv"));
+  std::filesystem::create_hard_link(path("t.dat"), path("hard.dat"));
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{path("t.csv"), path("t.csv")}, "is the input file"},
+      {{"--force", path("t.csv"), path("t.csv")}, "is the input file"},
+      {{"--force", path("t.csv"), path("link.csv")}, "is the input file"},
+      {{"--force", path("t.csv"), path(".") + "/t.csv"}, "is the input file"},
+      {{"--dump", "--force", path("t.dat"), path("hard.dat")}, "is the input file"},
+      {{"--dump", path("t.dat"), path("t.dat")}, "is the input file"},
+      {{path("t.csv"), path("other.dat")}, "exists; not overwritten (--force replaces it)"},
+      {{"--dump", path("t.dat"), path("other.dat")}, "exists; not overwritten"},
+      {{"--force", path("t.csv"), dir.path().string()}, "is a directory"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run(c.args), 1) << c.message;
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+  }
+  EXPECT_EQ(read_file(path("t.csv")), table);
+  EXPECT_EQ(read_file(path("t.dat")), database);
+  EXPECT_EQ(read_file(path("other.dat")), "kept\n");
+  EXPECT_EQ(directory_entries(), (std::vector<std::string>{"hard.dat", "link.csv", "other.dat", "t.csv", "t.dat"}));
+  ASSERT_EQ(run({"--dump", "--force", path("t.dat"), path("other.dat")}), 0) << err.str();
+  EXPECT_EQ(read_file(path("other.dat")), table);
+}
+
+// A write that fails (here: beyond the process's file size limit) is an
+// error with its reason, and leaves neither the output nor a temporary file.
+TEST_F(MkdbTool, FailedWriteIsAnErrorAndLeavesNoFile) {
+  write("t.csv", header_line() + "\n" + table_line(calcite) + "\n");
+  const auto build_with_small_file_limit = [this] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{512, 512};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::ostringstream quiet;
+    std::_Exit(run_mkdb({path("t.csv"), path("t.dat")}, quiet, std::cerr));
+  };
+  EXPECT_EXIT(build_with_small_file_limit(), ::testing::ExitedWithCode(1), "cannot write .*t\\.dat\\.[A-Za-z0-9]{6}: File too large");
+  EXPECT_EQ(directory_entries(), (std::vector<std::string>{"t.csv"}));
+}
+
+TEST(WriteAll, ReportsAFullDevice) {
+  const int fd = ::open("/dev/full", O_WRONLY);
+  ASSERT_GE(fd, 0);
+  errno = 0;
+  EXPECT_FALSE(write_all(fd, "text\n"));
+  EXPECT_EQ(errno, ENOSPC);
+  ::close(fd);
 }
 
 }  // namespace

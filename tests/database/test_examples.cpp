@@ -25,6 +25,7 @@ TEST(ExampleReactions, ReadAgainstTheBundledDatabase) {
       {"water.rxn", 0, 2, 0, 1, true, false},   {"quartz.rxn", 1, 1, 0, 0, true, true},
       {"calcite.rxn", 1, 3, 0, 0, true, false}, {"co2.rxn", 0, 1, 1, 0, true, false},
       {"iron.rxn", 2, 0, 1, 0, false, true},    {"steam.rxn", 0, 0, 1, 1, true, false},
+      {"gold.rxn", 1, 4, 0, 0, true, false},    {"acetic.rxn", 0, 3, 0, 0, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

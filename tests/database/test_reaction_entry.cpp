@@ -186,7 +186,8 @@ TEST(EnterReactions, MissingNamesAreListedTogetherAndReplaced) {
   ASSERT_TRUE(enter_reactions(d.ctx));
   const std::string& out = d.out.str();
   EXPECT_NE(out.find("\n the following species were not\n found in database kovadata.dat        \n\n"
-                     "     NOSUCH              \n     quartz              \n\n"
+                     "     NOSUCH              \n     quartz              \n"
+                     "       close names in the database: QUARTZ\n\n"
                      " input new [coeff  species] pairs\n to replace these incorrect entries\n"
                      " (conclude with [0 done]) \n\n"),
             std::string::npos)

@@ -158,7 +158,8 @@ TEST_F(DialogueRun, EnteredReactionsAreCorrectedSavedAndReadBack) {
       "y\ncalcite.rxn\n"
       "calcite.tab\nn\n");
   EXPECT_NE(transcript.find("\n the following species were not\n found in database kovadata.dat        \n\n"
-                            "     CA+2                \n\n input new [coeff  species] pairs\n"),
+                            "     CA+2                \n       close names in the database: Ca+2, Ba+2, Cd+2, Ce+2, Co+2\n\n"
+                            " input new [coeff  species] pairs\n"),
             std::string::npos)
       << transcript;
   EXPECT_EQ(count_of(transcript, " input title for reaction  1 of  1:"), 1u);

@@ -86,7 +86,8 @@ TEST_F(FoundationRun, StopsOnASpeciesMissingFromTheDatabase) {
   const Transcript r = run_program(fixture_db + "1\n1\n1\nbad.rxn\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(r.out.ends_with("\n specify name of reaction file:\n\n\n\n Reaction  1 species NA+                 \n"
-                               " not found in database fixture.dat         \n\n"
+                               " not found in database fixture.dat         \n"
+                               " close names in the database: NA+ (an aqueous species)\n\n"
                                " re-run with correct database or re-create\n reaction file from this database.\n\n" +
                                    stop_line))
       << r.out;

@@ -348,13 +348,23 @@ TEST_F(TableRun, ReadmeExcerptsAreWhatTheExamplesWrite) {
 }
 
 TEST_F(TableRun, EveryExampleRunsToCompletion) {
-  for (const char* answers : {"one_phase_gypsum.answers", "saturation_water.answers", "eq36_calcite.answers",
-                              "isochores_quartz.answers", "univariant_quartz.answers"}) {
-    const std::string transcript = run_answers(answers);
+  std::vector<std::string> answer_files;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().extension() == ".answers") answer_files.push_back(entry.path().filename().string());
+  std::sort(answer_files.begin(), answer_files.end());
+  EXPECT_EQ(answer_files.size(), 7u);
+  for (const std::string& answers : answer_files) {
+    const std::string transcript = run_answers(answers.c_str());
     EXPECT_NE(transcript.find(" ... execution completed."), std::string::npos) << answers << "\n" << transcript;
   }
   EXPECT_EQ(table_rows(file("eq36.tab")).size(), 8u);
   EXPECT_NE(file("eq36.gxy").find("\n TEMP(degC), delG  = \n"), std::string::npos);
+  // Acetic acid dissociation: pK 4.76 at 25 C, rising along the saturation curve.
+  EXPECT_NE(file("acetic.tab").find("\n     25.000       1.000       0.997      -4.757 "), std::string::npos);
+  EXPECT_NE(file("acetic.tab").find("\n    300.000      85.838       0.712      -6.509 "), std::string::npos);
+  // Gold as AuCl2- in a chloride fluid: four isobars of nine temperatures.
+  EXPECT_EQ(table_rows(file("gold.tab")).size(), 36u);
+  EXPECT_NE(file("gold.tab").find("\n    500.000     300.000       0.777      -6.871 "), std::string::npos);
 }
 
 }  // namespace

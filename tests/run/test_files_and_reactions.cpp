@@ -141,11 +141,12 @@ TEST(ReactionFile, NoReactions) {
   EXPECT_FALSE(r.reactions.wet);
 }
 
-std::string missing(int i, const char* name) {
+// The stop for a missing species, with the added line of close names when
+// the database has any.
+std::string missing(int i, const char* name, const std::string& close = "") {
   return "\n\n Reaction " + std::string(i < 10 ? " " : "") + std::to_string(i) + " species " + Name20(name).str() +
-         "\n not found in database fixture.dat         \n\n re-run with correct database or re-create\n"
-         " reaction file from this database.\n\n" +
-         stop_line;
+         "\n not found in database fixture.dat         \n" + (close.empty() ? "" : " close names in the database: " + close + "\n") +
+         "\n re-run with correct database or re-create\n reaction file from this database.\n\n" + stop_line;
 }
 
 // H2O follows from the reactions themselves: an iwet of 0 would compute
@@ -185,10 +186,10 @@ TEST(ReactionFile, StopsWithItsMessage) {
       {"missing species of reaction 2", "2 0\n" + good + "\n bad\n2 0 0 0\n" + species_line("1", "TRIDYMITE") +
                                             species_line("1", "NOT LOOKED AT"),
        missing(2, "TRIDYMITE")},
-      {"case differs", "1 0\n\n t\n1 0 0 0\n" + species_line("1", "Quartz"), missing(1, "Quartz")},
-      {"leading blank", "1 0\n\n t\n1 0 0 0\n" + species_line("1", " QUARTZ"), missing(1, " QUARTZ")},
-      {"a gas on a mineral line", "1 0\n\n t\n1 0 0 0\n" + species_line("1", "CO2,g"), missing(1, "CO2,g")},
-      {"a mineral on a gas line", "1 0\n\n t\n0 0 1 0\n" + species_line("1", "QUARTZ"), missing(1, "QUARTZ")},
+      {"case differs", "1 0\n\n t\n1 0 0 0\n" + species_line("1", "Quartz"), missing(1, "Quartz", "QUARTZ")},
+      {"leading blank", "1 0\n\n t\n1 0 0 0\n" + species_line("1", " QUARTZ"), missing(1, " QUARTZ", "QUARTZ")},
+      {"a gas on a mineral line", "1 0\n\n t\n1 0 0 0\n" + species_line("1", "CO2,g"), missing(1, "CO2,g", "CO2,g (a gas)")},
+      {"a mineral on a gas line", "1 0\n\n t\n0 0 1 0\n" + species_line("1", "QUARTZ"), missing(1, "QUARTZ", "QUARTZ (a mineral)")},
       {"too many reactions", "11 0\n",
        "\n error in reaction file test.rxn, line 14:\n number of reactions ( 11) exceeds max_reactions ( 10).\n\n" +
            stop_line},
