@@ -8,32 +8,17 @@
 #include <cmath>
 
 #include "water/dielectric.h"
+#include "water/dielectric_iapws97_coefficients.h"
 
 namespace tavirkon {
 namespace {
 
-constexpr double critical_temperature = 647.096;  // K
-constexpr double critical_density = 322.0;        // kg m⁻³
-constexpr double singular_temperature = 228.0;    // K, of the last g-factor term
-constexpr std::array<double, 11> g_n = {0.978224486826,   -0.957771379375,   0.237511794148,   0.714692244396,
-                                        -0.298217036956,  -0.108863472196,   0.0949327488264,  -0.00980469816509,
-                                        1.6516763497e-05, 9.37359795772e-05, -1.2317921872e-10};
-constexpr std::array<int, 11> g_i = {1, 1, 1, 2, 3, 3, 4, 5, 6, 7, 10};
-constexpr std::array<double, 11> g_j = {0.25, 1.0, 2.5, 1.5, 1.5, 2.5, 2.0, 2.0, 5.0, 0.5, 10.0};
-constexpr double g_n12 = 0.00196096504426;
-constexpr double g_exponent12 = -1.2;
+using namespace iapws97;
 
-// Molecular constants of the release (SI).
-constexpr double boltzmann = 1.380658e-23;               // J K⁻¹
-constexpr double avogadro = 6.0221367e+23;               // mol⁻¹
-constexpr double polarizability = 1.636e-40;             // C² m² J⁻¹
-constexpr double vacuum_permittivity = 8.854187817e-12;  // C² J⁻¹ m⁻¹
-constexpr double dipole_moment = 6.138e-30;              // C m
-constexpr double molar_mass = 0.018015268;               // kg mol⁻¹
 // A = a_coef·ρ·g/T and B = b_coef·ρ with ρ in kg m⁻³.
 constexpr double a_coef =
-    avogadro * dipole_moment * dipole_moment / (molar_mass * vacuum_permittivity * boltzmann);
-constexpr double b_coef = avogadro * polarizability / (3.0 * molar_mass * vacuum_permittivity);
+    avogadro * dipole_moment * dipole_moment / (1e-3 * molar_mass * vacuum_permittivity * boltzmann);
+constexpr double b_coef = avogadro * polarizability / (3.0 * 1e-3 * molar_mass * vacuum_permittivity);
 
 // A value with its first and second partial derivatives in T and ρ.
 struct Jet2 {

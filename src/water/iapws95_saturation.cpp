@@ -77,8 +77,10 @@ SaturationState maxwell_solve(double T, double delta_l, double delta_v) {
     const double f1 = l.K - v.K;
     const double f2 = l.J - v.J;
     // The liquid's K is a small difference of large terms at low T: its
-    // rounding, about 1e-14·δ, bounds how well the pressures can agree.
-    const double pressure_tolerance = maxwell_tolerance * std::fabs(l.K) + 1e-14 * delta_l;
+    // rounding, some 1e-13·δ, bounds how well the pressures can agree. The
+    // saturation pressure itself comes from the vapour and the equal Gibbs
+    // energies, so it stays accurate to about the Gibbs tolerance.
+    const double pressure_tolerance = maxwell_tolerance * (std::fabs(l.K) + delta_l);
     if (std::fabs(f2) <= maxwell_tolerance && std::fabs(f1) <= pressure_tolerance) {
       s.converged = true;
       break;
