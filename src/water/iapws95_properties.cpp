@@ -65,9 +65,7 @@ double pressure(const TemperatureTerms& tt, double T, double rho) {
 void thermodynamic_property_set(const PhaseState& st, int ref_state, PhaseGroup& group) {
   UnitFactors units;  // the system's units: cal mol⁻¹ per J g⁻¹, bar per MPa
   const double fE = units.f_E;
-  const double u = st.u - triple_point_liquid_u;
-  const double s = st.s - triple_point_liquid_s;
-  const double h = st.h - triple_point_liquid_u;
+  const double u = st.u, s = st.s, h = st.h;  // already zero for the liquid at the triple point
   group[slot::helmholtz_energy] = (u - st.T * s) * fE;
   group[slot::gibbs_energy] = (h - st.T * s) * fE;
   group[slot::entropy] = s * fE * units.f_T;

@@ -8,8 +8,9 @@ namespace tavirkon::iapws95 {
 
 // The release's units: K, kg m⁻³, MPa, kJ kg⁻¹, kJ kg⁻¹ K⁻¹, m s⁻¹; α in K⁻¹,
 // β = (1/ρ)(∂ρ/∂P)_T in MPa⁻¹, (∂α/∂T)_P in K⁻². Energies and entropy on the
-// formulation's own zero (u and s of the saturated liquid at the triple point
-// are zero to the digits of its ideal-gas constants).
+// formulation's own zero, which is that of the Haar–Gallagher–Kell results:
+// u and s of the saturated liquid at the triple point are zero (to 4e-10
+// kJ kg⁻¹ and 7e-13 kJ kg⁻¹ K⁻¹, the rounding of its ideal-gas constants).
 struct PhaseState {
   double T = 0, rho = 0, P = 0;
   double u = 0, s = 0, h = 0, g = 0, a = 0;
@@ -22,12 +23,6 @@ PhaseState phase_state(const TemperatureTerms& tt, double T, double rho);
 
 // Pressure alone, MPa.
 double pressure(const TemperatureTerms& tt, double T, double rho);
-
-// u and s of the saturated liquid at the triple point (273.16 K) by this
-// formulation, which the property set subtracts so that its zero is exactly
-// the one of the Haar–Gallagher–Kell results.
-inline constexpr double triple_point_liquid_u = -3.7108665583e-10;  // kJ kg⁻¹
-inline constexpr double triple_point_liquid_s = -6.5339713347e-13;  // kJ kg⁻¹ K⁻¹
 
 // Slots 1–7, 9, 10 and 22 of the H2O property set in the system's units
 // (cal mol⁻¹, cal mol⁻¹ K⁻¹, bar⁻¹, K⁻¹, K⁻²); with ref_state 1 the energies
