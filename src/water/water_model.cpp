@@ -171,6 +171,13 @@ std::array<int, 10> system_request_codes(int isat, int iopt) {
   return {2, 2, 2, 5, 1, isat, iopt, 1, johnson_norton_option, 0};
 }
 
+std::array<double, 46> interleaved_property_set(const WaterModelResult& result) {
+  std::array<double, 46> props{};
+  for (int g = 0; g < phase_count(result); ++g)
+    for (int k = 0; k < property_slot_count; ++k) props[interleaved_index(g, k)] = result.phase[g][k];
+  return props;
+}
+
 WaterModelResult water_model_properties(const WaterModelRequest& request) {
   return model_result(nullptr, request);
 }

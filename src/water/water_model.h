@@ -53,6 +53,11 @@ struct WaterModelResult {
 // standard-state convention, critical-region equation on, Johnson–Norton.
 std::array<int, 10> system_request_codes(int isat, int iopt);
 
+// The result's phases as the interleaved 46-element property set of
+// water_properties (group 1 at even, group 2 at odd indices; group 2 zero
+// for one phase).
+std::array<double, 46> interleaved_property_set(const WaterModelResult& result);
+
 WaterModelResult water_model_properties(const WaterModelRequest& request);  // the default workspace
 WaterModelResult water_model_properties(WaterWorkspace& ws, const WaterModelRequest& request);
 
