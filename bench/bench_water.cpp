@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "water/water_model.h"
 #include "water/water_properties.h"
 #include "water/water_workspace.h"
 
@@ -72,6 +73,38 @@ void BM_saturation_200C(benchmark::State& s) { run_request(s, {1, 1, 200.0, 0.0,
 void BM_td_supercritical_600C_0_5(benchmark::State& s) { run_request(s, {0, 1, 600.0, 0.0, 0.5}); }
 void BM_td_liquid_300C_0_75(benchmark::State& s) { run_request(s, {0, 1, 300.0, 0.0, 0.75}); }
 
+// The same states through the typed request with IAPWS-95 and the IAPWS
+// R8-97 dielectric constant.
+void run_model_request(benchmark::State& state, Request q) {
+  WaterWorkspace ws;
+  const WaterRequestKind kind =
+      q.isat == 1
+          ? (q.iopt == 1 ? WaterRequestKind::saturation_by_temperature : WaterRequestKind::saturation_by_pressure)
+          : (q.iopt == 1 ? WaterRequestKind::temperature_density : WaterRequestKind::temperature_pressure);
+  const WaterModelRequest request{WaterEquation::iapws95, DielectricEquation::iapws97, kind, q.t, q.p, q.rho};
+  if (water_model_properties(ws, request).out_of_range) state.SkipWithError("request out of range");
+  const long long before = allocation_count.load();
+  for (auto _ : state) {
+    WaterModelResult r = water_model_properties(ws, request);
+    benchmark::DoNotOptimize(r);
+    benchmark::ClobberMemory();
+  }
+  const long long allocations = allocation_count.load() - before;
+  state.counters["allocs_per_call"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+}
+
+void BM_iapws_liquid_25C_1bar(benchmark::State& s) { run_model_request(s, {0, 2, 25.0, 1.0, 0.0}); }
+void BM_iapws_compressed_liquid_300C_1000bar(benchmark::State& s) { run_model_request(s, {0, 2, 300.0, 1000.0, 0.0}); }
+void BM_iapws_vapour_300C_1bar(benchmark::State& s) { run_model_request(s, {0, 2, 300.0, 1.0, 0.0}); }
+void BM_iapws_supercritical_600C_2000bar(benchmark::State& s) { run_model_request(s, {0, 2, 600.0, 2000.0, 0.0}); }
+void BM_iapws_saturation_200C(benchmark::State& s) { run_model_request(s, {1, 1, 200.0, 0.0, 0.0}); }
+void BM_iapws_td_supercritical_600C_0_5(benchmark::State& s) { run_model_request(s, {0, 1, 600.0, 0.0, 0.5}); }
+void BM_iapws_td_liquid_300C_0_75(benchmark::State& s) { run_model_request(s, {0, 1, 300.0, 0.0, 0.75}); }
+void BM_iapws_critical_380C_250bar(benchmark::State& s) { run_model_request(s, {0, 2, 380.0, 250.0, 0.0}); }
+void BM_iapws_critical_380C_230bar(benchmark::State& s) { run_model_request(s, {0, 2, 380.0, 230.0, 0.0}); }
+void BM_iapws_critical_saturation_372C(benchmark::State& s) { run_model_request(s, {1, 1, 372.0, 0.0, 0.0}); }
+
 // Near the critical point. 250 bar at 380 C lies just above the upper pressure
 // line of the critical region (245.7 bar there), so the Haar-Gallagher-Kell
 // path answers it; 230 bar at the same temperature is inside the region.
@@ -91,3 +124,13 @@ BENCHMARK(BM_td_liquid_300C_0_75)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_critical_380C_250bar)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_critical_380C_230bar)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_critical_saturation_372C)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_iapws_liquid_25C_1bar)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_iapws_compressed_liquid_300C_1000bar)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_iapws_vapour_300C_1bar)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_iapws_supercritical_600C_2000bar)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_iapws_saturation_200C)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_iapws_td_supercritical_600C_0_5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_iapws_td_liquid_300C_0_75)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_iapws_critical_380C_250bar)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_iapws_critical_380C_230bar)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_iapws_critical_saturation_372C)->Repetitions(5)->ReportAggregatesOnly(true);
