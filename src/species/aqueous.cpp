@@ -47,15 +47,22 @@ void aqueous_species_properties(const AqueousRecord& s, double P, double T, cons
   result.G = Gs + Gn;
 }
 
+void aqueous_properties(std::span<const AqueousRecord> aqueous, double P, double T, const SolventProperties& h2o,
+                        const BornReference& ref, int g_function_option, std::span<SpeciesProperties> results) {
+  if (aqueous.empty()) return;
+  const GFunction g = g_function(T - kelvin_offset, P, h2o.rho, h2o.beta, h2o.alpha, h2o.daldT, g_function_option);
+  for (std::size_t i = 0; i < aqueous.size(); ++i) {
+    const BornCoefficient w = effective_born_coefficient(g, aqueous[i].omega, aqueous[i].charge);
+    aqueous_species_properties(aqueous[i], P, T, w, h2o, ref, results[i]);
+  }
+}
+
 void aqueous_properties(const std::array<AqueousRecord, max_species_per_kind>& aqueous, int na, double P, double T,
                         const SolventProperties& h2o, const BornReference& ref, int g_function_option,
                         ReactionWork& work) {
   if (na <= 0) return;
-  const GFunction g = g_function(T - kelvin_offset, P, h2o.rho, h2o.beta, h2o.alpha, h2o.daldT, g_function_option);
-  for (int i = 0; i < na; ++i) {
-    const BornCoefficient w = effective_born_coefficient(g, aqueous[i].omega, aqueous[i].charge);
-    aqueous_species_properties(aqueous[i], P, T, w, h2o, ref, work.aqueous[i]);
-  }
+  const auto n = static_cast<std::size_t>(na);
+  aqueous_properties(std::span(aqueous).first(n), P, T, h2o, ref, g_function_option, std::span(work.aqueous).first(n));
 }
 
 }  // namespace tavirkon

@@ -4,6 +4,7 @@
 // functions of H2O and the species' effective Born coefficient.
 // T in K, P in bar, energies in cal mol-1, volumes in cm3 mol-1.
 #include <array>
+#include <span>
 
 #include "database/species_records.h"
 #include "species/g_function.h"
@@ -32,8 +33,12 @@ struct SolventProperties {
 void aqueous_species_properties(const AqueousRecord& species, double P, double T, const BornCoefficient& w,
                                 const SolventProperties& h2o, const BornReference& ref, SpeciesProperties& result);
 
-// Aqueous species 1 ... na of the current reaction; the g-function is
-// evaluated once for the point, and not at all when na = 0.
+// Aqueous species of any number into `results`; the g-function is evaluated
+// once for the point, and not at all when there are none.
+void aqueous_properties(std::span<const AqueousRecord> aqueous, double P, double T, const SolventProperties& h2o,
+                        const BornReference& ref, int g_function_option, std::span<SpeciesProperties> results);
+
+// Aqueous species 1 ... na of the current reaction.
 void aqueous_properties(const std::array<AqueousRecord, max_species_per_kind>& aqueous, int na, double P, double T,
                         const SolventProperties& h2o, const BornReference& ref, int g_function_option,
                         ReactionWork& work);

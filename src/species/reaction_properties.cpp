@@ -47,6 +47,12 @@ ReactionTermsView terms_of(const ReactionRecord& r) {
           std::span(r.coefa).first(static_cast<std::size_t>(r.na)), r.coefw, r.has_phase_transitions};
 }
 
+SpeciesRecordsView records_of(const ReactionRecord& r, const SpeciesRecords& species) {
+  return {std::span(species.minerals).first(static_cast<std::size_t>(r.nm)),
+          std::span(species.gases).first(static_cast<std::size_t>(r.ng)),
+          std::span(species.aqueous).first(static_cast<std::size_t>(r.na))};
+}
+
 SpeciesResultsView results_of(const ReactionRecord& r, const ReactionWork& work) {
   const auto nm = static_cast<std::size_t>(r.nm);
   return {std::span(work.minerals).first(nm), std::span(work.gases).first(static_cast<std::size_t>(r.ng)),
@@ -85,15 +91,28 @@ H2OProperties h2o_from_property_set(const std::array<double, 46>& props, int gro
   return h;
 }
 
+ReactionProperties reaction_properties(const ReactionTermsView& terms, const SpeciesRecordsView& species,
+                                       const SpeciesResultsSpans& results, double P, double t, double rho,
+                                       const H2OProperties& h2o, const BornReference& born, int g_function_option,
+                                       WaterWorkspace& water, SteamRequest& steam) {
+  const double T = t + kelvin_offset;
+  for (std::size_t i = 0; i < species.minerals.size(); ++i)
+    mineral_point(species.minerals[i], P, T, results.minerals[i], results.mineral_phase[i]);
+  for (std::size_t i = 0; i < species.gases.size(); ++i) gas_point(species.gases[i], T, water, steam, results.gases[i]);
+  const SolventProperties solvent{rho, h2o.beta, h2o.alpha, h2o.daldT, h2o.Z, h2o.Q, h2o.Y, h2o.X};
+  aqueous_properties(species.aqueous, P, T, solvent, born, g_function_option, results.aqueous);
+  return reaction_sums(terms, results.view(), T, h2o);
+}
+
 void reaction_properties(const ReactionRecord& reaction, const SpeciesRecords& species, double P, double t,
                          double rho, const H2OProperties& h2o, const BornReference& born, int g_function_option,
                          WaterWorkspace& water, ReactionWork& work) {
-  const double T = t + kelvin_offset;
-  mineral_properties(species.minerals, reaction.nm, P, T, work);
-  gas_properties(species.gases, reaction.ng, T, water, work);
-  const SolventProperties solvent{rho, h2o.beta, h2o.alpha, h2o.daldT, h2o.Z, h2o.Q, h2o.Y, h2o.X};
-  aqueous_properties(species.aqueous, reaction.na, P, T, solvent, born, g_function_option, work);
-  reaction_sums(reaction, T, h2o, work);
+  const auto nm = static_cast<std::size_t>(reaction.nm), ng = static_cast<std::size_t>(reaction.ng),
+             na = static_cast<std::size_t>(reaction.na);
+  const SpeciesResultsSpans results{std::span(work.minerals).first(nm), std::span(work.gases).first(ng),
+                                    std::span(work.aqueous).first(na), std::span(work.mineral_phase).first(nm)};
+  work.reaction = reaction_properties(terms_of(reaction), records_of(reaction, species), results, P, t, rho, h2o, born, g_function_option,
+                                      water, work.steam);
 }
 
 ReactionProperties reaction_sums(const ReactionTermsView& terms, const SpeciesResultsView& results, double T,
@@ -158,10 +177,7 @@ ValidityFlags reaction_limits(const ReactionTermsView& terms, const SpeciesRecor
 
 const ValidityFlags& reaction_limits(const ReactionRecord& reaction, const SpeciesRecords& species, double t,
                                      double P, double rho, ReactionWork& work) {
-  const SpeciesRecordsView records{std::span(species.minerals).first(static_cast<std::size_t>(reaction.nm)),
-                                   std::span(species.gases).first(static_cast<std::size_t>(reaction.ng)),
-                                   std::span(species.aqueous).first(static_cast<std::size_t>(reaction.na))};
-  work.flags = reaction_limits(terms_of(reaction), records, results_of(reaction, work), t, P, rho);
+  work.flags = reaction_limits(terms_of(reaction), records_of(reaction, species), results_of(reaction, work), t, P, rho);
   return work.flags;
 }
 

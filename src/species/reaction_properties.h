@@ -48,6 +48,20 @@ struct SpeciesResultsView {
   std::span<const MineralPhase> mineral_phase;
 };
 
+struct SpeciesResultsSpans {
+  std::span<SpeciesProperties> minerals, gases, aqueous;
+  std::span<MineralPhase> mineral_phase;
+  SpeciesResultsView view() const { return {minerals, gases, aqueous, mineral_phase}; }
+};
+
+// Every species of a reaction of any size at (P, t) into `results`, and the
+// reaction's sums: the same arithmetic as the fixed records of the dialogue.
+// `steam` serves steam as a gas.
+ReactionProperties reaction_properties(const ReactionTermsView& terms, const SpeciesRecordsView& species,
+                                       const SpeciesResultsSpans& results, double P, double t, double rho,
+                                       const H2OProperties& h2o, const BornReference& born, int g_function_option,
+                                       WaterWorkspace& water, SteamRequest& steam);
+
 // The stoichiometric sums with the H2O term, and log K with its derivatives,
 // at T (K): each kind summed in order, then ((minerals + gases) + aqueous) +
 // H2O.

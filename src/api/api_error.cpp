@@ -1,0 +1,23 @@
+#include "api/api_error.h"
+
+#include <utility>
+
+namespace tavirkon::api {
+
+UnknownSpecies::UnknownSpecies(std::string name, std::vector<std::string> suggestions)
+    : Error([&] {
+        std::string text = name + " is not in the database";
+        if (!suggestions.empty()) {
+          text += "; close names:";
+          for (std::size_t k = 0; k < suggestions.size(); ++k) text += (k == 0 ? " " : ", ") + suggestions[k];
+        }
+        return text;
+      }()),
+      name_(std::move(name)),
+      suggestions_(std::move(suggestions)) {}
+
+UnbalancedReaction::UnbalancedReaction(const std::string& equation, std::string imbalance)
+    : Error("the reaction " + equation + " does not balance (products minus reactants): " + imbalance),
+      imbalance_(std::move(imbalance)) {}
+
+}  // namespace tavirkon::api

@@ -1,0 +1,210 @@
+#include "api/species_database.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "api/api_error.h"
+#include "common/open_file.h"
+#include "common/stop_run.h"
+#include "database/database_builder.h"
+
+namespace tavirkon::api {
+
+struct Database::State {
+  tavirkon::Database file;
+  std::unique_ptr<SpeciesIndex> index;
+  std::vector<SpeciesEntry> species;  // database order
+  std::vector<std::size_t> by_name;   // indices into species, sorted by name
+};
+
+namespace {
+
+constexpr std::string_view bundled_file_name = "kovadata.dat";
+
+std::string without_trailing_blanks(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return std::string(s);
+}
+
+// The directory of the running program, for an installed copy that looks for
+// its data beside it (<prefix>/bin -> <prefix>/share/tavirkon).
+std::filesystem::path program_directory() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path{} : exe.parent_path();
+}
+
+std::shared_ptr<const Database::State> open_state(const std::string& path) {
+  auto state = std::make_shared<Database::State>();
+  std::ostringstream messages;
+  try {
+    if (!load_database(path, state->file, messages)) {
+      std::string text = messages.str();
+      while (!text.empty() && text.back() == '\n') text.pop_back();
+      throw Error(text);
+    }
+    state->index = std::make_unique<SpeciesIndex>(state->file);
+  } catch (const RunStopped& stop) {
+    std::string text = stop.message;
+    while (!text.empty() && (text.front() == '\n' || text.front() == ' ')) text.erase(text.begin());
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    throw Error(text);
+  }
+  const tavirkon::Database& db = state->file;
+  for (const IndexedSpecies& s : state->index->species()) {
+    SpeciesEntry e;
+    e.name = s.name;
+    e.kind = s.kind;
+    e.record = s.record;
+    e.formula = without_trailing_blanks(field_columns(db.file.record(s.record), formula_first_column,
+                                                      formula_first_column + 29));
+    e.phase_transitions = s.kind == SpeciesKind::mineral && s.record >= db.section_first_record[1];
+    state->species.push_back(std::move(e));
+  }
+  std::sort(state->species.begin(), state->species.end(),
+            [](const SpeciesEntry& a, const SpeciesEntry& b) { return a.record < b.record; });
+  state->by_name.resize(state->species.size());
+  for (std::size_t k = 0; k < state->by_name.size(); ++k) state->by_name[k] = k;
+  std::stable_sort(state->by_name.begin(), state->by_name.end(), [&](std::size_t a, std::size_t b) {
+    return state->species[a].name < state->species[b].name;
+  });
+  return state;
+}
+
+// Reads a record through the database reader, turning its stop into an Error.
+template <class Record, class Reader>
+Record read_record(const tavirkon::Database& db, int record, Reader reader) {
+  Record r;
+  std::ostringstream terminal;
+  try {
+    reader(db, record, r, terminal);
+  } catch (const RunStopped& stop) {
+    std::string text = stop.message;
+    while (!text.empty() && (text.front() == '\n' || text.front() == ' ')) text.erase(text.begin());
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    throw Error(text);
+  }
+  return r;
+}
+
+// "| KEY | reference |" lines of a references.md.
+std::vector<std::pair<std::string, std::string>> read_references(const std::filesystem::path& path) {
+  std::vector<std::pair<std::string, std::string>> refs;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.starts_with("| ")) continue;
+    const std::size_t bar = line.find(" | ", 2);
+    if (bar == std::string::npos) continue;
+    std::string key = line.substr(2, bar - 2);
+    std::string text = line.substr(bar + 3);
+    if (text.ends_with(" |")) text.resize(text.size() - 2);
+    if (key == "key" || key.starts_with("---")) continue;
+    refs.emplace_back(std::move(key), std::move(text));
+  }
+  return refs;
+}
+
+}  // namespace
+
+std::string Database::bundled_path() {
+  const std::filesystem::path installed = program_directory() / ".." / "share" / "tavirkon" / bundled_file_name;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(installed, ec)) return installed.lexically_normal().string();
+  return bundled_data_directory() + "/" + std::string(bundled_file_name);
+}
+
+Database::Database() : Database(bundled_path()) {}
+
+Database::Database(const std::string& path) : state_(open_state(path)) {}
+
+const std::string& Database::path() const { return state_->file.file.path; }
+std::size_t Database::size() const { return state_->species.size(); }
+const tavirkon::Database& Database::file() const { return state_->file; }
+
+std::vector<std::string> Database::names(std::optional<SpeciesKind> kind) const {
+  std::vector<std::string> out;
+  for (const SpeciesEntry& s : state_->species)
+    if (!kind || s.kind == *kind) out.push_back(s.name);
+  return out;
+}
+
+const SpeciesEntry* Database::find(std::string_view name) const {
+  const auto& by_name = state_->by_name;
+  const auto it = std::lower_bound(by_name.begin(), by_name.end(), name, [&](std::size_t k, std::string_view n) {
+    return state_->species[k].name < n;
+  });
+  if (it == by_name.end() || state_->species[*it].name != name) return nullptr;
+  return &state_->species[*it];
+}
+
+const SpeciesEntry& Database::species(std::string_view name) const {
+  if (const SpeciesEntry* s = find(name)) return *s;
+  throw UnknownSpecies(std::string(name), close_names(name));
+}
+
+std::vector<std::string> Database::close_names(std::string_view name, std::size_t max_count) const {
+  std::vector<std::string> out;
+  for (const IndexedSpecies& s : close_species_names(*state_->index, name, max_count)) out.push_back(s.name);
+  return out;
+}
+
+SpeciesRow Database::parameters(std::string_view name) const {
+  const SpeciesEntry& s = species(name);
+  std::ostringstream messages;
+  for (SpeciesRow& row : database_rows(state_->file, messages))
+    if (row.name == s.name) return row;
+  throw Error("cannot read the parameters of " + s.name + ": " + messages.str());
+}
+
+std::vector<std::string> Database::citations(std::string_view name) const {
+  const SpeciesRow row = parameters(name);
+  const auto refs = read_references(std::filesystem::path(path()).parent_path() / "references.md");
+  std::vector<std::string> out;
+  std::string_view keys = row.refs;
+  while (!keys.empty()) {
+    const std::size_t end = std::min(keys.find(';'), keys.size());
+    std::string key(keys.substr(0, end));
+    key.erase(0, key.find_first_not_of(' '));
+    while (!key.empty() && key.back() == ' ') key.pop_back();
+    keys.remove_prefix(std::min(end + 1, keys.size()));
+    if (key.empty()) continue;
+    const auto it = std::find_if(refs.begin(), refs.end(), [&](const auto& r) { return r.first == key; });
+    out.push_back(it == refs.end() ? key : key + ": " + it->second);
+  }
+  return out;
+}
+
+MineralRecord Database::mineral(const SpeciesEntry& s) const {
+  return read_record<MineralRecord>(state_->file, s.record, [](const auto& db, int r, auto& rec, auto& t) {
+    read_mineral(db, r, rec, t);
+  });
+}
+GasRecord Database::gas(const SpeciesEntry& s) const {
+  return read_record<GasRecord>(state_->file, s.record, [](const auto& db, int r, auto& rec, auto& t) {
+    read_gas(db, r, rec, t);
+  });
+}
+AqueousRecord Database::aqueous(const SpeciesEntry& s) const {
+  return read_record<AqueousRecord>(state_->file, s.record, [](const auto& db, int r, auto& rec, auto& t) {
+    read_aqueous(db, r, rec, t);
+  });
+}
+
+std::string_view kind_name(SpeciesKind kind) { return kind_text(kind); }
+
+SpeciesKind parse_kind(std::string_view text) {
+  std::string s(text);
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (s == "mineral" || s == "minerals") return SpeciesKind::mineral;
+  if (s == "gas" || s == "gases") return SpeciesKind::gas;
+  if (s == "aqueous" || s == "aq") return SpeciesKind::aqueous;
+  throw Error("unknown species kind \"" + std::string(text) + "\" (mineral, gas or aqueous)");
+}
+
+}  // namespace tavirkon::api
