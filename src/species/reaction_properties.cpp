@@ -74,7 +74,13 @@ bool near_transition(const MineralRecord& m, const MineralPhase& phase, double T
 }  // namespace
 
 H2OProperties h2o_from_property_set(const std::array<double, 46>& props, int group, double density) {
-  auto at = [&](int s) { return props[interleaved_index(group, s)]; };
+  PhaseGroup phase{};
+  for (int s = 0; s < property_slot_count; ++s) phase[static_cast<std::size_t>(s)] = props[interleaved_index(group, s)];
+  return h2o_from_phase_group(phase, density);
+}
+
+H2OProperties h2o_from_phase_group(const PhaseGroup& phase, double density) {
+  auto at = [&](int s) { return phase[static_cast<std::size_t>(s)]; };
   H2OProperties h;
   h.V = h2o_molar_mass / density;
   h.beta = at(slot::compressibility);

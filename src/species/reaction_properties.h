@@ -10,6 +10,7 @@
 #include "database/species_records.h"
 #include "species/aqueous.h"
 #include "species/reaction_work.h"
+#include "water/property_vector.h"
 
 namespace tavirkon {
 
@@ -28,6 +29,8 @@ struct H2OProperties {
 // The H2O values of one phase group (0 = group 1, 1 = group 2) of an H2O
 // property set, with V from the density of that phase.
 H2OProperties h2o_from_property_set(const std::array<double, 46>& props, int group, double density);
+// The same from the slots of one phase.
+H2OProperties h2o_from_phase_group(const PhaseGroup& phase, double density);
 
 // A reaction of any size as the sums and the limits read it: per kind the
 // stoichiometric coefficients, the species records and the species results at

@@ -1,0 +1,109 @@
+#pragma once
+// Reactions, species and H2O computed over state points with the program's
+// own equations: the numbers agree with those of the TAB file to the last
+// digit printed. Results are in the equations' units (degC, bar, g cm-3,
+// cal mol-1, cal mol-1 K-1, cm3 mol-1); units.h converts them on output.
+// A point the equations reject carries the reason and no numbers (NaN),
+// never a stale or zero value.
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <functional>
+#include <limits>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "api/reaction.h"
+#include "api/species_database.h"
+#include "api/states.h"
+#include "species/reaction_work.h"
+#include "water/property_vector.h"
+#include "water/water_model.h"
+
+namespace tavirkon::api {
+
+inline constexpr double no_number = std::numeric_limits<double>::quiet_NaN();
+
+// The H2O equation of state and dielectric equation of a computation.
+struct WaterModel {
+  WaterEquation equation = WaterEquation::hgk;
+  DielectricEquation dielectric = DielectricEquation::johnson_norton;
+};
+std::string_view model_name(WaterEquation e);       // "hgk", "iapws95"
+std::string_view model_name(DielectricEquation d);  // "johnson-norton", "iapws97"
+WaterEquation parse_water_equation(std::string_view text);
+DielectricEquation parse_dielectric_equation(std::string_view text);
+
+// Why a point has no numbers.
+enum class Rejection {
+  none,
+  h2o_out_of_range,      // beyond the limits of the H2O equations
+  two_phase_point,       // a one-phase request on the saturation curve or inside the liquid-vapour dome
+  aqueous_out_of_range,  // beyond the range of the aqueous species equations
+};
+std::string_view rejection_text(Rejection r);
+
+// The state of a point as computed: the requested values and what H2O gave
+// (P on the saturation curve or on an isochore, T on the saturation curve by
+// pressure, the density). rho is NaN where H2O was not needed.
+struct PointState {
+  double T = no_number;    // degC
+  double P = no_number;    // bar
+  double rho = no_number;  // g cm-3
+};
+
+struct ReactionPoint {
+  PointState state;
+  Rejection rejection = Rejection::none;
+  double logK = no_number;
+  double dG = no_number;   // cal mol-1
+  double dH = no_number;   // cal mol-1
+  double dS = no_number;   // cal mol-1 K-1
+  double dV = no_number;   // cm3 mol-1
+  double dCp = no_number;  // cal mol-1 K-1
+  // The cautions of the TAB file. With dG_only only log K and dG have numbers
+  // (charged species at low density); near_transition leaves dCp without one.
+  ValidityFlags flags;
+};
+
+struct SpeciesPoint {
+  PointState state;
+  Rejection rejection = Rejection::none;
+  double G = no_number;   // cal mol-1 (apparent, from the elements)
+  double H = no_number;   // cal mol-1
+  double S = no_number;   // cal mol-1 K-1
+  double Cp = no_number;  // cal mol-1 K-1
+  double V = no_number;   // cm3 mol-1
+  ValidityFlags flags;
+};
+
+struct WaterPoint {
+  PointState state;
+  Rejection rejection = Rejection::none;
+  bool in_critical_region = false;  // the scaled critical-region equation gave the values
+  PhaseGroup props{};               // the slots of water/property_vector.h, NaN when rejected
+};
+
+struct ComputeOptions {
+  WaterModel water;
+  unsigned threads = 0;  // 0: one per core
+  std::function<void(std::size_t done, std::size_t total)> progress;
+};
+
+std::vector<ReactionPoint> compute_reaction(const Reaction& reaction, std::span<const StatePoint> points,
+                                            const ComputeOptions& options = {});
+// One species of the database, or "H2O" (the H2O equations' own values).
+std::vector<SpeciesPoint> compute_species(const Database& db, std::string_view name,
+                                          std::span<const StatePoint> points, const ComputeOptions& options = {});
+std::vector<WaterPoint> compute_water(std::span<const StatePoint> points, const ComputeOptions& options = {});
+
+// The named properties of H2O that the interface reports, in slot order.
+struct WaterProperty {
+  std::string_view name;
+  int slot;
+  enum class Unit { energy, entropy, per_kelvin, per_kelvin2, per_pressure, none } unit;
+};
+extern const std::array<WaterProperty, 15> water_properties_reported;
+
+}  // namespace tavirkon::api

@@ -1,0 +1,60 @@
+#pragma once
+// A reaction of the typed interface: species of the database with signed
+// stoichiometric coefficients (reactants negative), built from terms or
+// parsed from an equation such as "CALCITE + H+ = Ca+2 + HCO3-". Its element
+// and charge balance is checked from the species' formulas, and a reaction
+// that does not balance is refused unless the caller asks to skip the check.
+// Any number of species of each kind; "H2O" is H2O from the H2O equations.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "api/species_database.h"
+#include "database/species_records.h"
+#include "species/reaction_properties.h"
+
+namespace tavirkon::api {
+
+struct Term {
+  std::string name;
+  double coefficient = 0;  // negative for a reactant
+};
+
+enum class BalanceCheck { refuse, skip };
+
+class Reaction {
+ public:
+  // Throws UnknownSpecies for a name not in the database, UnbalancedReaction
+  // (unless check is skip), or Error for an empty reaction.
+  Reaction(const Database& db, std::vector<Term> terms, BalanceCheck check = BalanceCheck::refuse);
+  // The equation grammar of api/reaction_equation.h; throws Error with the
+  // position of a fault.
+  static Reaction parse(const Database& db, std::string_view equation, BalanceCheck check = BalanceCheck::refuse);
+
+  const std::vector<Term>& terms() const { return terms_; }
+  std::string equation() const;
+  // "O: -1, charge: +2" (products minus reactants); empty when balanced.
+  const std::string& imbalance() const { return imbalance_; }
+  // H2O properties are needed at every point (H2O or aqueous species).
+  bool needs_h2o() const { return coefw_ != 0 || !aqueous_.empty() || has_water_; }
+
+  // The records and coefficients as the species sums read them.
+  ReactionTermsView terms_view() const;
+  SpeciesRecordsView records_view() const;
+  std::size_t mineral_count() const { return minerals_.size(); }
+  std::size_t gas_count() const { return gases_.size(); }
+  std::size_t aqueous_count() const { return aqueous_.size(); }
+
+ private:
+  std::vector<Term> terms_;
+  std::vector<double> coefm_, coefg_, coefa_;
+  double coefw_ = 0;
+  bool has_water_ = false;
+  bool has_phase_transitions_ = false;
+  std::vector<MineralRecord> minerals_;
+  std::vector<GasRecord> gases_;
+  std::vector<AqueousRecord> aqueous_;
+  std::string imbalance_;
+};
+
+}  // namespace tavirkon::api
