@@ -27,19 +27,23 @@ DensitySolution density_on_branch(const TemperatureTerms& tt, double T, double P
   // K(δ) = δ(1 + δφʳ_δ) = P/(ρc RT), with K′ = 1 + 2δφʳ_δ + δ²φʳ_δδ.
   const double target = 1000.0 * P / (critical_density * gas_constant * T);
   double lo = rho_low / critical_density, hi = rho_high / critical_density;
+  // A bracket that starts above zero density is the liquid's.
+  const bool liquid_side = rho_low > 0.0;
   double delta = rho_start / critical_density;
   if (!(delta > lo && delta < hi)) delta = 0.5 * (lo + hi);
   for (int it = 0; it < density_iterations; ++it) {
     const ResidualInDensity r = residual_in_density(delta, tt);
     const double K = delta + delta * delta * r.d;
     const double dK = 1.0 + 2.0 * delta * r.d + delta * delta * r.dd;
-    if (dK > 0.0 && K < target) lo = delta;
-    if (dK > 0.0 && K >= target) hi = delta;
+    const bool stable = dK > 0.0;
     // A point with (∂p/∂ρ)_T ≤ 0 is left of the liquid branch or right of
     // the vapour branch: the bracket end on its side moves to it.
-    if (dK <= 0.0) (rho_low > 0.0 ? lo : hi) = delta;
-    double next = dK > 0.0 ? delta - (K - target) / dK : lo - 1.0;
-    const bool newton = next > lo && next < hi;
+    if (stable ? K < target : liquid_side)
+      lo = delta;
+    else
+      hi = delta;
+    double next = stable ? delta - (K - target) / dK : 0.5 * (lo + hi);
+    const bool newton = stable && next > lo && next < hi;
     if (!newton) next = 0.5 * (lo + hi);
     if (newton && std::fabs(next - delta) <= step_tolerance * delta) return {next * critical_density, true};
     if (hi - lo <= 1e-15 * hi) return {next * critical_density, true};

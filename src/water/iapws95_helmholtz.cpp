@@ -311,18 +311,7 @@ ReducedHelmholtz nonanalytic_terms(double delta, double tau) {
 }
 
 ReducedHelmholtz residual_part(double delta, const TemperatureTerms& tt) {
-  ReducedHelmholtz r = from_sums(analytic_sums<true>(delta, tt), delta, tt.tau);
-  const ReducedHelmholtz na = nonanalytic_terms(delta, tt.tau);
-  r.phi += na.phi;
-  r.d += na.d;
-  r.dd += na.dd;
-  r.ddd += na.ddd;
-  r.t += na.t;
-  r.tt += na.tt;
-  r.dt += na.dt;
-  r.ddt += na.ddt;
-  r.dtt += na.dtt;
-  return r;
+  return from_sums(analytic_sums<true>(delta, tt), delta, tt.tau) + nonanalytic_terms(delta, tt.tau);
 }
 
 ResidualInDensity residual_in_density(double delta, const TemperatureTerms& tt) {

@@ -16,6 +16,11 @@ struct ReducedHelmholtz {
   double ddd = 0, ddt = 0, dtt = 0;  // third derivatives, for (∂α/∂T)_P
 };
 
+inline ReducedHelmholtz operator+(const ReducedHelmholtz& a, const ReducedHelmholtz& b) {
+  return {a.phi + b.phi, a.d + b.d,     a.dd + b.dd,   a.t + b.t,    a.tt + b.tt,
+          a.dt + b.dt,   a.ddd + b.ddd, a.ddt + b.ddt, a.dtt + b.dtt};
+}
+
 struct HelmholtzBundle {
   ReducedHelmholtz ideal;  // φ°: ideal-gas part (φ°_δτ and the third derivatives in τ are zero or unused)
   ReducedHelmholtz residual;  // φʳ: the 56 residual terms

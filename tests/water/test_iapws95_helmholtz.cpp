@@ -17,9 +17,7 @@ using namespace iapws95;
 
 ReducedHelmholtz total(double delta, double tau) {
   const HelmholtzBundle b = helmholtz(delta, tau);
-  const ReducedHelmholtz &i = b.ideal, &r = b.residual;
-  return {i.phi + r.phi, i.d + r.d,     i.dd + r.dd,   i.t + r.t,    i.tt + r.tt,
-          i.dt + r.dt,   i.ddd + r.ddd, i.ddt + r.ddt, i.dtt + r.dtt};
+  return b.ideal + b.residual;
 }
 
 // Fourth-order central difference of f at x with step h.

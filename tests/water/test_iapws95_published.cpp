@@ -4,6 +4,8 @@
 // tables to 1e-8.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,12 @@ void expect_check(double value, double published, const std::string& what) {
   EXPECT_NEAR(value / published, 1.0, check_tolerance) << what << ": " << value << " against " << published;
 }
 
+// Each computed value against the row's column of that name.
+void expect_columns(const std::map<std::string, double>& row, const std::string& at,
+                    std::initializer_list<std::pair<double, const char*>> values) {
+  for (const auto& [value, column] : values) expect_check(value, row.at(column), at + column);
+}
+
 // Single-phase states of the release's verification table (IAPWS R6-95(2018),
 // Table 7: the single-phase region at given T and ρ).
 TEST(Iapws95CheckValues, OnePhase) {
@@ -92,13 +100,13 @@ TEST(Iapws95CheckValues, OnePhase) {
   for (const auto& r : rows) {
     const double T = r.at("T_K"), rho = r.at("rho_kg_m3");
     const iapws95::PhaseState s = iapws95::phase_state(T, rho);
-    const std::string at = std::to_string(T) + " K, " + std::to_string(rho) + " kg/m3 ";
-    expect_check(s.P, r.at("P_MPa"), at + "P");
-    expect_check(s.cv, r.at("cv_kJ_kgK"), at + "cv");
-    expect_check(s.w, r.at("w_m_s"), at + "w");
-    expect_check(s.s, r.at("s_kJ_kgK"), at + "s");
-    expect_check(s.h, r.at("h_kJ_kg"), at + "h");
-    expect_check(s.cp, r.at("cp_kJ_kgK"), at + "cp");
+    expect_columns(r, std::to_string(T) + " K, " + std::to_string(rho) + " kg/m3 ",
+                   {{s.P, "P_MPa"},
+                    {s.cv, "cv_kJ_kgK"},
+                    {s.w, "w_m_s"},
+                    {s.s, "s_kJ_kgK"},
+                    {s.h, "h_kJ_kg"},
+                    {s.cp, "cp_kJ_kgK"}});
   }
 }
 
@@ -113,14 +121,14 @@ TEST(Iapws95CheckValues, Saturation) {
     ASSERT_TRUE(s.converged) << T;
     const iapws95::PhaseState l = iapws95::phase_state(T, s.rho_liquid);
     const iapws95::PhaseState v = iapws95::phase_state(T, s.rho_vapour);
-    const std::string at = std::to_string(T) + " K ";
-    expect_check(s.P, r.at("P_MPa"), at + "ps");
-    expect_check(s.rho_liquid, r.at("rho_liquid_kg_m3"), at + "rho'");
-    expect_check(s.rho_vapour, r.at("rho_vapour_kg_m3"), at + "rho''");
-    expect_check(l.h, r.at("h_liquid_kJ_kg"), at + "h'");
-    expect_check(v.h, r.at("h_vapour_kJ_kg"), at + "h''");
-    expect_check(l.s, r.at("s_liquid_kJ_kgK"), at + "s'");
-    expect_check(v.s, r.at("s_vapour_kJ_kgK"), at + "s''");
+    expect_columns(r, std::to_string(T) + " K ",
+                   {{s.P, "P_MPa"},
+                    {s.rho_liquid, "rho_liquid_kg_m3"},
+                    {s.rho_vapour, "rho_vapour_kg_m3"},
+                    {l.h, "h_liquid_kJ_kg"},
+                    {v.h, "h_vapour_kJ_kg"},
+                    {l.s, "s_liquid_kJ_kgK"},
+                    {v.s, "s_vapour_kJ_kgK"}});
   }
 }
 

@@ -105,6 +105,26 @@ INSTANTIATE_TEST_SUITE_P(
                       Request{"beyond the limits", Kind::temperature_pressure, 25, 40000, 0, 0, 2}),
     [](const auto& info) { return test::case_name(info.param.what); });
 
+// The R8-97 dielectric constant on Haar–Gallagher–Kell water changes the
+// dielectric slots and nothing else.
+TEST(WaterModel, DielectricChoiceChangesOnlyTheDielectricSlots) {
+  for (const Kind kind : {Kind::temperature_pressure, Kind::saturation_by_temperature}) {
+    const WaterModelResult jn = solve(hgk_jn, kind, 150, 700);
+    const WaterModelResult r8 = solve(hgk_iapws97, kind, 150, 700);
+    ASSERT_EQ(jn.saturated, r8.saturated);
+    for (int g = 0; g < (jn.saturated ? 2 : 1); ++g) {
+      for (int k = 0; k < property_slot_count; ++k) {
+        const bool dielectric = k == slot::dielectric_constant || k == slot::born_z || k == slot::born_y ||
+                                k == slot::born_q || k == slot::born_x;
+        if (dielectric)
+          EXPECT_NE(jn.phase[g][k], r8.phase[g][k]) << "slot " << k + 1;
+        else
+          EXPECT_EQ(jn.phase[g][k], r8.phase[g][k]) << "slot " << k + 1;
+      }
+    }
+  }
+}
+
 TEST(WaterModel, SystemRequestCodes) {
   EXPECT_EQ(system_request_codes(1, 2), (std::array<int, 10>{2, 2, 2, 5, 1, 1, 2, 1, 4, 0}));
 }
