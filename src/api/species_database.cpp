@@ -1,7 +1,5 @@
 #include "api/species_database.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -29,14 +27,6 @@ constexpr std::string_view bundled_file_name = "kovadata.dat";
 std::string without_trailing_blanks(std::string_view s) {
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return std::string(s);
-}
-
-// The directory of the running program, for an installed copy that looks for
-// its data beside it (<prefix>/bin -> <prefix>/share/tavirkon).
-std::filesystem::path program_directory() {
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::path{} : exe.parent_path();
 }
 
 std::shared_ptr<const Database::State> open_state(const std::string& path) {
@@ -112,12 +102,7 @@ std::vector<std::pair<std::string, std::string>> read_references(const std::file
 
 }  // namespace
 
-std::string Database::bundled_path() {
-  const std::filesystem::path installed = program_directory() / ".." / "share" / "tavirkon" / bundled_file_name;
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(installed, ec)) return installed.lexically_normal().string();
-  return bundled_data_directory() + "/" + std::string(bundled_file_name);
-}
+std::string Database::bundled_path() { return bundled_data_directory() + "/" + std::string(bundled_file_name); }
 
 Database::Database() : Database(bundled_path()) {}
 

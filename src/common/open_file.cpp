@@ -122,6 +122,14 @@ std::string FileStream::record(int r) const {
 }
 
 std::string bundled_data_directory() {
+  // An installed program finds its data beside it: <prefix>/bin/tavirkon and
+  // <prefix>/share/tavirkon; a program in the build tree, the source tree's.
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const auto installed = (exe.parent_path() / ".." / "share" / "tavirkon").lexically_normal();
+    if (std::filesystem::is_regular_file(installed / "kovadata.dat", ec)) return installed.string();
+  }
 #ifdef TAVIRKON_DATA_DIR
   return TAVIRKON_DATA_DIR;
 #else

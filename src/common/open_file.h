@@ -78,7 +78,8 @@ struct FileStream {
 // current directory is tried first and then the bundled data directory.
 std::string resolve_path(const FileName20& name, int status, int access);
 
-// The bundled data directory (where the default database lives).
+// The bundled data directory (where the default database lives): the
+// installed one beside the program, or the source tree's.
 std::string bundled_data_directory();
 
 // True when the file is open on `file`; otherwise the failure message, and on

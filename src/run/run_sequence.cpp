@@ -82,9 +82,13 @@ int run_main(RunContext& ctx) {
 }
 
 void run_program(RunContext& ctx) {
-  Console& console = ctx.console;
-  console.prompt({" Welcome to TAVIRKON"});
+  ctx.console.prompt({" Welcome to TAVIRKON"});
   session_dialogue(ctx);
+  run_computation(ctx);
+}
+
+void run_computation(RunContext& ctx) {
+  Console& console = ctx.console;
   console.prompt({" execution in progress ... "});
   if (ctx.h2o_grid_needed) {
     console.line(" calculating H2O properties ...");

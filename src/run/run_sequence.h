@@ -21,6 +21,10 @@ void run_program(RunContext& ctx);
 // at its end (unless the stopping routine wrote it there itself).
 void finish_stopped_run(RunContext& ctx, const RunStopped& stop);
 
+// What follows the dialogue: H2O over the grid, the run header and each
+// reaction, from " execution in progress ... " to " ... execution completed.".
+void run_computation(RunContext& ctx);
+
 // run_program, then the exit status: 0 for a completed run, 1 for a stop.
 int run_main(RunContext& ctx);
 

@@ -1,0 +1,81 @@
+#include "api/reaction.h"
+#include <cmath>
+
+#include "api/api_error.h"
+#include "api/reaction_balance.h"
+#include "api/reaction_equation.h"
+#include "database/chemical_formula.h"
+
+namespace tavirkon::api {
+namespace {
+
+constexpr std::string_view water_name = "H2O";
+
+std::vector<ReactionTermText> as_text_terms(const std::vector<Term>& terms) {
+  std::vector<ReactionTermText> out;
+  out.reserve(terms.size());
+  for (const Term& t : terms) out.push_back({t.name, t.coefficient});
+  return out;
+}
+
+ChemicalFormula formula_of(const std::string& name, const std::string& formula) {
+  ChemicalFormula parsed;
+  std::string error;
+  if (!parse_chemical_formula(formula, parsed, error))
+    throw Error("the formula of " + name + " cannot be read: " + error);
+  return parsed;
+}
+
+}  // namespace
+
+Reaction::Reaction(const Database& db, std::vector<Term> terms, BalanceCheck check) : terms_(std::move(terms)) {
+  if (terms_.empty()) throw Error("a reaction needs at least one species");
+  std::vector<ChemicalFormula> formulas;
+  formulas.reserve(terms_.size());
+  for (const Term& term : terms_) {
+    if (term.coefficient == 0 || !std::isfinite(term.coefficient))
+      throw Error("the coefficient of " + term.name + " must be a nonzero number");
+    if (term.name == water_name) {
+      has_water_ = true;
+      coefw_ += term.coefficient;
+      formulas.push_back(formula_of(term.name, "H2O"));
+      continue;
+    }
+    const SpeciesEntry& s = db.species(term.name);
+    formulas.push_back(formula_of(s.name, s.formula));
+    switch (s.kind) {
+      case SpeciesKind::mineral:
+        minerals_.push_back(db.mineral(s));
+        coefm_.push_back(term.coefficient);
+        has_phase_transitions_ = has_phase_transitions_ || s.phase_transitions;
+        break;
+      case SpeciesKind::gas:
+        gases_.push_back(db.gas(s));
+        coefg_.push_back(term.coefficient);
+        break;
+      case SpeciesKind::aqueous:
+        aqueous_.push_back(db.aqueous(s));
+        coefa_.push_back(term.coefficient);
+        break;
+    }
+  }
+  const Imbalance imbalance = reaction_imbalance(as_text_terms(terms_), formulas);
+  if (!imbalance.balanced()) imbalance_ = imbalance_text(imbalance);
+  if (!imbalance_.empty() && check == BalanceCheck::refuse) throw UnbalancedReaction(equation(), imbalance_);
+}
+
+Reaction Reaction::parse(const Database& db, std::string_view equation, BalanceCheck check) {
+  const EquationParse parsed = parse_reaction_equation(equation);
+  if (!parsed.ok) throw Error("cannot read the reaction \"" + std::string(equation) + "\": " + parsed.error);
+  std::vector<Term> terms;
+  for (const ReactionTermText& t : parsed.terms) terms.push_back({t.name, t.coefficient});
+  return Reaction(db, std::move(terms), check);
+}
+
+std::string Reaction::equation() const { return format_reaction_equation(as_text_terms(terms_)); }
+
+ReactionTermsView Reaction::terms_view() const { return {coefm_, coefg_, coefa_, coefw_, has_phase_transitions_}; }
+
+SpeciesRecordsView Reaction::records_view() const { return {minerals_, gases_, aqueous_}; }
+
+}  // namespace tavirkon::api

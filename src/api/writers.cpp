@@ -1,0 +1,400 @@
+#include "api/writers.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "api/api_error.h"
+
+namespace tavirkon::api {
+namespace {
+
+// A line of output built in place; numbers by std::to_chars, never by
+// iostream formatting per value.
+class Text {
+ public:
+  Text& put(std::string_view s) {
+    buf_.append(s);
+    return *this;
+  }
+  Text& put(char c) {
+    buf_.push_back(c);
+    return *this;
+  }
+  // Shortest round-trip form; nothing for NaN.
+  Text& number(double v) {
+    if (std::isnan(v)) return *this;
+    char tmp[32];
+    const auto r = std::to_chars(tmp, tmp + sizeof tmp, v);
+    buf_.append(tmp, r.ptr);
+    return *this;
+  }
+  // Fixed decimals right-justified in a field of `width` ("-" for NaN).
+  Text& fixed(double v, int width, int decimals) {
+    char tmp[64];
+    std::size_t n = 0;
+    if (std::isnan(v)) {
+      tmp[0] = '-';
+      n = 1;
+    } else {
+      const auto r = std::to_chars(tmp, tmp + sizeof tmp, v, std::chars_format::fixed, decimals);
+      n = static_cast<std::size_t>(r.ptr - tmp);
+    }
+    if (static_cast<int>(n) < width) buf_.append(static_cast<std::size_t>(width) - n, ' ');
+    buf_.append(tmp, n);
+    return *this;
+  }
+  Text& field(std::string_view s, int width) {
+    if (static_cast<int>(s.size()) < width) buf_.append(static_cast<std::size_t>(width) - s.size(), ' ');
+    buf_.append(s);
+    return *this;
+  }
+  Text& json_string(std::string_view s) {
+    buf_.push_back('"');
+    for (char c : s) {
+      if (c == '"' || c == '\\') buf_.push_back('\\');
+      if (static_cast<unsigned char>(c) < 0x20) {
+        char esc[8];
+        std::snprintf(esc, sizeof esc, "\\u%04x", c);
+        buf_.append(esc);
+        continue;
+      }
+      buf_.push_back(c);
+    }
+    buf_.push_back('"');
+    return *this;
+  }
+  Text& json_number(double v) {
+    if (std::isnan(v) || std::isinf(v)) return put("null");
+    return number(v);
+  }
+  Text& csv_cell(std::string_view s) {
+    if (s.find_first_of(",\"\n") == std::string_view::npos) return put(s);
+    buf_.push_back('"');
+    for (char c : s) {
+      if (c == '"') buf_.push_back('"');
+      buf_.push_back(c);
+    }
+    buf_.push_back('"');
+    return *this;
+  }
+  // Writes the buffer when it has grown, so output goes out in blocks.
+  void flush_to(std::ostream& out, bool force = false) {
+    if (!force && buf_.size() < (1u << 16)) return;
+    out.write(buf_.data(), static_cast<std::streamsize>(buf_.size()));
+    buf_.clear();
+  }
+
+ private:
+  std::string buf_;
+};
+
+// Column units under the interface's unit choice.
+struct ColumnUnits {
+  std::string T, P, energy, entropy, per_pressure;
+};
+
+ColumnUnits column_units(const Units& u) {
+  const std::string e(unit_name(u.energy));
+  return {std::string(unit_name(u.temperature)), std::string(unit_name(u.pressure)), e + "/mol", e + "/(mol K)",
+          "1/" + std::string(unit_name(u.pressure))};
+}
+
+std::string model_text(const WaterModel& m) {
+  return "H2O: " + std::string(model_name(m.equation)) + ", dielectric constant: " + std::string(model_name(m.dielectric));
+}
+
+double T_out(const PointState& s, const Units& u) { return temperature_out(s.T, u.temperature); }
+double P_out(const PointState& s, const Units& u) { return pressure_out(s.P, u.pressure); }
+double E_out(double v, const Units& u) { return energy_out(v, u.energy); }
+
+// The flag columns of a reaction or species point, in order.
+constexpr std::array<std::string_view, 5> flag_names{"dG_only", "near_transition", "beyond_T_limit", "beyond_P_limit",
+                                                     "in_critical_region"};
+
+std::array<bool, 4> flag_values(const ValidityFlags& f) {
+  return {f.dG_only, f.near_transition, f.beyond_T_limit, f.beyond_P_limit};
+}
+
+// Caution words for the table format.
+std::string caution_text(Rejection r, const ValidityFlags& f) {
+  if (r != Rejection::none) return std::string(rejection_text(r));
+  std::string s;
+  const auto add = [&s](std::string_view w) {
+    if (!s.empty()) s += "; ";
+    s += w;
+  };
+  if (f.dG_only) add("log K and dG only (charged aqueous species)");
+  if (f.near_transition) add("within 25 K of a phase transition");
+  if (f.beyond_T_limit) add("beyond the T limit of Cp coefficients");
+  if (f.beyond_P_limit) add("beyond the P limit of minerals and gases");
+  return s;
+}
+
+// ---- Reactions and species share their layout: five or six values ----
+
+struct ValueColumn {
+  std::string_view name;
+  enum { energy, entropy, volume, none } unit;
+  int decimals;
+};
+
+constexpr std::array<ValueColumn, 6> reaction_columns{{{"logK", ValueColumn::none, 4},
+                                                       {"dG", ValueColumn::energy, 1},
+                                                       {"dH", ValueColumn::energy, 1},
+                                                       {"dS", ValueColumn::entropy, 3},
+                                                       {"dV", ValueColumn::volume, 3},
+                                                       {"dCp", ValueColumn::entropy, 3}}};
+constexpr std::array<ValueColumn, 5> species_columns{{{"G", ValueColumn::energy, 1},
+                                                      {"H", ValueColumn::energy, 1},
+                                                      {"S", ValueColumn::entropy, 3},
+                                                      {"V", ValueColumn::volume, 3},
+                                                      {"Cp", ValueColumn::entropy, 3}}};
+
+std::string column_unit(const ValueColumn& c, const ColumnUnits& cu) {
+  switch (c.unit) {
+    case ValueColumn::energy: return cu.energy;
+    case ValueColumn::entropy: return cu.entropy;
+    case ValueColumn::volume: return "cm3/mol";
+    case ValueColumn::none: break;
+  }
+  return "";
+}
+
+double column_value(const ValueColumn& c, double v, const Units& u) {
+  return c.unit == ValueColumn::energy || c.unit == ValueColumn::entropy ? E_out(v, u) : v;
+}
+
+template <std::size_t N>
+std::string csv_header(std::string_view first, const std::array<ValueColumn, N>& cols, const ColumnUnits& cu) {
+  std::string h(first);
+  h += ",T_" + cu.T + ",P_" + cu.P + ",rho_g/cm3";
+  for (const ValueColumn& c : cols) {
+    h += ",";
+    h += c.name;
+    const std::string unit = column_unit(c, cu);
+    if (!unit.empty()) h += "_" + unit;
+  }
+  h += ",rejected";
+  for (std::size_t k = 0; k < 4; ++k) h += "," + std::string(flag_names[k]);
+  return h;
+}
+
+template <std::size_t N>
+void write_csv_rows(Text& t, std::ostream& out, std::string_view label, const PointState& s, Rejection rejection,
+                    const ValidityFlags& flags, const std::array<ValueColumn, N>& cols,
+                    const std::array<double, N>& values, const Units& u) {
+  t.csv_cell(label).put(',').number(T_out(s, u)).put(',').number(P_out(s, u)).put(',').number(s.rho);
+  for (std::size_t k = 0; k < N; ++k) t.put(',').number(column_value(cols[k], values[k], u));
+  t.put(',').csv_cell(rejection_text(rejection));
+  for (bool f : flag_values(flags)) t.put(',').put(f ? '1' : '0');
+  t.put('\n');
+  t.flush_to(out);
+}
+
+template <std::size_t N>
+void write_json_point(Text& t, const PointState& s, Rejection rejection, const ValidityFlags& flags,
+                      const std::array<ValueColumn, N>& cols, const std::array<double, N>& values, const Units& u) {
+  t.put("{\"T\": ").json_number(T_out(s, u)).put(", \"P\": ").json_number(P_out(s, u)).put(", \"rho\": ").json_number(s.rho);
+  for (std::size_t k = 0; k < N; ++k) {
+    t.put(", \"").put(cols[k].name).put("\": ").json_number(column_value(cols[k], values[k], u));
+  }
+  t.put(", \"rejected\": ");
+  if (rejection == Rejection::none) t.put("null");
+  else t.json_string(rejection_text(rejection));
+  t.put(", \"flags\": {");
+  const auto fv = flag_values(flags);
+  for (std::size_t k = 0; k < 4; ++k) t.put(k ? ", \"" : "\"").put(flag_names[k]).put("\": ").put(fv[k] ? "true" : "false");
+  t.put("}}");
+}
+
+template <std::size_t N>
+void json_units(Text& t, const std::array<ValueColumn, N>& cols, const ColumnUnits& cu) {
+  t.put("\"units\": {\"T\": ").json_string(cu.T).put(", \"P\": ").json_string(cu.P).put(", \"rho\": \"g/cm3\"");
+  for (const ValueColumn& c : cols) t.put(", \"").put(c.name).put("\": ").json_string(column_unit(c, cu));
+  t.put("}");
+}
+
+template <std::size_t N>
+void table_head(Text& t, std::string_view title, const std::array<ValueColumn, N>& cols, const ColumnUnits& cu) {
+  t.put(title).put('\n');
+  t.field("T(" + cu.T + ")", 11).field("P(" + cu.P + ")", 12).field("rho(g/cm3)", 11);
+  for (const ValueColumn& c : cols) {
+    const std::string unit = column_unit(c, cu);
+    t.field(unit.empty() ? std::string(c.name) : std::string(c.name) + "(" + unit + ")", c.unit == ValueColumn::energy ? 18 : 16);
+  }
+  t.put("  caution\n");
+}
+
+template <std::size_t N>
+void table_row(Text& t, std::ostream& out, const PointState& s, Rejection rejection, const ValidityFlags& flags,
+               const std::array<ValueColumn, N>& cols, const std::array<double, N>& values, const Units& u) {
+  t.fixed(T_out(s, u), 11, 3).fixed(P_out(s, u), 12, 3).fixed(s.rho, 11, 5);
+  for (std::size_t k = 0; k < N; ++k)
+    t.fixed(column_value(cols[k], values[k], u), cols[k].unit == ValueColumn::energy ? 18 : 16, cols[k].decimals);
+  const std::string caution = caution_text(rejection, flags);
+  if (!caution.empty()) t.put("  ").put(caution);
+  t.put('\n');
+  t.flush_to(out);
+}
+
+std::array<double, 6> values_of(const ReactionPoint& p) { return {p.logK, p.dG, p.dH, p.dS, p.dV, p.dCp}; }
+std::array<double, 5> values_of(const SpeciesPoint& p) { return {p.G, p.H, p.S, p.V, p.Cp}; }
+
+template <class Table, std::size_t N>
+void write_tables(std::ostream& out, std::span<const Table> tables, const OutputOptions& o,
+                  const std::array<ValueColumn, N>& cols, std::string_view label_column,
+                  std::string_view (*label)(const Table&), std::string_view json_key) {
+  const ColumnUnits cu = column_units(o.units);
+  Text t;
+  switch (o.format) {
+    case Format::csv:
+      t.put("# ").put(model_text(o.water)).put('\n');
+      t.put(csv_header(label_column, cols, cu)).put('\n');
+      for (const Table& table : tables)
+        for (const auto& p : table.points)
+          write_csv_rows(t, out, label(table), p.state, p.rejection, p.flags, cols, values_of(p), o.units);
+      break;
+    case Format::json:
+      t.put("{\"water_model\": ").json_string(model_name(o.water.equation));
+      t.put(", \"dielectric\": ").json_string(model_name(o.water.dielectric)).put(", ");
+      json_units(t, cols, cu);
+      t.put(", \"").put(json_key).put("\": [");
+      for (std::size_t k = 0; k < tables.size(); ++k) {
+        t.put(k ? ",\n  {\"" : "\n  {\"").put(label_column).put("\": ").json_string(label(tables[k])).put(", \"points\": [");
+        for (std::size_t i = 0; i < tables[k].points.size(); ++i) {
+          const auto& p = tables[k].points[i];
+          t.put(i ? ",\n    " : "\n    ");
+          write_json_point(t, p.state, p.rejection, p.flags, cols, values_of(p), o.units);
+          t.flush_to(out);
+        }
+        t.put("]}");
+      }
+      t.put("]}\n");
+      break;
+    case Format::table:
+      for (std::size_t k = 0; k < tables.size(); ++k) {
+        if (k) t.put('\n');
+        table_head(t, std::string(label(tables[k])) + "   (" + model_text(o.water) + ")", cols, cu);
+        for (const auto& p : tables[k].points) table_row(t, out, p.state, p.rejection, p.flags, cols, values_of(p), o.units);
+      }
+      break;
+  }
+  t.flush_to(out, true);
+}
+
+std::string_view equation_of(const ReactionTable& t) { return t.equation; }
+std::string_view name_of(const SpeciesTable& t) { return t.name; }
+
+std::string water_unit(WaterProperty::Unit unit, const ColumnUnits& cu) {
+  switch (unit) {
+    case WaterProperty::Unit::energy: return cu.energy;
+    case WaterProperty::Unit::entropy: return cu.entropy;
+    case WaterProperty::Unit::per_kelvin: return "1/K";
+    case WaterProperty::Unit::per_kelvin2: return "1/K2";
+    case WaterProperty::Unit::per_pressure: return cu.per_pressure;
+    case WaterProperty::Unit::none: break;
+  }
+  return "";
+}
+
+double water_value(const WaterProperty& w, double v, const Units& u) {
+  switch (w.unit) {
+    case WaterProperty::Unit::energy:
+    case WaterProperty::Unit::entropy: return energy_out(v, u.energy);
+    case WaterProperty::Unit::per_pressure: return per_pressure_out(v, u.pressure);
+    default: return v;
+  }
+}
+
+}  // namespace
+
+std::string shortest_text(double v) {
+  char tmp[32];
+  const auto r = std::to_chars(tmp, tmp + sizeof tmp, v);
+  return std::string(tmp, r.ptr);
+}
+
+Format parse_format(std::string_view text) {
+  if (text == "table") return Format::table;
+  if (text == "csv") return Format::csv;
+  if (text == "json") return Format::json;
+  throw Error("unknown format \"" + std::string(text) + "\" (table, csv or json)");
+}
+
+void write_reactions(std::ostream& out, std::span<const ReactionTable> tables, const OutputOptions& options) {
+  write_tables(out, tables, options, reaction_columns, "reaction", equation_of, "reactions");
+}
+
+void write_species(std::ostream& out, std::span<const SpeciesTable> tables, const OutputOptions& options) {
+  write_tables(out, tables, options, species_columns, "species", name_of, "species");
+}
+
+void write_water(std::ostream& out, std::span<const WaterPoint> points, const OutputOptions& o) {
+  const ColumnUnits cu = column_units(o.units);
+  Text t;
+  const auto& props = water_properties_reported;
+  switch (o.format) {
+    case Format::csv:
+      t.put("# ").put(model_text(o.water)).put('\n');
+      t.put("T_").put(cu.T).put(",P_").put(cu.P).put(",rho_g/cm3");
+      for (const WaterProperty& w : props) {
+        t.put(',').put(w.name);
+        const std::string unit = water_unit(w.unit, cu);
+        if (!unit.empty()) t.put('_').put(unit);
+      }
+      t.put(",rejected,in_critical_region\n");
+      for (const WaterPoint& p : points) {
+        t.number(T_out(p.state, o.units)).put(',').number(P_out(p.state, o.units)).put(',').number(p.state.rho);
+        for (const WaterProperty& w : props) t.put(',').number(water_value(w, p.props[static_cast<std::size_t>(w.slot)], o.units));
+        t.put(',').csv_cell(rejection_text(p.rejection)).put(',').put(p.in_critical_region ? '1' : '0').put('\n');
+        t.flush_to(out);
+      }
+      break;
+    case Format::json:
+      t.put("{\"water_model\": ").json_string(model_name(o.water.equation));
+      t.put(", \"dielectric\": ").json_string(model_name(o.water.dielectric));
+      t.put(", \"units\": {\"T\": ").json_string(cu.T).put(", \"P\": ").json_string(cu.P).put(", \"rho\": \"g/cm3\"");
+      for (const WaterProperty& w : props) t.put(", \"").put(w.name).put("\": ").json_string(water_unit(w.unit, cu));
+      t.put("}, \"points\": [");
+      for (std::size_t i = 0; i < points.size(); ++i) {
+        const WaterPoint& p = points[i];
+        t.put(i ? ",\n  " : "\n  ").put("{\"T\": ").json_number(T_out(p.state, o.units));
+        t.put(", \"P\": ").json_number(P_out(p.state, o.units)).put(", \"rho\": ").json_number(p.state.rho);
+        for (const WaterProperty& w : props)
+          t.put(", \"").put(w.name).put("\": ").json_number(water_value(w, p.props[static_cast<std::size_t>(w.slot)], o.units));
+        t.put(", \"rejected\": ");
+        if (p.rejection == Rejection::none) t.put("null");
+        else t.json_string(rejection_text(p.rejection));
+        t.put(", \"in_critical_region\": ").put(p.in_critical_region ? "true" : "false").put('}');
+        t.flush_to(out);
+      }
+      t.put("]}\n");
+      break;
+    case Format::table:
+      t.put("H2O   (").put(model_text(o.water)).put(")\n");
+      t.field("T(" + cu.T + ")", 11).field("P(" + cu.P + ")", 12).field("rho(g/cm3)", 12);
+      for (const WaterProperty& w : props) {
+        const std::string unit = water_unit(w.unit, cu);
+        t.field(unit.empty() ? std::string(w.name) : std::string(w.name) + "(" + unit + ")", 20);
+      }
+      t.put("  caution\n");
+      for (const WaterPoint& p : points) {
+        t.fixed(T_out(p.state, o.units), 11, 3).fixed(P_out(p.state, o.units), 12, 4).fixed(p.state.rho, 12, 6);
+        for (const WaterProperty& w : props) {
+          const double v = water_value(w, p.props[static_cast<std::size_t>(w.slot)], o.units);
+          char tmp[40];
+          int n = std::isnan(v) ? std::snprintf(tmp, sizeof tmp, "-") : std::snprintf(tmp, sizeof tmp, "%.10g", v);
+          t.field(std::string_view(tmp, static_cast<std::size_t>(n)), 20);
+        }
+        if (p.rejection != Rejection::none) t.put("  ").put(rejection_text(p.rejection));
+        else if (p.in_critical_region) t.put("  critical-region equation");
+        t.put('\n');
+        t.flush_to(out);
+      }
+      break;
+  }
+  t.flush_to(out, true);
+}
+
+}  // namespace tavirkon::api

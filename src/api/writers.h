@@ -1,0 +1,47 @@
+#pragma once
+// Results as text: an aligned table for people, CSV (one header row, units in
+// the column names, flags as columns of their own, an empty cell where a
+// point has no number) or JSON (units and flags as fields, null where a point
+// has no number). Every output names the H2O model that produced it. The
+// writers take results and never recompute; numbers are written with
+// std::to_chars (CSV and JSON: the shortest text that reads back as the same
+// double).
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "api/compute.h"
+#include "api/units.h"
+
+namespace tavirkon::api {
+
+enum class Format { table, csv, json };
+Format parse_format(std::string_view text);  // "table", "csv", "json"; throws Error
+
+struct ReactionTable {
+  std::string equation;
+  std::vector<ReactionPoint> points;
+};
+
+struct SpeciesTable {
+  std::string name;
+  std::vector<SpeciesPoint> points;
+};
+
+struct OutputOptions {
+  Format format = Format::table;
+  Units units;
+  WaterModel water;
+};
+
+void write_reactions(std::ostream& out, std::span<const ReactionTable> tables, const OutputOptions& options);
+void write_species(std::ostream& out, std::span<const SpeciesTable> tables, const OutputOptions& options);
+void write_water(std::ostream& out, std::span<const WaterPoint> points, const OutputOptions& options);
+
+// The shortest decimal text of v that reads back as v ("nan" never: callers
+// write an empty cell or null instead).
+std::string shortest_text(double v);
+
+}  // namespace tavirkon::api
