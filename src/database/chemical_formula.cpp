@@ -83,7 +83,8 @@ class FormulaReader {
         group_first.pop_back();
       } else if (c == '*' || text_.substr(pos_).starts_with(middle_dot)) {
         if (!open.empty()) return fail_at(open.back(), "unclosed \"(\"");
-        if (atoms_.size() == part_first) return fail_at(pos_, "no formula before the hydrate " + quoted_character(text_, pos_));
+        if (atoms_.size() == part_first)
+          return fail_at(pos_, "no formula before the hydrate " + quoted_character(text_, pos_));
         multiply_from(part_first, part_multiplier);
         hydrate_at = pos_;
         after_hydrate = true;

@@ -114,7 +114,9 @@ const FormulaCase formula_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Formulas, FormulaTable, ::testing::ValuesIn(formula_cases),
-                         [](const auto& info) { return std::to_string(info.index) + "_" + test::case_name(info.param.formula.substr(0, 24)); });
+                         [](const auto& info) {
+                           return std::to_string(info.index) + "_" + test::case_name(info.param.formula.substr(0, 24));
+                         });
 
 // The cells of one line of the species table; a quoted cell may hold commas
 // and doubled quotes. Only the columns read here matter, so the table's own
