@@ -1,13 +1,28 @@
-// The TAVIRKON console program: one run of the dialogue and the computation
-// on standard input and output. Exit status 0 for a completed run, 1 for a
-// run that stopped.
+// The TAVIRKON program. Without arguments: one run of the console dialogue
+// and the computation on standard input and output, exit status 0 for a
+// completed run and 1 for a run that stopped. With arguments: the command
+// line (tavirkon --help).
 #include <iostream>
 #include <memory>
 
 #include "run/run_context.h"
 #include "run/run_sequence.h"
 
-int main() {
+#ifdef TAVIRKON_HAVE_CLI11
+#include "cli/command_line.h"
+#endif
+
+int main(int argc, char** argv) {
+  if (argc > 1) {
+#ifdef TAVIRKON_HAVE_CLI11
+    return tavirkon::cli::run_command_line(argc, argv);
+#else
+    (void)argv;
+    std::cerr << "tavirkon: this build has no command line (CLI11 was not found when it was built); run tavirkon "
+                 "without arguments for the dialogue\n";
+    return 2;
+#endif
+  }
   // The run's records are large fixed-size arrays: keep them off the stack.
   auto ctx = std::make_unique<tavirkon::RunContext>(std::cin, std::cout);
   const int status = tavirkon::run_main(*ctx);

@@ -1,5 +1,6 @@
 #include "api/writers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -109,8 +110,8 @@ double P_out(const PointState& s, const Units& u) { return pressure_out(s.P, u.p
 double E_out(double v, const Units& u) { return energy_out(v, u.energy); }
 
 // The flag columns of a reaction or species point, in order.
-constexpr std::array<std::string_view, 5> flag_names{"dG_only", "near_transition", "beyond_T_limit", "beyond_P_limit",
-                                                     "in_critical_region"};
+constexpr std::array<std::string_view, 4> flag_names{"dG_only", "near_transition", "beyond_T_limit",
+                                                     "beyond_P_limit"};
 
 std::array<bool, 4> flag_values(const ValidityFlags& f) {
   return {f.dG_only, f.near_transition, f.beyond_T_limit, f.beyond_P_limit};
@@ -183,12 +184,13 @@ std::string csv_header(std::string_view first, const std::array<ValueColumn, N>&
 template <std::size_t N>
 void write_csv_rows(Text& t, std::ostream& out, std::string_view label, const PointState& s, Rejection rejection,
                     const ValidityFlags& flags, const std::array<ValueColumn, N>& cols,
-                    const std::array<double, N>& values, const Units& u) {
+                    const std::array<double, N>& values, const OutputOptions& o) {
+  const Units& u = o.units;
   t.csv_cell(label).put(',').number(T_out(s, u)).put(',').number(P_out(s, u)).put(',').number(s.rho);
   for (std::size_t k = 0; k < N; ++k) t.put(',').number(column_value(cols[k], values[k], u));
   t.put(',').csv_cell(rejection_text(rejection));
   for (bool f : flag_values(flags)) t.put(',').put(f ? '1' : '0');
-  t.put('\n');
+  t.put(',').put(model_name(o.water.equation)).put(',').put(model_name(o.water.dielectric)).put('\n');
   t.flush_to(out);
 }
 
@@ -215,13 +217,20 @@ void json_units(Text& t, const std::array<ValueColumn, N>& cols, const ColumnUni
   t.put("}");
 }
 
+std::string table_heading(const ValueColumn& c, const ColumnUnits& cu) {
+  const std::string unit = column_unit(c, cu);
+  return unit.empty() ? std::string(c.name) : std::string(c.name) + "(" + unit + ")";
+}
+int table_width(const ValueColumn& c, const ColumnUnits& cu) {
+  return std::max(14, static_cast<int>(table_heading(c, cu).size()) + 2);
+}
+
 template <std::size_t N>
 void table_head(Text& t, std::string_view title, const std::array<ValueColumn, N>& cols, const ColumnUnits& cu) {
   t.put(title).put('\n');
   t.field("T(" + cu.T + ")", 11).field("P(" + cu.P + ")", 12).field("rho(g/cm3)", 11);
   for (const ValueColumn& c : cols) {
-    const std::string unit = column_unit(c, cu);
-    t.field(unit.empty() ? std::string(c.name) : std::string(c.name) + "(" + unit + ")", c.unit == ValueColumn::energy ? 18 : 16);
+    t.field(table_heading(c, cu), table_width(c, cu));
   }
   t.put("  caution\n");
 }
@@ -230,8 +239,9 @@ template <std::size_t N>
 void table_row(Text& t, std::ostream& out, const PointState& s, Rejection rejection, const ValidityFlags& flags,
                const std::array<ValueColumn, N>& cols, const std::array<double, N>& values, const Units& u) {
   t.fixed(T_out(s, u), 11, 3).fixed(P_out(s, u), 12, 3).fixed(s.rho, 11, 5);
+  const ColumnUnits cu = column_units(u);
   for (std::size_t k = 0; k < N; ++k)
-    t.fixed(column_value(cols[k], values[k], u), cols[k].unit == ValueColumn::energy ? 18 : 16, cols[k].decimals);
+    t.fixed(column_value(cols[k], values[k], u), table_width(cols[k], cu), cols[k].decimals);
   const std::string caution = caution_text(rejection, flags);
   if (!caution.empty()) t.put("  ").put(caution);
   t.put('\n');
@@ -249,11 +259,10 @@ void write_tables(std::ostream& out, std::span<const Table> tables, const Output
   Text t;
   switch (o.format) {
     case Format::csv:
-      t.put("# ").put(model_text(o.water)).put('\n');
-      t.put(csv_header(label_column, cols, cu)).put('\n');
+      t.put(csv_header(label_column, cols, cu)).put(",water_model,dielectric\n");
       for (const Table& table : tables)
         for (const auto& p : table.points)
-          write_csv_rows(t, out, label(table), p.state, p.rejection, p.flags, cols, values_of(p), o.units);
+          write_csv_rows(t, out, label(table), p.state, p.rejection, p.flags, cols, values_of(p), o);
       break;
     case Format::json:
       t.put("{\"water_model\": ").json_string(model_name(o.water.equation));
@@ -336,18 +345,18 @@ void write_water(std::ostream& out, std::span<const WaterPoint> points, const Ou
   const auto& props = water_properties_reported;
   switch (o.format) {
     case Format::csv:
-      t.put("# ").put(model_text(o.water)).put('\n');
       t.put("T_").put(cu.T).put(",P_").put(cu.P).put(",rho_g/cm3");
       for (const WaterProperty& w : props) {
         t.put(',').put(w.name);
         const std::string unit = water_unit(w.unit, cu);
         if (!unit.empty()) t.put('_').put(unit);
       }
-      t.put(",rejected,in_critical_region\n");
+      t.put(",rejected,in_critical_region,water_model,dielectric\n");
       for (const WaterPoint& p : points) {
         t.number(T_out(p.state, o.units)).put(',').number(P_out(p.state, o.units)).put(',').number(p.state.rho);
         for (const WaterProperty& w : props) t.put(',').number(water_value(w, p.props[static_cast<std::size_t>(w.slot)], o.units));
-        t.put(',').csv_cell(rejection_text(p.rejection)).put(',').put(p.in_critical_region ? '1' : '0').put('\n');
+        t.put(',').csv_cell(rejection_text(p.rejection)).put(',').put(p.in_critical_region ? '1' : '0');
+        t.put(',').put(model_name(o.water.equation)).put(',').put(model_name(o.water.dielectric)).put('\n');
         t.flush_to(out);
       }
       break;
