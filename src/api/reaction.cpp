@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "api/api_error.h"
-#include "api/reaction_balance.h"
-#include "api/reaction_equation.h"
+#include "database/reaction_balance.h"
+#include "database/reaction_equation.h"
 #include "database/chemical_formula.h"
 
 namespace tavirkon::api {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/field_format.h"
+#include "database/reaction_balance.h"
 #include "database/species_index.h"
 
 namespace tavirkon {
@@ -157,7 +158,7 @@ void enter_one_reaction(const ReactionEntry& entry, int i, int nreac) {
                     " (conclude with [0 done]) "});
     clear_species(reaction);
     read_species_list(entry, reaction, i);
-    if (confirm_stoichiometry(console, reaction, i)) return;
+    if (confirm_stoichiometry(console, reaction, i, reaction_record_balance_note(entry.db, reaction, i))) return;
   }
 }
 
@@ -272,10 +273,14 @@ void report_missing_species(Console& console, const Database& db, const FileName
   missing.count = 0;
 }
 
-bool confirm_stoichiometry(Console& console, const ReactionRecord& reaction, int i) {
+bool confirm_stoichiometry(Console& console, const ReactionRecord& reaction, int i, std::string_view note) {
   console.prompt({Line().a(" reaction ").i(i, 2).a(" stoichiometry:").str()});
   list_species_of_sign(console, reaction, true);
   list_species_of_sign(console, reaction, false);
+  if (!note.empty()) {
+    console.empty_line();
+    console.line(note);
+  }
   return console.ask_yes_no({" is this correct? (y/n)"}, "the answer to \"is this correct?\"");
 }
 

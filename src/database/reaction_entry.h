@@ -63,7 +63,7 @@ void report_missing_species(Console& console, const Database& db, const FileName
                             MissingNames& missing);
 
 // Shows reaction i (1-based), reactants first, and asks whether it is right.
-bool confirm_stoichiometry(Console& console, const ReactionRecord& reaction, int i);
+bool confirm_stoichiometry(Console& console, const ReactionRecord& reaction, int i, std::string_view note = {});
 
 // True when the run needs H2O properties for these reactions on this grid.
 bool reactions_need_h2o(const RunOptions& options, const Reactions& reactions);

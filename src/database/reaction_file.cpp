@@ -7,6 +7,7 @@
 #include "common/fixed_field.h"
 #include "common/stop_run.h"
 #include "common/text_file_reader.h"
+#include "database/reaction_balance.h"
 #include "database/species_index.h"
 
 namespace tavirkon {
@@ -103,6 +104,8 @@ void read_reaction_file(std::istream& in, const FileName20& rxn_file_name, const
       file.read_reals(coefw, "the H2O coefficient of reaction " + std::to_string(i));
       reaction.coefw = coefw[0];
     }
+    const std::string note = reaction_record_balance_note(db, reaction, i);
+    if (!note.empty()) terminal << '\n' << note << '\n';
   }
   // H2O is needed when a reaction has H2O or an aqueous species, whatever the
   // file says: without it those species would be computed from zeros. An

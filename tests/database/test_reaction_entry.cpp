@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/stop_run.h"
+#include "database/reaction_balance.h"
 #include "database/reaction_entry.h"
 #include "database/reaction_file.h"
 #include "support/fixture_database.h"
@@ -167,6 +168,17 @@ TEST(ConfirmStoichiometry, ListsReactantsThenProductsInKindOrderAndAsksOnlyItsQu
       "        0.250   H2O                    H2O                           \n" +
       question + question + question;
   EXPECT_EQ(out.str(), expected);
+
+  // The reaction does not balance: a line between the species and the question.
+  const std::string note = reaction_record_balance_note(db, r, 3);
+  EXPECT_EQ(note, " reaction  3 does not balance (products minus reactants): C: -1.5, Cl: -2, H: +0.5, Na: +2, "
+                  "O: -4.75, Si: -1, charge: +4");
+  std::istringstream yes("y\n");
+  std::ostringstream shown;
+  Console asked(yes, shown);
+  EXPECT_TRUE(confirm_stoichiometry(asked, r, 3, note));
+  EXPECT_NE(shown.str().find("H2O                           \n\n" + note + "\n" + question), std::string::npos)
+      << shown.str();
 }
 
 // ---- enter_reactions ----
@@ -386,7 +398,7 @@ TEST_F(SavedReactions, FileHasTheHeaderAndOneBlockPerReactionAndRefusesAnExistin
   std::ifstream in("saved.rxn");
   std::ostringstream terminal;
   read_reaction_file(in, FileName20("saved.rxn"), d.ctx.db, d.ctx.files.database_file_name, back, terminal);
-  EXPECT_EQ(terminal.str(), "");
+  EXPECT_EQ(test::without_balance_notes(terminal.str()), "");
   EXPECT_EQ(back.nreac, 2);
   EXPECT_TRUE(back.wet);
   for (std::size_t i = 0; i < 2; ++i) {

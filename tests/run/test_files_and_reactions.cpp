@@ -105,7 +105,11 @@ TEST(ReactionFile, ReadsSpeciesRecordsAndCoefficients) {
                           species_line("  2", "CORUNDUM") + species_line("-1 0.5", "PYRRHOTITE") +
                           species_line("3.25E+1", "CO2,g")));
   r.read();
-  EXPECT_EQ(r.terminal.str(), "");
+  // Neither reaction balances: the reader says so and reads them as they are.
+  EXPECT_EQ(r.terminal.str(),
+            "\n reaction  1 does not balance (products minus reactants): H: -5, O: -2.5\n"
+            "\n reaction  2 does not balance (products minus reactants): Al: +0.004, C: +32.5, Fe: -10.5, O: +65.006, "
+            "S: -10.5\n");
   ASSERT_EQ(r.reactions.nreac, 2);
   EXPECT_TRUE(r.reactions.wet);
   const ReactionRecord& a = r.reactions.reaction[0];
@@ -170,7 +174,7 @@ TEST(ReactionFile, H2OIsNeededWhenAReactionHasH2OOrAqueousSpecies) {
     ReadRun r(reaction_file(c.body));
     r.read();
     EXPECT_EQ(r.reactions.wet, c.wet) << c.label;
-    EXPECT_EQ(r.terminal.str(), c.terminal) << c.label;
+    EXPECT_EQ(test::without_balance_notes(r.terminal.str()), c.terminal) << c.label;
   }
 }
 
@@ -224,7 +228,7 @@ TEST(ReactionFile, StopsWithItsMessage) {
   for (const StopCase& c : cases) {
     ReadRun r(reaction_file(c.body));
     EXPECT_THROW(r.read(), RunStopped) << c.label;
-    EXPECT_EQ(r.terminal.str(), c.message) << c.label;
+    EXPECT_EQ(test::without_balance_notes(r.terminal.str()), c.message) << c.label;
   }
 }
 
@@ -243,7 +247,7 @@ TEST(ChooseReactions, AnExistingFileAskedAgainUntilItOpens) {
   const std::string menu = "\n choose file option for specifying reactions \n      1 = use an existing reaction file\n"
                            "      2 = build a new reaction file:\n\n";
   const std::string ask = "\n specify name of reaction file:\n\n";
-  EXPECT_EQ(run.out.str(), menu + menu + ask + missing("none.rxn") + ask);
+  EXPECT_EQ(test::without_balance_notes(run.out.str()), menu + menu + ask + missing("none.rxn") + ask);
 }
 
 TEST(ChooseReactions, ConsoleEntryEndsWithTheOfferToSave) {

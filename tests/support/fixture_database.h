@@ -103,4 +103,19 @@ inline std::string species_line(const char* coefficient, const char* name, const
   return Line().x(1).a(coefficient, 9).x(2).a(name, 20).x(2).a(formula, 30).str() + "\n";
 }
 
+// Terminal text without the notes of reactions that do not balance (the
+// fixture reactions mostly do not; the reader only warns about them).
+inline std::string without_balance_notes(std::string text) {
+  for (std::size_t at = text.find("\n reaction "); at != std::string::npos; at = text.find("\n reaction ", at)) {
+    const std::size_t end = text.find('\n', at + 1);
+    const std::string line = text.substr(at, end - at);
+    if (line.find("does not balance") == std::string::npos && line.find("cannot be checked") == std::string::npos) {
+      ++at;
+      continue;
+    }
+    text.erase(at, end == std::string::npos ? std::string::npos : end - at + 1);
+  }
+  return text;
+}
+
 }  // namespace tavirkon::test

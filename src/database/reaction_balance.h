@@ -10,8 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "api/reaction_equation.h"
+#include "database/reaction_equation.h"
 #include "database/chemical_formula.h"
+#include "database/database.h"
+#include "database/reaction_record.h"
 
 namespace tavirkon {
 
@@ -32,5 +34,12 @@ Imbalance reaction_imbalance(const std::vector<ReactionTermText>& terms,
 // the charge when it is off; numbers signed, in the shortest decimal that
 // reads back as the same double. "balanced" for a balanced reaction.
 std::string imbalance_text(const Imbalance& imbalance);
+
+// The balance of a reaction read from a reaction file or entered at the
+// console, with its species' formulas from their database records and H2O
+// as H2O: empty when it balances, else a line that says how it does not (or
+// which formula could not be read). Stored files may hold such reactions on
+// purpose, so this only warns.
+std::string reaction_record_balance_note(const Database& db, const ReactionRecord& reaction, int i);
 
 }  // namespace tavirkon

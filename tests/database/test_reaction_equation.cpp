@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "api/reaction_balance.h"
-#include "api/reaction_equation.h"
+#include "database/reaction_balance.h"
+#include "database/reaction_equation.h"
 #include "database/chemical_formula.h"
 #include "support/param_text.h"
 

@@ -1,10 +1,11 @@
-#include "api/reaction_balance.h"
+#include "database/reaction_balance.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 
 #include "common/field_format.h"
+#include "common/fixed_field.h"
 
 namespace tavirkon {
 
@@ -47,6 +48,38 @@ std::string imbalance_text(const Imbalance& imbalance) {
     text += "charge: " + signed_number(imbalance.charge);
   }
   return text;
+}
+
+std::string reaction_record_balance_note(const Database& db, const ReactionRecord& r, int i) {
+  std::vector<ReactionTermText> terms;
+  std::vector<ChemicalFormula> formulas;
+  std::string unreadable;
+  const auto add = [&](int record, double coefficient) {
+    const std::string_view field = field_columns(db.file.record(record), formula_first_column, formula_first_column + 29);
+    ChemicalFormula f;
+    std::string error;
+    if (!parse_chemical_formula(field, f, error)) {
+      if (unreadable.empty()) unreadable = error;
+      return;
+    }
+    terms.push_back({"", coefficient});
+    formulas.push_back(std::move(f));
+  };
+  for (int j = 0; j < r.nm; ++j) add(r.recm[static_cast<std::size_t>(j)], r.coefm[static_cast<std::size_t>(j)]);
+  for (int j = 0; j < r.na; ++j) add(r.reca[static_cast<std::size_t>(j)], r.coefa[static_cast<std::size_t>(j)]);
+  for (int j = 0; j < r.ng; ++j) add(r.recg[static_cast<std::size_t>(j)], r.coefg[static_cast<std::size_t>(j)]);
+  if (r.nw != 0) {
+    ChemicalFormula water;
+    std::string error;
+    parse_chemical_formula("H2O", water, error);
+    terms.push_back({"H2O", r.coefw});
+    formulas.push_back(std::move(water));
+  }
+  const std::string number = Line().i(i, 2).str();
+  if (!unreadable.empty()) return " the balance of reaction " + number + " cannot be checked: " + unreadable;
+  const Imbalance imbalance = reaction_imbalance(terms, formulas);
+  if (imbalance.balanced()) return {};
+  return " reaction " + number + " does not balance (products minus reactants): " + imbalance_text(imbalance);
 }
 
 }  // namespace tavirkon

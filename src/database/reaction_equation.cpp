@@ -1,4 +1,4 @@
-#include "api/reaction_equation.h"
+#include "database/reaction_equation.h"
 
 #include <algorithm>
 #include <charconv>
