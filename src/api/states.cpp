@@ -35,8 +35,10 @@ std::vector<StatePoint> product(const std::vector<double>& a, const std::vector<
   if (a.empty() || b.empty()) throw Error("a grid needs at least one value of each variable");
   std::vector<StatePoint> points;
   points.reserve(a.size() * b.size());
-  for (double x : a)
-    for (double y : b) points.push_back(make(x, y));
+  // Isopleths of the second variable, the first incremented along each, as
+  // the tables of the dialogue run.
+  for (double y : b)
+    for (double x : a) points.push_back(make(x, y));
   return points;
 }
 

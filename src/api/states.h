@@ -38,7 +38,9 @@ struct StatePoint {
 std::vector<double> parse_values(std::string_view text);
 std::vector<double> range_values(double first, double last, double step);
 
-// Cross products and lists of points. Each throws Error for an empty list.
+// Cross products and lists of points, the second variable the outer loop
+// (isobars or isochores, temperature along each). Each throws Error for an
+// empty list.
 std::vector<StatePoint> temperature_pressure_grid(const std::vector<double>& T, const std::vector<double>& P);
 std::vector<StatePoint> temperature_density_grid(const std::vector<double>& T, const std::vector<double>& rho);
 std::vector<StatePoint> saturation_by_temperature(const std::vector<double>& T, Phase phase = Phase::liquid);

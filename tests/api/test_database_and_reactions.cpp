@@ -1,0 +1,99 @@
+// The bundled database through the typed interface, close names of a
+// mistyped species, and reactions built from equations with their balance.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "api/api_error.h"
+#include "api/reaction.h"
+#include "api/species_database.h"
+
+namespace tavirkon::api {
+namespace {
+
+const Database& bundled() {
+  static const Database db;
+  return db;
+}
+
+TEST(ApiDatabase, BundledSpeciesByKindAndName) {
+  const Database& db = bundled();
+  EXPECT_EQ(db.size(), 1108u);
+  EXPECT_EQ(db.names(SpeciesKind::mineral).size(), 109u);
+  EXPECT_EQ(db.names(SpeciesKind::gas).size(), 29u);
+  EXPECT_EQ(db.names(SpeciesKind::aqueous).size(), 970u);
+  const SpeciesEntry* q = db.find("QUARTZ");
+  ASSERT_NE(q, nullptr);
+  EXPECT_EQ(q->kind, SpeciesKind::mineral);
+  EXPECT_EQ(q->formula, "SiO2");
+  EXPECT_TRUE(q->phase_transitions);
+  EXPECT_FALSE(db.contains("quartz"));
+  EXPECT_FALSE(db.contains("QUARTZ "));
+}
+
+TEST(ApiDatabase, AMissingNameComesWithCloseNames) {
+  try {
+    bundled().species("quartz");
+    ADD_FAILURE();
+  } catch (const UnknownSpecies& e) {
+    EXPECT_EQ(e.name(), "quartz");
+    ASSERT_FALSE(e.suggestions().empty());
+    EXPECT_EQ(e.suggestions().front(), "QUARTZ");
+    EXPECT_NE(std::string(e.what()).find("quartz is not in the database; close names: QUARTZ"), std::string::npos);
+  }
+  EXPECT_EQ(bundled().close_names("Ca+3").front(), "Ca+2");
+}
+
+TEST(ApiDatabase, ParametersAndCitationsAsTheTableHoldsThem) {
+  const SpeciesRow q = bundled().parameters("QUARTZ");
+  EXPECT_EQ(q.Gf, -204646);
+  EXPECT_EQ(q.ntran, 1);
+  const std::vector<std::string> refs = bundled().citations("QUARTZ");
+  ASSERT_FALSE(refs.empty());
+  EXPECT_EQ(refs.front().rfind("HDNB78: Helgeson H.C., Delany J.M.", 0), 0u) << refs.front();
+  EXPECT_THROW(Database("/nonexistent/db.dat"), Error);
+}
+
+TEST(ApiReaction, EquationsAndTheirBalance) {
+  struct Case {
+    const char* equation;
+    const char* canonical;  // "" when refused
+    const char* message;    // the refusal
+  } cases[] = {
+      {"CALCITE + H+ = Ca+2 + HCO3-", "CALCITE + H+ = Ca+2 + HCO3-", ""},
+      {"2 Fe+2 + 0.5 O2,g + 2 H+ = 2 Fe+3 + H2O", "2 Fe+2 + 0.5 O2,g + 2 H+ = 2 Fe+3 + H2O", ""},
+      {"QUARTZ = SiO2,aq", "QUARTZ = SiO2,aq", ""},
+      {"CALCITE = Ca+2 + HCO3-", "",
+       "the reaction CALCITE = Ca+2 + HCO3- does not balance (products minus reactants): H: +1, charge: +1"},
+      {"QUARTZ = SiO2aq", "", "SiO2aq is not in the database; close names: SiO2,aq"},
+      {"QUARTZ SiO2,aq", "", "cannot read the reaction \"QUARTZ SiO2,aq\": no \" = \" between the two sides"},
+  };
+  for (const Case& c : cases) {
+    try {
+      const Reaction r = Reaction::parse(bundled(), c.equation);
+      EXPECT_EQ(r.equation(), c.canonical);
+      EXPECT_TRUE(r.imbalance().empty());
+    } catch (const Error& e) {
+      EXPECT_EQ(*c.canonical, '\0') << c.equation << ": " << e.what();
+      EXPECT_EQ(std::string(e.what()).substr(0, std::string(c.message).size()), c.message);
+    }
+  }
+  // Unbalanced on request, with the imbalance kept.
+  const Reaction r = Reaction::parse(bundled(), "CALCITE = Ca+2 + HCO3-", BalanceCheck::skip);
+  EXPECT_EQ(r.imbalance(), "H: +1, charge: +1");
+  EXPECT_TRUE(r.needs_h2o());
+  EXPECT_FALSE(Reaction::parse(bundled(), "QUARTZ = COESITE").needs_h2o());
+}
+
+TEST(ApiReaction, AnyNumberOfSpeciesOfOneKind) {
+  std::vector<Term> terms;
+  for (int k = 0; k < 12; ++k) terms.push_back({"QUARTZ", -1});
+  for (int k = 0; k < 12; ++k) terms.push_back({"SiO2,aq", 1});
+  const Reaction r(bundled(), terms);
+  EXPECT_EQ(r.mineral_count(), 12u);
+  EXPECT_EQ(r.aqueous_count(), 12u);
+}
+
+}  // namespace
+}  // namespace tavirkon::api
