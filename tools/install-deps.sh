@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs with apt-get what this machine lacks to build TAVIRKON: a C++
-# compiler, CMake and make; with --tests also GoogleTest, GoogleMock and
-# Google Benchmark. Installs nothing when everything is there. Used by the
+# compiler, CMake, make and CLI11; with --tests also GoogleTest, GoogleMock
+# and Google Benchmark. Installs nothing when everything is there. Used by the
 # README's two commands and by .ci/run.
 set -euo pipefail
 
@@ -20,6 +20,8 @@ have_package() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "instal
 have_command cmake || missing+=(cmake)
 have_command g++ || missing+=(g++)
 have_command make || missing+=(make)
+# The command line of the program (the dialogue builds without it).
+have_package libcli11-dev || missing+=(libcli11-dev)
 if ((want_tests)); then
   for package in libgtest-dev libgmock-dev libbenchmark-dev; do
     have_package "$package" || missing+=("$package")
