@@ -70,8 +70,9 @@ struct ProcessRun {
   bool ok = false;
 };
 
-// Runs the program in `dir` with standard input from `answers`.
-ProcessRun run_program(const fs::path& dir, const std::string& answers) {
+// Runs the program in `dir` with standard input from `answers` and the
+// command-line arguments `args`.
+ProcessRun run_program(const fs::path& dir, const std::string& answers, const std::vector<std::string>& args = {}) {
   ProcessRun result;
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = ::fork();
@@ -82,7 +83,10 @@ ProcessRun run_program(const fs::path& dir, const std::string& answers) {
     if (in < 0 || out < 0) ::_exit(127);
     ::dup2(in, 0);
     ::dup2(out, 1);
-    ::execl(TAVIRKON_EXE, TAVIRKON_EXE, static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>(TAVIRKON_EXE)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(TAVIRKON_EXE, argv.data());
     ::_exit(127);
   }
   int status = 0;
@@ -149,3 +153,22 @@ void BM_UnivariantTenIsobars(benchmark::State& state) {
 
 BENCHMARK(BM_DefaultGridTenReactions)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnivariantTenIsobars)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One reaction at one point from the command line, start to exit.
+void BM_CommandLineOnePoint(benchmark::State& state) {
+  RunDirectory dir("tavirkon-bench-command");
+  dir.write("answers", "");
+  double peak = 0;
+  for (auto _ : state) {
+    const ProcessRun run =
+        run_program(dir.path, "answers", {"reaction", "CALCITE + H+ = Ca+2 + HCO3-", "--T", "25", "--P", "1"});
+    if (!run.ok) {
+      state.SkipWithError("the program did not exit normally");
+      return;
+    }
+    state.SetIterationTime(run.seconds);
+    peak = std::max(peak, run.max_rss_MB);
+  }
+  state.counters["max_rss_MB"] = peak;
+}
+BENCHMARK(BM_CommandLineOnePoint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
