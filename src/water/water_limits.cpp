@@ -93,7 +93,9 @@ bool t_pressure_limits(WaterWorkspace& ws, double t, double p) {
 }
 
 bool t_density_limits(WaterWorkspace& ws, double t, double rho, int& isat, int dielectric_option) {
-  if (t - tol > t_max || t + tol < t_min || rho - tol > rho_max || rho + tol < rho_min) return false;
+  // The tolerance exceeds the lowest density, so it alone would admit ρ = 0.
+  if (t - tol > t_max || t + tol < t_min || rho - tol > rho_max || rho <= 0.0 || rho + tol < rho_min)
+    return false;
   if (t + tol >= t_critical || (t >= t_line && rho >= rho_triple))
     return rho - tol <= rho_max + (t - t_line) * dslope_max;
   if (rho - tol <= rho_triple) {

@@ -33,6 +33,10 @@ void water_properties(WaterWorkspace& ws, std::array<int, 10>& specs, std::array
     return;
   }
   out_of_range = false;
+  // Kept for a saturation request that finds no two phases: it comes back
+  // out of range, with the request as it came.
+  const std::array<double, 4> state_in = state;
+  const int in_region_in = specs[in_critical_region];
 
   // From here on the state is in K, MPa and (for a one-phase T–ρ request) kg m⁻³.
   const bool in_region =
@@ -50,8 +54,13 @@ void water_properties(WaterWorkspace& ws, std::array<int, 10>& specs, std::array
     if (specs[isat] == 1) rho_w[1] = rho_w[1] / 1000.0;
   } else {
     rho_w[0] = state[2] / 1000.0;
-    hgk_driver(ws, specs[isat], specs[iopt], specs[ref_state], state[0], state[1], rho_w,
-               specs[dielectric_option]);
+    if (!hgk_driver(ws, specs[isat], specs[iopt], specs[ref_state], state[0], state[1], rho_w,
+                    specs[dielectric_option])) {
+      state = state_in;
+      specs[in_critical_region] = in_region_in;
+      out_of_range = true;
+      return;
+    }
   }
 
   copy_out_phase(1, ws.properties.group[0], props);
