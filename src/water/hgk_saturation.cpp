@@ -32,6 +32,10 @@ constexpr double min_phase_gap = 0.01;   // relative density difference
 
 bool two_phases(double rho_l, double rho_v) { return rho_l - rho_v >= min_phase_gap * rho_l; }
 
+// Where the saturation-pressure estimate bounds the solved pressure.
+constexpr double t_estimate_bound_min = 253.15, t_estimate_bound_max = 640.0;  // K
+constexpr double far_below_factor = 0.5;
+
 }  // namespace
 
 namespace {
@@ -121,6 +125,11 @@ bool saturation_at_p(WaterWorkspace& ws, int ref_state, double& T, double P, dou
   return true;
 }
 
+bool far_below_saturation(double T, double P, std::ostream& terminal) {
+  if (!(T >= t_estimate_bound_min && T < t_estimate_bound_max)) return false;
+  return P < far_below_factor * psat_estimate(T, terminal);
+}
+
 bool saturation_switch(WaterWorkspace& ws, int& isat, int iopt, int ref_state, double& T, double& P, double rho[2],
                        int dielectric_option) {
   if (isat == 1) {
@@ -129,6 +138,7 @@ bool saturation_switch(WaterWorkspace& ws, int& isat, int iopt, int ref_state, d
   }
   if (T < t_triple || T > t_c) return true;
   if (iopt == 2 && P > p_c) return true;
+  if (iopt == 2 && far_below_saturation(T, P, *ws.terminal)) return true;  // a vapour, off the curve
   double p_s = 0.0, rho_l = 0.0, rho_v = 0.0;
   saturation_at_t_outputs(ws, ref_state, T, p_s, rho_l, rho_v, dielectric_option);
   const bool on_curve =

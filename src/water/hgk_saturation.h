@@ -34,6 +34,14 @@ bool saturation_at_t_outputs(WaterWorkspace& ws, int ref_state, double T, double
 bool saturation_at_p(WaterWorkspace& ws, int ref_state, double& T, double P, double& rho_l, double& rho_v,
                      int dielectric_option);
 
+// True when P lies on the vapour side of the saturation curve at T and at
+// least a factor of two below it, decided from the saturation-pressure
+// estimate without a solve: from 253.15 to 640 K the solved pressure is within
+// 0.06 % of the estimate and varies smoothly with T, so a pressure below half
+// the estimate is below the solved one, and farther from it than any
+// on-curve tolerance. The answer is then what the solve would have given.
+bool far_below_saturation(double T, double P, std::ostream& terminal);
+
 // Routes a saturation request, or snaps a one-phase request lying on the curve
 // onto it (isat becomes 1, P and both densities the saturation values).
 // rho[0] liquid, rho[1] vapour on the curve. False when a saturation request

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "water/exact_power.h"
 #include "water/real_power.h"
 
 namespace tavirkon {
@@ -22,6 +23,19 @@ constexpr double tsat_t_min = 273.15, tsat_t_max = 647.0;
 constexpr double tsat_tolerance = 1e-05;
 constexpr int tsat_max_corrections = 8;
 
+// w^((i + 1)/2), i = 1…8, the exponents formed in doubles: w, w^1.5, w², …
+std::array<double, 8> coefficient_powers(double w, std::ostream& terminal) {
+  std::array<double, 8> p;
+  ExactPowers whole(w), half(w, ExactPowers::Kind::half);
+  half.next();  // from w^1.5
+  for (int i = 1; i <= 8; ++i) {
+    ExactPowers& exact = i % 2 == 1 ? whole : half;
+    if (!exact.rounded(p[i - 1])) p[i - 1] = real_power(w, (i + 1) / 2.0, terminal);
+    exact.next();
+  }
+  return p;
+}
+
 }  // namespace
 
 double psat_estimate(double T, std::ostream& terminal) {
@@ -30,7 +44,8 @@ double psat_estimate(double T, std::ostream& terminal) {
   const double v = T / t_scale;
   const double w = std::fabs(1.0 - v);
   double b = 0.0;
-  for (int i = 1; i <= 8; ++i) b += psat_a[i - 1] * real_power(w, (i + 1) / 2.0, terminal);
+  const std::array<double, 8> p = coefficient_powers(w, terminal);
+  for (int i = 1; i <= 8; ++i) b += psat_a[i - 1] * p[i - 1];
   return p_scale * std::exp(b / v);
 }
 
@@ -39,8 +54,9 @@ double tdpsat_estimate(double T, std::ostream& terminal) {
   const double w = 1.0 - v;
   double b = 0.0;
   double c = 0.0;
+  const std::array<double, 8> p = coefficient_powers(w, terminal);
   for (int i = 1; i <= 8; ++i) {
-    const double y = real_power(w, (i + 1) / 2.0, terminal) * psat_a[i - 1];
+    const double y = p[i - 1] * psat_a[i - 1];
     c += (0.5 - 0.5 * i - 1.0 / v) * (y / w);
     b += y;
   }
