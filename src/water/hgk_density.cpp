@@ -29,7 +29,7 @@ void hgk_density(WaterWorkspace& ws, double& rho, double P, double rho_start, do
   // The iterations evaluate the pressure alone; on the way out the records get
   // their full evaluation at the density last evaluated, which is what they
   // would hold had every iteration filled them.
-  HgkResidualPoint point;
+  HgkResidualPoint& point = ws.hgk_point;
   auto finish = [&] {
     hgk_residual_complete(ws, point, fill);
     hgk_base(ws, point.rho, T);

@@ -33,6 +33,7 @@ inline double floored_delta(double rho, double rho_j, double delta_min) {
 // products where they round beyond doubt, otherwise by delta_power.
 class DeltaPowers {
  public:
+  DeltaPowers() = default;  // a placeholder until reset with a terminal
   explicit DeltaPowers(std::ostream& terminal) : terminal_(&terminal) {}
   DeltaPowers(double delta, std::ostream& terminal) : terminal_(&terminal) { reset(delta); }
   void reset(double delta) {
@@ -53,7 +54,7 @@ class DeltaPowers {
 
  private:
   double delta_ = 0.0;
-  std::ostream* terminal_;
+  std::ostream* terminal_ = nullptr;
   ExactPowers exact_{0.0};
   int formed_ = 1;  // δ² … δ^formed_ are in value_
   double value_[5] = {};

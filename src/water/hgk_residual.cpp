@@ -90,7 +90,10 @@ void pressure_sums(const HgkResidualTemperatureTerms& tt, double T, double rho, 
   double p_gauss = 0.0;
   const double delta_a = floored_delta(rho, gauss_rho[0], delta_min);
   const double delta_b = floored_delta(rho, gauss_rho[3], delta_min);
-  hgk::DeltaPowers powers_a(delta_a, terminal), powers_b(delta_b, terminal);
+  hgk::DeltaPowers& powers_a = pt.powers_a;
+  hgk::DeltaPowers& powers_b = pt.powers_b;
+  powers_a = hgk::DeltaPowers(delta_a, terminal);
+  powers_b = hgk::DeltaPowers(delta_b, terminal);
   for_each_index<4>([&](auto jc) {
     constexpr int j = jc;
     constexpr int i = polynomial_term_count + j;
@@ -106,6 +109,7 @@ void pressure_sums(const HgkResidualTemperatureTerms& tt, double T, double rho, 
       const double delta = j < 3 ? delta_a : delta_b;
       const double e1 = -alpha_j * power(k);
       const double d = exponent_cut > e1 ? 0.0 : power(l) * std::exp(e1);
+      pt.gauss_d[j] = d;
       const double w = d * big_e;
       if (w == 0.0) return;
       const double qm = l / delta - k * alpha_j * power(k - 1);
@@ -195,9 +199,8 @@ void complete_sums(const HgkResidualTemperatureTerms& tt, const HgkResidualPoint
 }  // namespace
 
 void hgk_residual(WaterWorkspace& ws, double T, double rho) {
-  HgkResidualPoint pt;
-  hgk_residual_pressure_point(ws, T, rho, pt);
-  hgk_residual_complete(ws, pt, HgkResidualFill::full);
+  hgk_residual_pressure_point(ws, T, rho, ws.hgk_point);
+  hgk_residual_complete(ws, ws.hgk_point, HgkResidualFill::full);
 }
 
 void hgk_residual_pressure(WaterWorkspace& ws, double T, double rho, double& p_r, double& dp_drho) {
@@ -209,6 +212,10 @@ void hgk_residual_pressure(WaterWorkspace& ws, double T, double rho, double& p_r
 
 void hgk_residual_pressure_point(WaterWorkspace& ws, double T, double rho, HgkResidualPoint& point) {
   pressure_sums(temperature_terms(ws, T), T, rho, *ws.terminal, point);
+}
+
+const HgkResidualTemperatureTerms& hgk_residual_temperature_terms(WaterWorkspace& ws, double T) {
+  return temperature_terms(ws, T);
 }
 
 void hgk_residual_complete(WaterWorkspace& ws, const HgkResidualPoint& point, HgkResidualFill fill) {
