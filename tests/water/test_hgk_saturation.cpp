@@ -2,6 +2,7 @@
 // Haar–Gallagher–Kell equation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -109,6 +110,28 @@ TEST(SaturationLoops, EndOnAnInputThatNeverConverges) {
   double T = 0.0;
   saturation_at_p(ws, 0, T, nan, rho_l, rho_v, 4);
   EXPECT_TRUE(std::isnan(T));
+}
+
+// A (T, P) request skips the saturation solve when P is below half the
+// estimate: that rests on the solved pressure lying close to the estimate
+// over the whole range where the shortcut applies.
+TEST(SaturationEstimates, BoundTheSolvedPressureWhereRequestsSkipTheSolve) {
+  std::ostringstream terminal;
+  double lowest = 2.0;
+  for (int i = 0; i <= 2000; ++i) {
+    const double T = 253.15 + (640.0 - 253.15) * i / 2000.0;
+    WaterWorkspace ws;
+    ws.terminal = &terminal;
+    ws.rt = R * T;
+    double P = 0.0, rho_l = 0.0, rho_v = 0.0;
+    saturation_at_t_outputs(ws, 0, T, P, rho_l, rho_v, 4);
+    lowest = std::min(lowest, P / psat_estimate(T, terminal));
+  }
+  EXPECT_GT(lowest, 0.99);  // far from the factor 0.5 of the shortcut
+  EXPECT_TRUE(far_below_saturation(573.15, 0.1, terminal));
+  EXPECT_FALSE(far_below_saturation(573.15, 5.0, terminal));
+  EXPECT_FALSE(far_below_saturation(645.0, 0.1, terminal));  // near the critical point: solve
+  EXPECT_EQ(terminal.str(), "");
 }
 
 TEST(SaturationEstimates, TsatLimits) {
