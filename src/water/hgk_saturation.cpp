@@ -35,6 +35,8 @@ bool two_phases(double rho_l, double rho_v) { return rho_l - rho_v >= min_phase_
 // Where the saturation-pressure estimate bounds the solved pressure.
 constexpr double t_estimate_bound_min = 253.15, t_estimate_bound_max = 640.0;  // K
 constexpr double far_below_factor = 0.5;
+constexpr double t_density_bound_min = 273.16;  // K
+constexpr double dome_margin = 0.02;            // relative, beyond the density estimates
 
 }  // namespace
 
@@ -130,6 +132,12 @@ bool far_below_saturation(double T, double P, std::ostream& terminal) {
   return P < far_below_factor * psat_estimate(T, terminal);
 }
 
+bool far_outside_dome(double T, double rho) {
+  if (!(T >= t_density_bound_min && T < t_estimate_bound_max)) return false;
+  if (rho > (1.0 + dome_margin) * saturated_liquid_density_estimate(T)) return true;
+  return rho < (1.0 - dome_margin) * saturated_vapour_density_estimate(T);
+}
+
 bool saturation_switch(WaterWorkspace& ws, int& isat, int iopt, int ref_state, double& T, double& P, double rho[2],
                        int dielectric_option) {
   if (isat == 1) {
@@ -139,6 +147,7 @@ bool saturation_switch(WaterWorkspace& ws, int& isat, int iopt, int ref_state, d
   if (T < t_triple || T > t_c) return true;
   if (iopt == 2 && P > p_c) return true;
   if (iopt == 2 && far_below_saturation(T, P, *ws.terminal)) return true;  // a vapour, off the curve
+  if (iopt == 1 && far_outside_dome(T, rho[0])) return true;
   double p_s = 0.0, rho_l = 0.0, rho_v = 0.0;
   saturation_at_t_outputs(ws, ref_state, T, p_s, rho_l, rho_v, dielectric_option);
   const bool on_curve =

@@ -42,6 +42,13 @@ bool saturation_at_p(WaterWorkspace& ws, int ref_state, double& T, double P, dou
 // on-curve tolerance. The answer is then what the solve would have given.
 bool far_below_saturation(double T, double P, std::ostream& terminal);
 
+// True when ρ lies outside the liquid–vapour dome at T, above the saturated
+// liquid or below the saturated vapour, and farther from either than any
+// on-curve tolerance, decided from the density estimates without a solve:
+// from 273.16 to 640 K the solved densities lie within 0.5 % (liquid) and
+// 0.6 % (vapour) of the estimates, and ρ must clear them by 2 %.
+bool far_outside_dome(double T, double rho);
+
 // Routes a saturation request, or snaps a one-phase request lying on the curve
 // onto it (isat becomes 1, P and both densities the saturation values).
 // rho[0] liquid, rho[1] vapour on the curve. False when a saturation request

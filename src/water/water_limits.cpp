@@ -46,6 +46,7 @@ constexpr double p_critical = 10.0 * p_critical_mpa;
 bool inside_dome(WaterWorkspace& ws, double t, double rho, int dielectric_option) {
   const double T = t + 273.15;
   if (T >= t_crit_lo) return critical_dome_test(ws, T, rho, dielectric_option);
+  if (far_outside_dome(T, rho)) return false;
   double p_s = 0.0, rho_l = 0.0, rho_v = 0.0;
   ws.rt = hgk_gas_constant * T;
   saturation_at_t_outputs(ws, 0, T, p_s, rho_l, rho_v, dielectric_option);
