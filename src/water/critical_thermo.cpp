@@ -3,7 +3,9 @@
 // kg^-1), heat capacities and entropy in kJ kg^-1 K^-1.
 #include "water/critical_thermo.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 
 #include "water/critical_constants.h"
 #include "water/critical_equation.h"
@@ -89,7 +91,21 @@ double critical_dalpha_dt(WaterWorkspace& ws, double rho, double T, double P_MPa
   const CriticalWorking& w = ws.critical.work;
   const double r = w.r;
   if (r == 0.0) return 1000000.0;
-  const auto pw = [&out](double base, double exponent) { return real_power(base, exponent, out); };
+  // The powers of r repeat between the sums below (r^-alpha_i three times,
+  // r^(beta_i - 1), r^(1 - alpha_i) and r^(beta delta) twice): each exponent is
+  // raised once.
+  std::array<double, 24> exponents, powers;
+  std::size_t known = 0;
+  const auto r_pow = [&](double exponent) {
+    for (std::size_t i = 0; i < known; ++i)
+      if (exponents[i] == exponent) return powers[i];
+    const double p = real_power(r, exponent, out);
+    if (known < exponents.size()) {
+      exponents[known] = exponent;
+      powers[known++] = p;
+    }
+    return p;
+  };
   const double th = w.theta;
   const double th2 = th * th;
   const double rho_red = rho / rhoc;
@@ -102,11 +118,11 @@ double critical_dalpha_dt(WaterWorkspace& ws, double rho, double T, double P_MPa
     const double beta_i = beta + term.Delta_i;
     const double q = term.e0 + term.e2 * th2;
     const double dq = 2.0 * term.e2 * th;
-    M_r += term.k * (beta_i * pw(r, beta_i - 1.0) * th + a * c * (1.0 - alpha_i) * pw(r, -alpha_i) * q);
-    M_th += term.k * (pw(r, beta_i) + a * c * pw(r, 1.0 - alpha_i) * dq);
+    M_r += term.k * (beta_i * r_pow(beta_i - 1.0) * th + a * c * (1.0 - alpha_i) * r_pow(-alpha_i) * q);
+    M_th += term.k * (r_pow(beta_i) + a * c * r_pow(1.0 - alpha_i) * dq);
   }
-  const double G_r = (1.0 - b2 * th2) - c * a * beta_delta * pw(r, beta_delta - 1.0) * th * (1.0 - th2);
-  const double G_th = -2.0 * b2 * r * th - c * a * pw(r, beta_delta) * (1.0 - 3.0 * th2);
+  const double G_r = (1.0 - b2 * th2) - c * a * beta_delta * r_pow(beta_delta - 1.0) * th * (1.0 - th2);
+  const double G_th = -2.0 * b2 * r * th - c * a * r_pow(beta_delta) * (1.0 - 3.0 * th2);
 
   // Along the isobar dM/dT = -rho_red alpha_P - d1 Tc/T^2 and dG/dT = Tc/T^2;
   // eliminate on the larger of M_r, G_r.
@@ -128,7 +144,7 @@ double critical_dalpha_dt(WaterWorkspace& ws, double rho, double T, double P_MPa
   const auto rate = [&](double e, double num, double dnum) {
     const double f = num / D;
     const double df = (dnum * D - num * dD) / (D * D);
-    return e * pw(r, e - 1.0) * f * dr + pw(r, e) * df;
+    return e * r_pow(e - 1.0) * f * dr + r_pow(e) * df;
   };
 
   double ds = 0.0, dchi = 0.0, dchi2 = 0.0;
@@ -153,12 +169,12 @@ double critical_dalpha_dt(WaterWorkspace& ws, double rho, double T, double P_MPa
     const double rate_b = rate(beta_i - 1.0, num_b, dnum_b);
     const double rate_c = rate(-gamma_i, num_c, dnum_c);
 
-    ds += term.k * a * ((1.0 - alpha_i) * pw(r, -alpha_i) * q * dr + pw(r, 1.0 - alpha_i) * dq * dth);
+    ds += term.k * a * ((1.0 - alpha_i) * r_pow(-alpha_i) * q * dr + r_pow(1.0 - alpha_i) * dq * dth);
     dchi += term.k * (2.0 * c * rate_b + rate_c / a + a * c * c * rate_a);
     dchi2 += term.k * (rate_b + a * c * rate_a);
   }
 
-  const double dmu_rate = a * pw(r, beta_delta) * (beta_delta * th * (1.0 - th2) * dr / r + (1.0 - 3.0 * th2) * dth);
+  const double dmu_rate = a * r_pow(beta_delta) * (beta_delta * th * (1.0 - th2) * dr / r + (1.0 - 3.0 * th2) * dth);
   const double dp0_rate = (6.0 * P3 * w.dt_red + 2.0 * P2) * dtdT;
   const double chi = w.chi;
   const double dX = (d1 + w.chi2) * (rho_red * alpha_P / chi + rho_red * dchi / (chi * chi)) -
