@@ -27,6 +27,7 @@ void water_properties(WaterWorkspace& ws, std::array<int, 10>& specs, std::array
   ws.hgk_residual_temperature.temperature = -1.0;
   ws.hgk_ideal_gas_part.temperature = -1.0;
   ws.hgk_point.T = -1.0;
+  critical_forget_kept_powers(ws.critical.work);
   set_unit_factors(ws.unit_factors, ws.reference_offsets, specs[t_unit], specs[d_unit], specs[p_unit],
                    specs[e_unit], specs[ref_state]);
   if (!water_state_valid(ws, specs, state[0], state[1], state[2])) {
