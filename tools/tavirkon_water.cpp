@@ -5,9 +5,13 @@
 //   tavirkon-water --sat-t T   saturation curve at T (°C)
 //   tavirkon-water --sat-p P   saturation curve at P (bar)
 //   tavirkon-water --td T D    one phase at T (°C) and density D (g/cm3)
+//   tavirkon-water --help | --version
 //
-// Exit status: 0 answered, 1 beyond the validity limits, 2 bad arguments.
+// Numbers are decimal (no hexadecimal, infinity or NaN spellings).
+// Exit status: 0 answered (or help, version), 1 beyond the validity limits,
+// 2 bad arguments.
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -49,18 +53,38 @@ constexpr std::array<SlotLabel, 15> slot_labels = {{
 constexpr int value_width = 20;
 constexpr int significant_digits = 12;
 
-int usage(std::ostream& err) {
-  err << "usage: tavirkon-water T P         one phase at T (degC) and P (bar)\n"
+// Upper ends of the saturation curve, as the validity limits hold them.
+constexpr double critical_temperature = 647.067 - 273.15;  // degC
+constexpr double critical_pressure = 220.46;               // bar
+
+void usage(std::ostream& out) {
+  out << "usage: tavirkon-water T P         one phase at T (degC) and P (bar)\n"
          "       tavirkon-water --sat-t T   saturation curve at T (degC)\n"
          "       tavirkon-water --sat-p P   saturation curve at P (bar)\n"
-         "       tavirkon-water --td T D    one phase at T (degC) and density D (g/cm3)\n";
-  return 2;
+         "       tavirkon-water --td T D    one phase at T (degC) and density D (g/cm3)\n"
+         "       tavirkon-water --help | --version\n";
 }
 
+// A finite decimal number and nothing else: strtod alone would also take
+// hexadecimal ("0x10" as 16), "inf" and "nan".
 bool parse_number(const char* text, double& value) {
+  const std::string_view digits_and_signs = "0123456789+-.eE";
+  const std::string_view whole = text;
+  if (whole.empty() || whole.find_first_not_of(digits_and_signs) != std::string_view::npos) return false;
   char* end = nullptr;
   value = std::strtod(text, &end);
-  return end != text && *end == '\0';
+  return end == text + whole.size() && std::isfinite(value);
+}
+
+// Why a saturation request has no answer, when the reason is plain.
+void explain_saturation_refusal(std::ostream& err, const std::array<int, 10>& specs, double t, double p) {
+  if (specs[request_code::isat] != 1) return;
+  if (specs[request_code::iopt] == 1 && t > critical_temperature)
+    err << "tavirkon-water: " << t << " degC is above the critical temperature (" << critical_temperature
+        << " degC), where the saturation curve ends\n";
+  if (specs[request_code::iopt] == 2 && p > critical_pressure)
+    err << "tavirkon-water: " << p << " bar is above the critical pressure (" << critical_pressure
+        << " bar), where the saturation curve ends\n";
 }
 
 std::string value_field(double v) { return format_e(v, value_width, significant_digits); }
@@ -105,6 +129,14 @@ int main(int argc, char** argv) {
   std::array<double, 46> props{};
 
   const std::string_view mode = argc > 1 ? argv[1] : "";
+  if (argc == 2 && mode == "--help") {
+    usage(std::cout);
+    return 0;
+  }
+  if (argc == 2 && mode == "--version") {
+    std::cout << "tavirkon-water " TAVIRKON_VERSION "\n";
+    return 0;
+  }
   double a = 0.0, b = 0.0;
   if (mode == "--sat-t" && argc == 3 && parse_number(argv[2], a)) {
     specs[request_code::isat] = 1;
@@ -122,9 +154,11 @@ int main(int argc, char** argv) {
     state[state_index::T] = a;
     state[state_index::P] = b;
   } else {
-    return usage(std::cerr);
+    usage(std::cerr);
+    return 2;
   }
   const int isat_requested = specs[request_code::isat];
+  const std::array<double, 4> requested = state;
 
   bool out_of_range = false;
   try {
@@ -136,6 +170,7 @@ int main(int argc, char** argv) {
     std::cerr << "tavirkon-water: the requested state is beyond the validity limits of the\n"
                  "Haar et al. (1984) H2O equation of state (-20 to 2250 degC, 0.001 to 30000 bar,\n"
                  "fluid side of the melting and sublimation curves, saturation up to the critical point)\n";
+    explain_saturation_refusal(std::cerr, specs, requested[state_index::T], requested[state_index::P]);
     return 1;
   }
   print_result(std::cout, specs, state, props, specs[request_code::isat] != isat_requested);

@@ -26,9 +26,24 @@ double psi1(double theta) {
   return f01 + f21 * t2 + f41 * t2 * t2;
 }
 
-// Half width of the coexistence curve in reduced density.
+double kept_power(KeptPower& kept, double base, double exponent, std::ostream& out) {
+  if (kept.base == base && kept.exponent == exponent) return kept.value;
+  kept = {base, exponent, real_power(base, exponent, out)};
+  return kept.value;
+}
+
+// Half width of the coexistence curve in reduced density, from r^beta and
+// r^(beta + Delta).
+double order_parameter_width(double r_beta, double r_beta_plus_Delta) { return k0 * r_beta + k1 * r_beta_plus_Delta; }
 double order_parameter_width(std::ostream& out, double r) {
-  return k0 * real_power(r, beta, out) + k1 * real_power(r, beta_plus_Delta, out);
+  return order_parameter_width(real_power(r, beta, out), real_power(r, beta_plus_Delta, out));
+}
+
+// The singular terms from r^(1 - alpha) and r^(1 - alpha + Delta).
+void s_terms_from_powers(double r_one_minus_alpha, double r_one_minus_alpha_plus_Delta, double theta, double& s1,
+                         double& s2) {
+  s1 = a * k0 * r_one_minus_alpha * q0(theta);
+  s2 = a * k1 * r_one_minus_alpha_plus_Delta * q1(theta);
 }
 
 double sign_of(double y) { return y < 0.0 ? -1.0 : 1.0; }
@@ -41,11 +56,14 @@ double critical_background_mu(double dt) { return mu0 + mu1 * dt + mu2 * dt * dt
 double critical_background_mu_slope(double dt) { return mu1 + 2.0 * mu2 * dt + 3.0 * mu3 * dt * dt; }
 
 void critical_s_terms(std::ostream& out, double r, double theta, double& s1, double& s2) {
-  s1 = a * k0 * real_power(r, 1.0 - alpha, out) * q0(theta);
-  s2 = a * k1 * real_power(r, 1.0 - alpha_minus_Delta, out) * q1(theta);
+  const double r1 = real_power(r, 1.0 - alpha, out);
+  s_terms_from_powers(r1, real_power(r, 1.0 - alpha_minus_Delta, out), theta, s1, s2);
 }
 
-void critical_linear_inverse(std::ostream& out, double y, double x, double& r, double& theta) {
+namespace {
+
+// With x_beta, |x|^beta is taken from there when x is its base.
+void linear_inverse(std::ostream& out, double y, double x, double& r, double& theta, KeptPower* x_beta) {
   const double b = std::sqrt(b2);
   const auto keep_previous = [&theta] {
     if (std::fabs(theta) > 1.0001) theta = sign_of(theta);
@@ -83,7 +101,8 @@ void critical_linear_inverse(std::ostream& out, double y, double x, double& r, d
 
   // Newton on w: |1 - w^2|^beta C + w = 0.
   double w = std::copysign(std::fabs(w0), y);
-  const double C = -(y * b / k0) / real_power(std::fabs(x), beta, out);
+  const double x_power = x_beta ? kept_power(*x_beta, std::fabs(x), beta, out) : real_power(std::fabs(x), beta, out);
+  const double C = -(y * b / k0) / x_power;
   for (int step = 0; step < 16; ++step) {
     const double D = 1.0 - w * w;
     const double dw = ((real_power(std::fabs(D), beta, out) * C + w) * D) / (2.0 * beta * w * w + D);
@@ -97,6 +116,12 @@ void critical_linear_inverse(std::ostream& out, double y, double x, double& r, d
   keep_previous();
 }
 
+}  // namespace
+
+void critical_linear_inverse(std::ostream& out, double y, double x, double& r, double& theta) {
+  linear_inverse(out, y, x, r, theta, nullptr);
+}
+
 int critical_parametric(std::ostream& out, CriticalWorking& w, double rho_red, double t, double& rho_d) {
   const double dt = 1.0 - 1.0 / (t + 1.0);
   double r = dt;
@@ -106,7 +131,8 @@ int critical_parametric(std::ostream& out, CriticalWorking& w, double rho_red, d
     theta = 1.0;
   }
   double s1, s2;
-  critical_s_terms(out, r, theta, s1, s2);
+  const double r1 = kept_power(w.start_s[0], r, 1.0 - alpha, out);
+  s_terms_from_powers(r1, kept_power(w.start_s[1], r, 1.0 - alpha_minus_Delta, out), theta, s1, s2);
   rho_d = 1.0 + d1 * dt;
   const double drho = rho_red - (rho_d + c * (s1 + s2));
   double dmu = 0.0;
@@ -120,7 +146,8 @@ int critical_parametric(std::ostream& out, CriticalWorking& w, double rho_red, d
     return flag;
   };
 
-  if (dt <= 0.0 && std::fabs(drho) <= order_parameter_width(out, r)) {
+  if (dt <= 0.0 && std::fabs(drho) <= order_parameter_width(kept_power(w.start_width[0], r, beta, out),
+                                                             kept_power(w.start_width[1], r, beta_plus_Delta, out))) {
     theta = drho >= 0.0 ? 1.0 : -1.0;  // on or inside coexistence
     return finish(1);
   }
@@ -134,7 +161,7 @@ int critical_parametric(std::ostream& out, CriticalWorking& w, double rho_red, d
   double x = dt;
   double g = 0.0;
   const auto residual_of = [&](double y) {
-    critical_linear_inverse(out, y, x, r, theta);
+    linear_inverse(out, y, x, r, theta, x == dt ? &w.start_x_beta : nullptr);  // the first trial starts at dt
     dmu = a * real_power(r, beta_delta, out) * theta * (1.0 - theta * theta);
     x = dt + c * dmu;
     critical_s_terms(out, r, theta, s1, s2);
@@ -174,17 +201,22 @@ void critical_susceptibility(std::ostream& out, CriticalWorking& w, double r, do
     };
     const Term terms[2] = {{k0, q0(theta), 2.0 * e20 * theta, 0.0},
                            {k1, q1(theta), 2.0 * e21 * theta, Delta}};
-    for (const Term& term : terms) {
+    for (int i = 0; i < 2; ++i) {
+      const Term& term = terms[i];
       const double alpha_i = alpha - term.Delta_i;
       const double beta_i = beta + term.Delta_i;
       const double gamma_i = (delta - 1.0) * beta - term.Delta_i;
-      sum_a += term.k * real_power(r, -alpha_i, out) *
+      w.r_minus_alpha[i] = real_power(r, -alpha_i, out);
+      w.r_beta_minus_1[i] = real_power(r, beta_i - 1.0, out);
+      w.r_minus_gamma[i] = real_power(r, -gamma_i, out);
+      sum_a += term.k * w.r_minus_alpha[i] *
                ((1.0 - 3.0 * t2) * (1.0 - alpha_i) * term.q -
                 beta_delta * theta * (1.0 - t2) * term.dq) / D;
-      sum_b += term.k * real_power(r, beta_i - 1.0, out) *
+      sum_b += term.k * w.r_beta_minus_1[i] *
                ((1.0 - 3.0 * t2) * theta * beta_i - beta_delta * theta * (1.0 - t2)) / D;
-      sum_c += term.k * real_power(r, -gamma_i, out) * (1.0 - (1.0 - 2.0 * beta_i) * b2 * t2) / D;
+      sum_c += term.k * w.r_minus_gamma[i] * (1.0 - (1.0 - 2.0 * beta_i) * b2 * t2) / D;
     }
+    w.powers_r = r;
   }
   w.chi1 = a * sum_a;
   w.chi2 = a * c * sum_a + sum_b;

@@ -10,7 +10,17 @@
 // H2O code (density 1 the one-phase or liquid density, density 2 the vapour);
 // here they are 0-based: D[0] and D[1].
 
+#include <limits>
+
 namespace tavirkon {
+
+// A power of the scaled equation kept with its base and exponent: every
+// pressure evaluation of a request at one temperature starts its inversion
+// from the same point, whose powers depend on the temperature alone.
+struct KeptPower {
+  double base = std::numeric_limits<double>::quiet_NaN();
+  double exponent = 0.0, value = 0.0;
+};
 
 // What one evaluation of the scaled equation leaves behind. The region flag
 // belongs here rather than to the densities because it is saved and restored
@@ -33,6 +43,15 @@ struct CriticalWorking {
   double dpsat_dt = 0.0; // dPsat/dT, MPa/K, last coexistence evaluation
   double x = 0.0;        // X of the thermodynamic evaluation, for d(alpha)/dT
   int region = 0;        // 1 one phase, 2 on or inside coexistence
+  // Powers of r that the susceptibility sums raised, for the two scaling terms
+  // (r^-alpha_i, r^(beta_i - 1), r^-gamma_i), and the r they belong to (NaN
+  // when none): the derivative of the expansivity needs them again.
+  double powers_r = std::numeric_limits<double>::quiet_NaN();
+  double r_minus_alpha[2] = {}, r_beta_minus_1[2] = {}, r_minus_gamma[2] = {};
+  // The start of the inversion: r^(1 - alpha), r^(1 - alpha + Delta) and, on
+  // the coexistence side, r^beta and r^(beta + Delta) there, and |x|^beta of
+  // its first trial.
+  KeptPower start_s[2], start_width[2], start_x_beta;
 };
 
 struct CriticalDensities {
@@ -61,6 +80,13 @@ struct CriticalRegionState {
   double critical_point_density = 0.0;
   int saved_iopt = 0;
 };
+
+// Every request raises its own powers: forget those a previous one kept.
+inline void critical_forget_kept_powers(CriticalWorking& w) {
+  w.powers_r = std::numeric_limits<double>::quiet_NaN();
+  for (KeptPower* k : {&w.start_s[0], &w.start_s[1], &w.start_width[0], &w.start_width[1], &w.start_x_beta})
+    *k = KeptPower{};
+}
 
 // The saved copy brackets a trial saturation-temperature solve that may be
 // discarded; the densities are not part of it.

@@ -94,19 +94,34 @@ double critical_dalpha_dt(WaterWorkspace& ws, double rho, double T, double P_MPa
   const double th2 = th * th;
   const double rho_red = rho / rhoc;
 
+  // The powers of r that the sums below share, each raised once.
+  struct TermPowers {
+    // r^(beta_i - 1), r^-alpha_i, r^beta_i, r^(1 - alpha_i), r^-gamma_i
+    double beta_minus_1, minus_alpha, beta, one_minus_alpha, minus_gamma;
+  };
+  TermPowers powers[2];
+  const double r_beta_delta = pw(r, beta_delta);
+
   // Order parameter M(r, theta) = rho_red - diameter and temperature function
   // G(r, theta) = dt_red, with their partial derivatives.
   double M_r = 0.0, M_th = 0.0;
-  for (const ScalingTerm& term : scaling_terms) {
+  for (int i = 0; i < 2; ++i) {
+    const ScalingTerm& term = scaling_terms[i];
     const double alpha_i = alpha - term.Delta_i;
     const double beta_i = beta + term.Delta_i;
+    const double gamma_i = (delta - 1.0) * beta - term.Delta_i;
     const double q = term.e0 + term.e2 * th2;
     const double dq = 2.0 * term.e2 * th;
-    M_r += term.k * (beta_i * pw(r, beta_i - 1.0) * th + a * c * (1.0 - alpha_i) * pw(r, -alpha_i) * q);
-    M_th += term.k * (pw(r, beta_i) + a * c * pw(r, 1.0 - alpha_i) * dq);
+    TermPowers& pr = powers[i];
+    if (w.powers_r == r)  // raised by the susceptibility sums at this r
+      pr = {w.r_beta_minus_1[i], w.r_minus_alpha[i], pw(r, beta_i), pw(r, 1.0 - alpha_i), w.r_minus_gamma[i]};
+    else
+      pr = {pw(r, beta_i - 1.0), pw(r, -alpha_i), pw(r, beta_i), pw(r, 1.0 - alpha_i), pw(r, -gamma_i)};
+    M_r += term.k * (beta_i * pr.beta_minus_1 * th + a * c * (1.0 - alpha_i) * pr.minus_alpha * q);
+    M_th += term.k * (pr.beta + a * c * pr.one_minus_alpha * dq);
   }
   const double G_r = (1.0 - b2 * th2) - c * a * beta_delta * pw(r, beta_delta - 1.0) * th * (1.0 - th2);
-  const double G_th = -2.0 * b2 * r * th - c * a * pw(r, beta_delta) * (1.0 - 3.0 * th2);
+  const double G_th = -2.0 * b2 * r * th - c * a * r_beta_delta * (1.0 - 3.0 * th2);
 
   // Along the isobar dM/dT = -rho_red alpha_P - d1 Tc/T^2 and dG/dT = Tc/T^2;
   // eliminate on the larger of M_r, G_r.
@@ -124,15 +139,17 @@ double critical_dalpha_dt(WaterWorkspace& ws, double rho, double T, double P_MPa
   const double D_b = b2 * (2.0 * beta_delta - 3.0);
   const double D = 1.0 + D_a * th2 - D_b * th2 * th2;
   const double dD = (2.0 * D_a * th - 4.0 * D_b * th2 * th) * dth;
-  // d/dT of (r^e num/D), given num and its rate.
-  const auto rate = [&](double e, double num, double dnum) {
+  // d/dT of (r^e num/D), given r^e, num and its rate.
+  const auto rate = [&](double e, double r_e, double num, double dnum) {
     const double f = num / D;
     const double df = (dnum * D - num * dD) / (D * D);
-    return e * pw(r, e - 1.0) * f * dr + pw(r, e) * df;
+    return e * pw(r, e - 1.0) * f * dr + r_e * df;
   };
 
   double ds = 0.0, dchi = 0.0, dchi2 = 0.0;
-  for (const ScalingTerm& term : scaling_terms) {
+  for (int i = 0; i < 2; ++i) {
+    const ScalingTerm& term = scaling_terms[i];
+    const TermPowers& pr = powers[i];
     const double alpha_i = alpha - term.Delta_i;
     const double beta_i = beta + term.Delta_i;
     const double gamma_i = (delta - 1.0) * beta - term.Delta_i;
@@ -149,16 +166,16 @@ double critical_dalpha_dt(WaterWorkspace& ws, double rho, double T, double P_MPa
     const double num_c = 1.0 - (1.0 - 2.0 * beta_i) * b2 * th2;
     const double dnum_c = -2.0 * (1.0 - 2.0 * beta_i) * b2 * th * dth;
 
-    const double rate_a = rate(-alpha_i, num_a, dnum_a);
-    const double rate_b = rate(beta_i - 1.0, num_b, dnum_b);
-    const double rate_c = rate(-gamma_i, num_c, dnum_c);
+    const double rate_a = rate(-alpha_i, pr.minus_alpha, num_a, dnum_a);
+    const double rate_b = rate(beta_i - 1.0, pr.beta_minus_1, num_b, dnum_b);
+    const double rate_c = rate(-gamma_i, pr.minus_gamma, num_c, dnum_c);
 
-    ds += term.k * a * ((1.0 - alpha_i) * pw(r, -alpha_i) * q * dr + pw(r, 1.0 - alpha_i) * dq * dth);
+    ds += term.k * a * ((1.0 - alpha_i) * pr.minus_alpha * q * dr + pr.one_minus_alpha * dq * dth);
     dchi += term.k * (2.0 * c * rate_b + rate_c / a + a * c * c * rate_a);
     dchi2 += term.k * (rate_b + a * c * rate_a);
   }
 
-  const double dmu_rate = a * pw(r, beta_delta) * (beta_delta * th * (1.0 - th2) * dr / r + (1.0 - 3.0 * th2) * dth);
+  const double dmu_rate = a * r_beta_delta * (beta_delta * th * (1.0 - th2) * dr / r + (1.0 - 3.0 * th2) * dth);
   const double dp0_rate = (6.0 * P3 * w.dt_red + 2.0 * P2) * dtdT;
   const double chi = w.chi;
   const double dX = (d1 + w.chi2) * (rho_red * alpha_P / chi + rho_red * dchi / (chi * chi)) -

@@ -62,9 +62,12 @@ void add_base_derivatives(const HgkTemperatureFunctions& f, double rho, double T
 
 // Residual part: the same terms, exponents, δ floor and exponent cut-off as
 // the residual function.
-void add_residual_derivatives(double rho, double T, std::ostream& terminal, HelmholtzDerivatives& a) {
+// Where the last residual evaluation was at this (T, ρ), its exponentials and
+// powers are the same numbers and are taken from it.
+void add_residual_derivatives(double rho, double T, std::ostream& terminal, const HgkResidualPoint* point,
+                              const HgkResidualTemperatureTerms& tt, HelmholtzDerivatives& a) {
   using namespace hgk;
-  const double e = std::exp(-a_a * rho);
+  const double e = point ? point->e : std::exp(-a_a * rho);
   const double u = 1.0 - e;
   const double r = e / u;
   const double tau = hgk_t_z / T;
@@ -97,8 +100,13 @@ void add_residual_derivatives(double rho, double T, std::ostream& terminal, Helm
     a.rtt += g[i] * tf_tt * e_r;
   }
 
-  DeltaPowers power(terminal);
+  DeltaPowers fresh(terminal);
   double power_delta = std::nan("");
+  DeltaPowers point_powers_a, point_powers_b;
+  if (point) {
+    point_powers_a = point->powers_a;
+    point_powers_b = point->powers_b;
+  }
   for (int i = polynomial_term_count; i < residual_term_count; ++i) {
     if (g[i] == 0.0) continue;
     const int j = i - polynomial_term_count;
@@ -106,16 +114,18 @@ void add_residual_derivatives(double rho, double T, std::ostream& terminal, Helm
     const int l = jj[i];
     const double rho_j = gauss_rho[j], t_j = gauss_t[j], alpha_j = gauss_alpha[j], beta_j = gauss_beta[j];
     const double delta = floored_delta(rho, rho_j, delta_min);
-    const double tg = T / t_j - 1.0;
-    const double e2 = -beta_j * (tg * tg);
-    const double big_e = exponent_cut >= e2 ? 0.0 : std::exp(e2);
+    const double tg = tt.tau[j];
+    const double e2 = tt.e2[j];
+    const double big_e = tt.big_e[j];
     if (big_e == 0.0) continue;
-    if (delta != power_delta) {
-      power.reset(delta);
+    DeltaPowers* reused = point ? (j < 3 ? &point_powers_a : &point_powers_b) : nullptr;
+    if (!reused && delta != power_delta) {
+      fresh.reset(delta);
       power_delta = delta;
     }
+    DeltaPowers& power = reused ? *reused : fresh;
     const double e1 = -alpha_j * power(k);
-    const double d = exponent_cut > e1 ? 0.0 : power(l) * std::exp(e1);
+    const double d = point ? point->gauss_d[j] : (exponent_cut > e1 ? 0.0 : power(l) * std::exp(e1));
     if (d == 0.0) continue;
     // D(δ) = δ^l·exp(−α δ^k): D' = D·q, D'' = D·(q² + q'), D''' = D·(q³ + 3qq' + q'').
     const double q = l / delta - k * alpha_j * power(k - 1);
@@ -144,7 +154,10 @@ void add_residual_derivatives(double rho, double T, std::ostream& terminal, Helm
 double hgk_dalpha_dt(WaterWorkspace& ws, double rho, double T, double alpha) {
   HelmholtzDerivatives a;
   add_base_derivatives(ws.hgk_temperature, rho, T, ws.hgk_base_part.y, a);
-  add_residual_derivatives(rho, T, *ws.terminal, a);
+  const HgkResidualPoint& last = ws.hgk_point;
+  const bool same_point = last.T == T && last.rho == rho;
+  add_residual_derivatives(rho, T, *ws.terminal, same_point ? &last : nullptr, hgk_residual_temperature_terms(ws, T),
+                           a);
 
   const double ra = rho * alpha;
   const double da_r = a.rt - ra * a.rr;     // dA_ρ/dT along the isobar

@@ -29,7 +29,7 @@ void hgk_density(WaterWorkspace& ws, double& rho, double P, double rho_start, do
   // The iterations evaluate the pressure alone; on the way out the records get
   // their full evaluation at the density last evaluated, which is what they
   // would hold had every iteration filled them.
-  HgkResidualPoint point;
+  HgkResidualPoint& point = ws.hgk_point;
   auto finish = [&] {
     hgk_residual_complete(ws, point, fill);
     hgk_base(ws, point.rho, T);
@@ -72,9 +72,12 @@ void hgk_one_phase(WaterWorkspace& ws, int iopt, int ref_state, double T, double
   }
   // Only the saturation pressure and liquid density are wanted here; the
   // solve's records and property set are all overwritten below.
+  // A pressure far below the saturation curve starts on the vapour side, as
+  // the solve would have said.
   double p_s = p_none, rho_l = 0.0, rho_v = 0.0;
-  if (T < hgk_t_z) saturation_at_t_outputs(ws, ref_state, T, p_s, rho_l, rho_v, dielectric_option);
-  const double start = P > p_s ? rho_l : P / T / 0.4;
+  const bool vapour = T < hgk_t_z && far_below_saturation(T, P, *ws.terminal);
+  if (T < hgk_t_z && !vapour) saturation_at_t_outputs(ws, ref_state, T, p_s, rho_l, rho_v, dielectric_option);
+  const double start = !vapour && P > p_s ? rho_l : P / T / 0.4;
   double dpdrho = 0.0;
   hgk_density(ws, rho, P, start, T, dpdrho);
   hgk_ideal_gas(ws, T);

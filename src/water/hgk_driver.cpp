@@ -8,21 +8,22 @@
 
 namespace tavirkon {
 
-void hgk_driver(WaterWorkspace& ws, int& isat, int iopt, int ref_state, double& T, double& P, double rho[2],
+bool hgk_driver(WaterWorkspace& ws, int& isat, int iopt, int ref_state, double& T, double& P, double rho[2],
                 int dielectric_option) {
   ws.rt = hgk_gas_constant * T;
-  saturation_switch(ws, isat, iopt, ref_state, T, P, rho, dielectric_option);
+  if (!saturation_switch(ws, isat, iopt, ref_state, T, P, rho, dielectric_option)) return false;
   if (isat == 0) {
     hgk_temperature_functions(ws, T);
     hgk_one_phase(ws, iopt, ref_state, T, P, rho[0], dielectric_option);
     hgk_combine(ws, rho[0], T);
     hgk_property_set(ws, 0, ref_state, T, P, rho[0], dielectric_option);
-    return;
+    return true;
   }
   // The saturation solvers left the liquid in group 1 and the vapour in
   // hgk_state: move the liquid to group 2 and evaluate the vapour.
   ws.properties.group[1] = ws.properties.group[0];
   hgk_property_set(ws, 2, ref_state, T, P, rho[1], dielectric_option);
+  return true;
 }
 
 }  // namespace tavirkon

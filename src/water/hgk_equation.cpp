@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "water/exact_power.h"
 #include "water/hgk_coefficients.h"
 #include "water/real_power.h"
 
@@ -86,9 +87,15 @@ void hgk_ideal_gas(WaterWorkspace& ws, double T) {
   double gi = -(c[0] / s + c[1]) * L;
   double hi = c[1] + c[0] * (1.0 - L) / s;
   double ci = c[1] - c[0] / s;
+  // s^m, m = −3 … 12, from exact products where they round beyond doubt.
+  std::array<double, 16> power;  // power[m + 3]
+  std::array<bool, 16> known{};
+  ExactPowers up(s), down(s, ExactPowers::Kind::reciprocal);
+  for (int m = 1; m <= 12; ++m, up.next()) known[m + 3] = up.rounded(power[m + 3]);
+  for (int m = -1; m >= -3; --m, down.next()) known[m + 3] = down.rounded(power[m + 3]);
   for (int i = 2; i < 18; ++i) {
     const double m = i - 5;  // exponents −3 … 12
-    const double p = real_power(s, m, *ws.terminal);
+    const double p = known[i - 2] ? power[i - 2] : real_power(s, m, *ws.terminal);
     gi -= c[i] * p;
     hi += c[i] * m * p;
     ci += c[i] * m * (m + 1.0) * p;

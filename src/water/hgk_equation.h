@@ -27,6 +27,8 @@ void hgk_residual_pressure(WaterWorkspace& ws, double T, double rho, double& p_r
 enum class HgkResidualFill { full, helmholtz };
 void hgk_residual_pressure_point(WaterWorkspace& ws, double T, double rho, HgkResidualPoint& point);
 void hgk_residual_complete(WaterWorkspace& ws, const HgkResidualPoint& point, HgkResidualFill fill);
+// The residual function's factors of T alone (kept for the last temperature).
+const HgkResidualTemperatureTerms& hgk_residual_temperature_terms(WaterWorkspace& ws, double T);
 
 // The density terms of the base function that its pressure needs: y = ρb/4,
 // Z_b and dZ_b/dy (with x = 1 − y and the hard-sphere z₀, dz₀/dy that its

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "water/exact_power.h"
 #include "water/real_power.h"
 
 namespace tavirkon::hgk {
@@ -28,26 +29,34 @@ inline double floored_delta(double rho, double rho_j, double delta_min) {
 }
 
 // The powers δ⁰…δ⁴ that the Gaussian terms use, each formed once per δ
-// (terms 37–39 share their centre density, so they share δ too).
+// (terms 37–39 share their centre density, so they share δ too): by exact
+// products where they round beyond doubt, otherwise by delta_power.
 class DeltaPowers {
  public:
+  DeltaPowers() = default;  // a placeholder until reset with a terminal
   explicit DeltaPowers(std::ostream& terminal) : terminal_(&terminal) {}
+  DeltaPowers(double delta, std::ostream& terminal) : terminal_(&terminal) { reset(delta); }
   void reset(double delta) {
     delta_ = delta;
-    for (bool& k : known_) k = false;
+    exact_ = ExactPowers(delta);
+    formed_ = 1;
   }
   double operator()(int n) {
-    if (!known_[n]) {
-      value_[n] = delta_power(delta_, n, *terminal_);
-      known_[n] = true;
+    if (n == 0) return 1.0;
+    if (n == 1) return delta_;
+    while (formed_ < n) {
+      ++formed_;
+      exact_.next();
+      if (!exact_.rounded(value_[formed_])) value_[formed_] = delta_power(delta_, formed_, *terminal_);
     }
     return value_[n];
   }
 
  private:
   double delta_ = 0.0;
-  std::ostream* terminal_;
-  bool known_[5] = {};
+  std::ostream* terminal_ = nullptr;
+  ExactPowers exact_{0.0};
+  int formed_ = 1;  // δ² … δ^formed_ are in value_
   double value_[5] = {};
 };
 

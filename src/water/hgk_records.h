@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "water/hgk_gaussian.h"
+
 namespace tavirkon {
 
 inline constexpr double hgk_gas_constant = 0.461522;  // R, J g⁻¹ K⁻¹
@@ -61,6 +63,10 @@ struct HgkResidualPoint {
   // its pressure factor f.
   std::array<bool, 4> gauss_active{};
   std::array<double, 4> gauss_w{}, gauss_f{};
+  // For what else is evaluated at this (T, ρ), the expansivity derivative:
+  // each term's D(δ) (wherever its E(τ) is not 0) and the powers of the two δ.
+  std::array<double, 4> gauss_d{};
+  hgk::DeltaPowers powers_a, powers_b;  // terms 37–39 and term 40
 
   double p() const { return p_polynomial + p_gauss; }
 };

@@ -10,6 +10,7 @@
 #include <limits>
 #include <utility>
 
+#include "water/exact_power.h"
 #include "water/hgk_coefficients.h"
 #include "water/hgk_equation.h"
 #include "water/hgk_gaussian.h"
@@ -48,32 +49,6 @@ const HgkResidualTemperatureTerms& temperature_terms(WaterWorkspace& ws, double 
   }
   return tt;
 }
-
-// δ⁰…δ⁴ of one δ, each formed on first use.
-class GaussianPowers {
- public:
-  GaussianPowers(double delta, std::ostream& terminal) : delta_(delta), terminal_(&terminal) {}
-  template <int n>
-  double get() {
-    if constexpr (n == 0) {
-      return 1.0;
-    } else if constexpr (n == 1) {
-      return delta_;
-    } else {
-      if (!known_[n]) {
-        value_[n] = hgk::delta_power(delta_, n, *terminal_);
-        known_[n] = true;
-      }
-      return value_[n];
-    }
-  }
-
- private:
-  double delta_;
-  std::ostream* terminal_;
-  bool known_[5] = {};
-  double value_[5] = {};
-};
 
 // The pressure sums at (T, ρ).
 void pressure_sums(const HgkResidualTemperatureTerms& tt, double T, double rho, std::ostream& terminal,
@@ -115,7 +90,10 @@ void pressure_sums(const HgkResidualTemperatureTerms& tt, double T, double rho, 
   double p_gauss = 0.0;
   const double delta_a = floored_delta(rho, gauss_rho[0], delta_min);
   const double delta_b = floored_delta(rho, gauss_rho[3], delta_min);
-  GaussianPowers powers_a(delta_a, terminal), powers_b(delta_b, terminal);
+  hgk::DeltaPowers& powers_a = pt.powers_a;
+  hgk::DeltaPowers& powers_b = pt.powers_b;
+  powers_a = hgk::DeltaPowers(delta_a, terminal);
+  powers_b = hgk::DeltaPowers(delta_b, terminal);
   for_each_index<4>([&](auto jc) {
     constexpr int j = jc;
     constexpr int i = polynomial_term_count + j;
@@ -127,18 +105,19 @@ void pressure_sums(const HgkResidualTemperatureTerms& tt, double T, double rho, 
       constexpr int k = ii[i];
       constexpr int l = jj[i];
       constexpr double rho_j = gauss_rho[j], alpha_j = gauss_alpha[j];
-      GaussianPowers& power = j < 3 ? powers_a : powers_b;
+      hgk::DeltaPowers& power = j < 3 ? powers_a : powers_b;
       const double delta = j < 3 ? delta_a : delta_b;
-      const double e1 = -alpha_j * power.template get<k>();
-      const double d = exponent_cut > e1 ? 0.0 : power.template get<l>() * std::exp(e1);
+      const double e1 = -alpha_j * power(k);
+      const double d = exponent_cut > e1 ? 0.0 : power(l) * std::exp(e1);
+      pt.gauss_d[j] = d;
       const double w = d * big_e;
       if (w == 0.0) return;
-      const double qm = l / delta - k * alpha_j * power.template get<k - 1>();
+      const double qm = l / delta - k * alpha_j * power(k - 1);
       const double f = qm * rho2 * w / rho_j;
       double l_over_delta2 = 0.0;
-      if constexpr (l != 0) l_over_delta2 = l / power.template get<2>();
+      if constexpr (l != 0) l_over_delta2 = l / power(2);
       static_assert(k >= 2, "the Gaussian terms have k of 2 or more");
-      const double curvature = k * (k - 1) * alpha_j * power.template get<k - 2>();
+      const double curvature = k * (k - 1) * alpha_j * power(k - 2);
       dp_drho += g[i] * (f * (2.0 / rho + qm / rho_j) - (rho / rho_j) * (rho / rho_j) * w * (l_over_delta2 + curvature));
       p_gauss += g[i] * f;
       pt.gauss_active[j] = true;
@@ -164,9 +143,13 @@ void complete_sums(const HgkResidualTemperatureTerms& tt, const HgkResidualPoint
 
   std::array<double, 10> power_k{};  // (1 − e)^k through the power function
   if constexpr (full) {
-    for (int k = 1; k < 10; ++k) {
+    ExactPowers exact(one_minus_e);
+    for (int k = 1; k < 10; ++k, exact.next()) {
       if (!polynomial_powers_used[k]) continue;
-      power_k[k] = k == 1 ? one_minus_e : real_power(one_minus_e, static_cast<double>(k), terminal);
+      if (k == 1)
+        power_k[k] = one_minus_e;
+      else if (!exact.rounded(power_k[k]))
+        power_k[k] = real_power(one_minus_e, static_cast<double>(k), terminal);
     }
   }
 
@@ -216,9 +199,8 @@ void complete_sums(const HgkResidualTemperatureTerms& tt, const HgkResidualPoint
 }  // namespace
 
 void hgk_residual(WaterWorkspace& ws, double T, double rho) {
-  HgkResidualPoint pt;
-  hgk_residual_pressure_point(ws, T, rho, pt);
-  hgk_residual_complete(ws, pt, HgkResidualFill::full);
+  hgk_residual_pressure_point(ws, T, rho, ws.hgk_point);
+  hgk_residual_complete(ws, ws.hgk_point, HgkResidualFill::full);
 }
 
 void hgk_residual_pressure(WaterWorkspace& ws, double T, double rho, double& p_r, double& dp_drho) {
@@ -230,6 +212,10 @@ void hgk_residual_pressure(WaterWorkspace& ws, double T, double rho, double& p_r
 
 void hgk_residual_pressure_point(WaterWorkspace& ws, double T, double rho, HgkResidualPoint& point) {
   pressure_sums(temperature_terms(ws, T), T, rho, *ws.terminal, point);
+}
+
+const HgkResidualTemperatureTerms& hgk_residual_temperature_terms(WaterWorkspace& ws, double T) {
+  return temperature_terms(ws, T);
 }
 
 void hgk_residual_complete(WaterWorkspace& ws, const HgkResidualPoint& point, HgkResidualFill fill) {

@@ -23,6 +23,20 @@ constexpr double t_c = 647.067;          // K
 constexpr double p_c = 22.046;           // MPa
 constexpr double p_on_curve = 1e-06;     // MPa
 constexpr double rho_on_curve = 1e-09;   // g cm⁻³
+// Near the critical point both density solves of a step can land on the same
+// branch of the isotherm: the two "phases" then differ by the solvers'
+// tolerances alone (well below 0.1 %), ΔG vanishes and the Clapeyron step has
+// nothing to act on. A true coexisting pair differs by far more, about 10 %
+// even at 22.046 MPa.
+constexpr double min_phase_gap = 0.01;   // relative density difference
+
+bool two_phases(double rho_l, double rho_v) { return rho_l - rho_v >= min_phase_gap * rho_l; }
+
+// Where the saturation-pressure estimate bounds the solved pressure.
+constexpr double t_estimate_bound_min = 253.15, t_estimate_bound_max = 640.0;  // K
+constexpr double far_below_factor = 0.5;
+constexpr double t_density_bound_min = 273.16;  // K
+constexpr double dome_margin = 0.02;            // relative, beyond the density estimates
 
 }  // namespace
 
@@ -54,7 +68,7 @@ void equal_gibbs(WaterWorkspace& ws, int ref_state, double T, double P, double& 
   delta_g = g_l - g_v;
 }
 
-void solve_saturation_at_t(WaterWorkspace& ws, int ref_state, double T, double& P, double& rho_l, double& rho_v,
+bool solve_saturation_at_t(WaterWorkspace& ws, int ref_state, double T, double& P, double& rho_l, double& rho_v,
                            int dielectric_option, bool fill_property_set) {
   P = psat_estimate(T, *ws.terminal);
   rho_l = rho_v = 0.0;
@@ -66,6 +80,7 @@ void solve_saturation_at_t(WaterWorkspace& ws, int ref_state, double T, double& 
     if (std::fabs(delta_g) <= delta_g_tolerance) break;
   }
   ws.saturation_memo = SaturationAtTMemo{true, T, ws.rt, P, rho_l, rho_v};
+  return two_phases(rho_l, rho_v);
 }
 
 }  // namespace
@@ -75,9 +90,9 @@ void equal_gibbs_step(WaterWorkspace& ws, int ref_state, double T, double P, dou
   equal_gibbs(ws, ref_state, T, P, rho_l, rho_v, delta_g, dielectric_option, true);
 }
 
-void saturation_at_t(WaterWorkspace& ws, int ref_state, double T, double& P, double& rho_l, double& rho_v,
+bool saturation_at_t(WaterWorkspace& ws, int ref_state, double T, double& P, double& rho_l, double& rho_v,
                      int dielectric_option) {
-  solve_saturation_at_t(ws, ref_state, T, P, rho_l, rho_v, dielectric_option, true);
+  return solve_saturation_at_t(ws, ref_state, T, P, rho_l, rho_v, dielectric_option, true);
 }
 
 bool saturation_at_t_outputs(WaterWorkspace& ws, int ref_state, double T, double& P, double& rho_l, double& rho_v,
@@ -93,38 +108,52 @@ bool saturation_at_t_outputs(WaterWorkspace& ws, int ref_state, double T, double
   return false;
 }
 
-void saturation_at_p(WaterWorkspace& ws, int ref_state, double& T, double P, double& rho_l, double& rho_v,
+bool saturation_at_p(WaterWorkspace& ws, int ref_state, double& T, double P, double& rho_l, double& rho_v,
                      int dielectric_option) {
   T = tsat_estimate(P, *ws.terminal);
-  if (T == 0.0) return;
+  if (T == 0.0) return false;
   rho_l = rho_v = 0.0;
   for (int step = 0; step < max_saturation_steps; ++step) {
     ws.rt = hgk_gas_constant * T;
     double delta_g = 0.0;
     equal_gibbs_step(ws, ref_state, T, P, rho_l, rho_v, delta_g, dielectric_option);
+    // With one phase lost the temperature step is noise, and it can carry T
+    // beyond the end of the saturation-temperature estimate.
+    if (!two_phases(rho_l, rho_v)) return false;
     const double delta_p = ws.rt * delta_g / (1.0 / rho_v - 1.0 / rho_l);
     T = (1.0 - delta_p / tdpsat_estimate(T, *ws.terminal)) * T;
-    if (std::fabs(delta_g) <= delta_g_tolerance) return;
+    if (std::fabs(delta_g) <= delta_g_tolerance) return true;
   }
+  return true;
 }
 
-void saturation_switch(WaterWorkspace& ws, int& isat, int iopt, int ref_state, double& T, double& P, double rho[2],
+bool far_below_saturation(double T, double P, std::ostream& terminal) {
+  if (!(T >= t_estimate_bound_min && T < t_estimate_bound_max)) return false;
+  return P < far_below_factor * psat_estimate(T, terminal);
+}
+
+bool far_outside_dome(double T, double rho) {
+  if (!(T >= t_density_bound_min && T < t_estimate_bound_max)) return false;
+  if (rho > (1.0 + dome_margin) * saturated_liquid_density_estimate(T)) return true;
+  return rho < (1.0 - dome_margin) * saturated_vapour_density_estimate(T);
+}
+
+bool saturation_switch(WaterWorkspace& ws, int& isat, int iopt, int ref_state, double& T, double& P, double rho[2],
                        int dielectric_option) {
   if (isat == 1) {
-    if (iopt == 1)
-      saturation_at_t(ws, ref_state, T, P, rho[0], rho[1], dielectric_option);
-    else
-      saturation_at_p(ws, ref_state, T, P, rho[0], rho[1], dielectric_option);
-    return;
+    if (iopt == 1) return saturation_at_t(ws, ref_state, T, P, rho[0], rho[1], dielectric_option);
+    return saturation_at_p(ws, ref_state, T, P, rho[0], rho[1], dielectric_option);
   }
-  if (T < t_triple || T > t_c) return;
-  if (iopt == 2 && P > p_c) return;
+  if (T < t_triple || T > t_c) return true;
+  if (iopt == 2 && P > p_c) return true;
+  if (iopt == 2 && far_below_saturation(T, P, *ws.terminal)) return true;  // a vapour, off the curve
+  if (iopt == 1 && far_outside_dome(T, rho[0])) return true;
   double p_s = 0.0, rho_l = 0.0, rho_v = 0.0;
   saturation_at_t_outputs(ws, ref_state, T, p_s, rho_l, rho_v, dielectric_option);
   const bool on_curve =
       (iopt == 2 && std::fabs(P - p_s) <= p_on_curve) ||
       (iopt == 1 && (std::fabs(rho[0] - rho_l) <= rho_on_curve || std::fabs(rho[0] - rho_v) <= rho_on_curve));
-  if (!on_curve) return;
+  if (!on_curve) return true;
   // A saturation point goes on with the solver's records and the liquid's
   // property set, which the check did not keep: solve again for them (the
   // outputs come out the same).
@@ -133,6 +162,7 @@ void saturation_switch(WaterWorkspace& ws, int& isat, int iopt, int ref_state, d
   P = p_s;
   rho[0] = rho_l;
   rho[1] = rho_v;
+  return true;
 }
 
 }  // namespace tavirkon

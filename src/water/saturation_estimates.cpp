@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "water/exact_power.h"
 #include "water/real_power.h"
 
 namespace tavirkon {
@@ -22,6 +23,29 @@ constexpr double tsat_t_min = 273.15, tsat_t_max = 647.0;
 constexpr double tsat_tolerance = 1e-05;
 constexpr int tsat_max_corrections = 8;
 
+// Auxiliary equations of the saturated densities (Wagner and Pruss, 1993), in
+// τ = 1 − T/T_c: ρ'/ρ_c = 1 + Σ b_i τ^(n_i/3), n = 1, 2, 5, 16, 43, 110, and
+// ln(ρ''/ρ_c) = Σ c_i τ^(m_i/6), m = 2, 4, 8, 18, 37, 71.
+constexpr double aux_t_c = 647.096;  // K
+constexpr double aux_rho_c = 0.322;  // g cm⁻³
+constexpr std::array<double, 6> liquid_b = {1.99274064, 1.09965342, -0.510839303, -1.75493479, -45.5170352,
+                                            -6.74694450e5};
+constexpr std::array<double, 6> vapour_c = {-2.03150240, -2.68302940, -5.38626492, -17.2991605, -44.7586581,
+                                            -63.9201063};
+
+// w^((i + 1)/2), i = 1…8, the exponents formed in doubles: w, w^1.5, w², …
+std::array<double, 8> coefficient_powers(double w, std::ostream& terminal) {
+  std::array<double, 8> p;
+  ExactPowers whole(w), half(w, ExactPowers::Kind::half);
+  half.next();  // from w^1.5
+  for (int i = 1; i <= 8; ++i) {
+    ExactPowers& exact = i % 2 == 1 ? whole : half;
+    if (!exact.rounded(p[i - 1])) p[i - 1] = real_power(w, (i + 1) / 2.0, terminal);
+    exact.next();
+  }
+  return p;
+}
+
 }  // namespace
 
 double psat_estimate(double T, std::ostream& terminal) {
@@ -30,7 +54,8 @@ double psat_estimate(double T, std::ostream& terminal) {
   const double v = T / t_scale;
   const double w = std::fabs(1.0 - v);
   double b = 0.0;
-  for (int i = 1; i <= 8; ++i) b += psat_a[i - 1] * real_power(w, (i + 1) / 2.0, terminal);
+  const std::array<double, 8> p = coefficient_powers(w, terminal);
+  for (int i = 1; i <= 8; ++i) b += psat_a[i - 1] * p[i - 1];
   return p_scale * std::exp(b / v);
 }
 
@@ -39,8 +64,9 @@ double tdpsat_estimate(double T, std::ostream& terminal) {
   const double w = 1.0 - v;
   double b = 0.0;
   double c = 0.0;
+  const std::array<double, 8> p = coefficient_powers(w, terminal);
   for (int i = 1; i <= 8; ++i) {
-    const double y = real_power(w, (i + 1) / 2.0, terminal) * psat_a[i - 1];
+    const double y = p[i - 1] * psat_a[i - 1];
     c += (0.5 - 0.5 * i - 1.0 / v) * (y / w);
     b += y;
   }
@@ -62,6 +88,27 @@ double tsat_estimate(double P, std::ostream& terminal) {
     if (std::fabs(1.0 - pe / P) < tsat_tolerance) return T;
     T = (1.0 + (P - pe) / d) * T;
   }
+}
+
+double saturated_liquid_density_estimate(double T) {
+  const double tau = 1.0 - T / aux_t_c;
+  const double t3 = std::cbrt(tau);  // τ^(1/3)
+  const double tau5 = tau * tau * tau * tau * tau;
+  const double tau14 = tau5 * tau5 * tau * tau * tau * tau;
+  const double tau36 = tau14 * tau14 * tau5 * tau * tau * tau;
+  const double r = 1.0 + liquid_b[0] * t3 + liquid_b[1] * t3 * t3 + liquid_b[2] * tau * t3 * t3 +
+                   liquid_b[3] * tau5 * t3 + liquid_b[4] * tau14 * t3 + liquid_b[5] * tau36 * t3 * t3;
+  return aux_rho_c * r;
+}
+
+double saturated_vapour_density_estimate(double T) {
+  const double tau = 1.0 - T / aux_t_c;
+  const double t6 = std::sqrt(std::cbrt(tau));  // τ^(1/6)
+  const double t3 = t6 * t6;
+  const double tau6 = tau * tau * tau * tau * tau * tau;
+  const double l = vapour_c[0] * t3 + vapour_c[1] * t3 * t3 + vapour_c[2] * tau * t3 + vapour_c[3] * tau * tau * tau +
+                   vapour_c[4] * tau6 * t6 + vapour_c[5] * tau6 * tau * tau * tau * tau * tau * t6 * t6 * t6 * t6 * t6;
+  return aux_rho_c * std::exp(l);
 }
 
 }  // namespace tavirkon

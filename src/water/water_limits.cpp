@@ -46,6 +46,7 @@ constexpr double p_critical = 10.0 * p_critical_mpa;
 bool inside_dome(WaterWorkspace& ws, double t, double rho, int dielectric_option) {
   const double T = t + 273.15;
   if (T >= t_crit_lo) return critical_dome_test(ws, T, rho, dielectric_option);
+  if (far_outside_dome(T, rho)) return false;
   double p_s = 0.0, rho_l = 0.0, rho_v = 0.0;
   ws.rt = hgk_gas_constant * T;
   saturation_at_t_outputs(ws, 0, T, p_s, rho_l, rho_v, dielectric_option);
@@ -93,7 +94,9 @@ bool t_pressure_limits(WaterWorkspace& ws, double t, double p) {
 }
 
 bool t_density_limits(WaterWorkspace& ws, double t, double rho, int& isat, int dielectric_option) {
-  if (t - tol > t_max || t + tol < t_min || rho - tol > rho_max || rho + tol < rho_min) return false;
+  // The tolerance exceeds the lowest density, so it alone would admit ρ = 0.
+  if (t - tol > t_max || t + tol < t_min || rho - tol > rho_max || rho <= 0.0 || rho + tol < rho_min)
+    return false;
   if (t + tol >= t_critical || (t >= t_line && rho >= rho_triple))
     return rho - tol <= rho_max + (t - t_line) * dslope_max;
   if (rho - tol <= rho_triple) {

@@ -26,6 +26,8 @@ void water_properties(WaterWorkspace& ws, std::array<int, 10>& specs, std::array
   ws.hgk_temperature.temperature = -1.0;
   ws.hgk_residual_temperature.temperature = -1.0;
   ws.hgk_ideal_gas_part.temperature = -1.0;
+  ws.hgk_point.T = -1.0;
+  critical_forget_kept_powers(ws.critical.work);
   set_unit_factors(ws.unit_factors, ws.reference_offsets, specs[t_unit], specs[d_unit], specs[p_unit],
                    specs[e_unit], specs[ref_state]);
   if (!water_state_valid(ws, specs, state[0], state[1], state[2])) {
@@ -33,6 +35,10 @@ void water_properties(WaterWorkspace& ws, std::array<int, 10>& specs, std::array
     return;
   }
   out_of_range = false;
+  // Kept for a saturation request that finds no two phases: it comes back
+  // out of range, with the request as it came.
+  const std::array<double, 4> state_in = state;
+  const int in_region_in = specs[in_critical_region];
 
   // From here on the state is in K, MPa and (for a one-phase T–ρ request) kg m⁻³.
   const bool in_region =
@@ -50,8 +56,13 @@ void water_properties(WaterWorkspace& ws, std::array<int, 10>& specs, std::array
     if (specs[isat] == 1) rho_w[1] = rho_w[1] / 1000.0;
   } else {
     rho_w[0] = state[2] / 1000.0;
-    hgk_driver(ws, specs[isat], specs[iopt], specs[ref_state], state[0], state[1], rho_w,
-               specs[dielectric_option]);
+    if (!hgk_driver(ws, specs[isat], specs[iopt], specs[ref_state], state[0], state[1], rho_w,
+                    specs[dielectric_option])) {
+      state = state_in;
+      specs[in_critical_region] = in_region_in;
+      out_of_range = true;
+      return;
+    }
   }
 
   copy_out_phase(1, ws.properties.group[0], props);

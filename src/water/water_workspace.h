@@ -33,6 +33,7 @@ struct WaterWorkspace {
   HgkResidualPart hgk_residual_part;
   HgkResidualTemperatureTerms hgk_residual_temperature;
   HgkIdealGasPart hgk_ideal_gas_part;
+  HgkResidualPoint hgk_point;  // the last residual evaluation (T = −1 when none this request)
   HgkState hgk_state;
   double rt = 0.0;  // R·T of the current temperature, J g⁻¹ (= MPa cm³ g⁻¹)
   SaturationAtTMemo saturation_memo;

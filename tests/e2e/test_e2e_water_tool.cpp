@@ -23,8 +23,10 @@ struct ToolRun {
   std::map<std::string, std::vector<double>> values;
 };
 
-ToolRun run_water_tool(const std::string& arguments) {
-  const std::string command = "'" TAVIRKON_BINARY_DIR "/tavirkon-water' " + arguments + " > water.txt 2>&1";
+// Standard output and standard error together, or standard output alone.
+ToolRun run_water_tool(const std::string& arguments, bool with_stderr = true) {
+  const std::string command = "'" TAVIRKON_BINARY_DIR "/tavirkon-water' " + arguments + " > water.txt " +
+                              (with_stderr ? "2>&1" : "2>/dev/null");
   const int raw = std::system(command.c_str());
   ToolRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file("water.txt"), {}};
   std::istringstream lines(run.out);
@@ -76,11 +78,32 @@ TEST_F(WaterTool, RefusesWhatItCannotAnswer) {
   EXPECT_EQ(beyond.status, 1);
   EXPECT_NE(beyond.out.find("beyond the validity limits"), std::string::npos) << beyond.out;
 
-  for (const char* bad : {"", "foo", "--sat-t", "--td 100", "25 x"}) {
+  // The saturation curve ends at the critical point; the refusal says so.
+  const ToolRun hot = run_water_tool("--sat-t 400");
+  EXPECT_EQ(hot.status, 1);
+  EXPECT_NE(hot.out.find("above the critical temperature"), std::string::npos) << hot.out;
+  const ToolRun dense = run_water_tool("--sat-p 300");
+  EXPECT_EQ(dense.status, 1);
+  EXPECT_NE(dense.out.find("above the critical pressure"), std::string::npos) << dense.out;
+  const ToolRun no_density = run_water_tool("--td 25 0");
+  EXPECT_EQ(no_density.status, 1);
+  EXPECT_NE(no_density.out.find("beyond the validity limits"), std::string::npos) << no_density.out;
+
+  for (const char* bad : {"", "foo", "--sat-t", "--td 100", "25 x", "25 1x", "0x10 1", "25 0x1p0", "inf 1",
+                          "25 nan", "25 1e999", "--sat-t -infinity", "--help 25"}) {
     const ToolRun r = run_water_tool(bad);
     EXPECT_EQ(r.status, 2) << "arguments: " << bad;
     EXPECT_NE(r.out.find("usage: tavirkon-water"), std::string::npos) << r.out;
   }
+}
+
+TEST_F(WaterTool, HelpAndVersionGoToStandardOutput) {
+  const ToolRun help = run_water_tool("--help", false);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("usage: tavirkon-water"), std::string::npos) << help.out;
+  const ToolRun version = run_water_tool("--version", false);
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("tavirkon-water ", 0), 0u) << version.out;
 }
 
 }  // namespace

@@ -129,6 +129,22 @@ TEST_F(H2OGridTest, TemperatureDensityGridFlagsTheDome) {
   EXPECT_NEAR(point(2, 1).props.V, 18.0152 / 0.5, 1e-9);
 }
 
+TEST_F(H2OGridTest, AnIsochoreAtZeroDensityLiesBeyondTheLimits) {
+  options.isat = 0;
+  options.iopt = 1;
+  options.iplot = 1;
+  grid.isomin = 0.0;
+  grid.isopleth_count = 1;
+  grid.v2min = 25;
+  grid.v2inc = 500;
+  grid.increment_count = 3;
+  run();
+  for (int j = 0; j < 3; ++j) {
+    EXPECT_TRUE(h2o->h2o_state_error[j][0]) << j;
+    EXPECT_FALSE(h2o->two_phase_point[j][0]) << j;
+  }
+}
+
 TEST_F(H2OGridTest, DefaultSaturationGrid) {
   // 0 to 350 degC by 25: the first point at the triple point; up to 75 degC
   // the liquid at 1 bar; from 100 degC the saturated liquid.

@@ -2,6 +2,7 @@
 // Haar–Gallagher–Kell equation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -109,6 +110,39 @@ TEST(SaturationLoops, EndOnAnInputThatNeverConverges) {
   double T = 0.0;
   saturation_at_p(ws, 0, T, nan, rho_l, rho_v, 4);
   EXPECT_TRUE(std::isnan(T));
+}
+
+// A (T, P) request skips the saturation solve when P is below half the
+// pressure estimate, a (T, ρ) request when ρ clears the density estimates by
+// 2 %: that rests on the solved curve lying close to the estimates over the
+// whole range where the shortcuts apply.
+TEST(SaturationEstimates, BoundTheSolvedCurveWhereRequestsSkipTheSolve) {
+  std::ostringstream terminal;
+  double lowest_p = 2.0, highest_liquid = 0.0, lowest_vapour = 2.0;
+  for (int i = 0; i <= 2000; ++i) {
+    const double T = 253.15 + (640.0 - 253.15) * i / 2000.0;
+    WaterWorkspace ws;
+    ws.terminal = &terminal;
+    ws.rt = R * T;
+    double P = 0.0, rho_l = 0.0, rho_v = 0.0;
+    saturation_at_t_outputs(ws, 0, T, P, rho_l, rho_v, 4);
+    lowest_p = std::min(lowest_p, P / psat_estimate(T, terminal));
+    if (T < 273.16) continue;
+    highest_liquid = std::max(highest_liquid, rho_l / saturated_liquid_density_estimate(T));
+    lowest_vapour = std::min(lowest_vapour, rho_v / saturated_vapour_density_estimate(T));
+  }
+  EXPECT_GT(lowest_p, 0.99);         // far from the factor 0.5 of the shortcut
+  EXPECT_LT(highest_liquid, 1.01);   // the shortcuts ask for 1.02
+  EXPECT_GT(lowest_vapour, 0.99);    // and 0.98
+  EXPECT_TRUE(far_below_saturation(573.15, 0.1, terminal));
+  EXPECT_FALSE(far_below_saturation(573.15, 5.0, terminal));
+  EXPECT_FALSE(far_below_saturation(645.0, 0.1, terminal));  // near the critical point: solve
+  EXPECT_TRUE(far_outside_dome(573.15, 0.75));    // compressed liquid (0.712 saturated)
+  EXPECT_TRUE(far_outside_dome(573.15, 0.04));    // vapour (0.0461 saturated)
+  EXPECT_FALSE(far_outside_dome(573.15, 0.72));   // too near the curve to say
+  EXPECT_FALSE(far_outside_dome(573.15, 0.3));    // inside
+  EXPECT_FALSE(far_outside_dome(641.0, 0.8));     // near the critical point: solve
+  EXPECT_EQ(terminal.str(), "");
 }
 
 TEST(SaturationEstimates, TsatLimits) {

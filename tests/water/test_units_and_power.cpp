@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 
 #include "common/stop_run.h"
+#include "water/exact_power.h"
 #include "water/real_power.h"
 #include "water/reference_state.h"
 #include "water/water_units.h"
@@ -17,6 +20,44 @@ namespace {
 struct PowerCase {
   double base, exponent, expected;
 };
+
+// Powers by exact products stand in for the power function only where they
+// are the same double: checked against std::pow over many bases, each power
+// of one base in turn as the callers take them.
+TEST(ExactPowers, AreThePowerFunctionsDoublesWhereTheyAnswer) {
+  std::mt19937_64 random(20261224);
+  std::uniform_real_distribution<double> magnitude(-40.0, 40.0), sign(-1.0, 1.0);
+  long answered = 0, declined = 0;
+  for (int i = 0; i < 200000; ++i) {
+    const double base = (sign(random) < 0.0 ? -1.0 : 1.0) * std::exp2(magnitude(random));
+    const ExactPowers::Kind kinds[] = {ExactPowers::Kind::integral, ExactPowers::Kind::reciprocal,
+                                       ExactPowers::Kind::half};
+    for (ExactPowers::Kind kind : kinds) {
+      ExactPowers powers(base, kind);
+      for (int n = 1; n <= 12; ++n, powers.next()) {
+        const double exponent = kind == ExactPowers::Kind::integral     ? n
+                                : kind == ExactPowers::Kind::reciprocal ? -n
+                                                                        : n - 0.5;
+        double value;
+        if (!powers.rounded(value)) {
+          ++declined;
+          continue;
+        }
+        ++answered;
+        ASSERT_EQ(value, std::pow(base, exponent)) << std::hexfloat << base << " ** " << exponent;
+      }
+    }
+  }
+  // About one power in eight lies too near a rounding boundary, and half the
+  // bases are negative, which the half-integral powers leave alone.
+  EXPECT_GT(answered, 2 * declined);
+  // Zero, tiny, huge and non-finite bases, powers of two and negative bases of
+  // half-integral powers are left to the power function.
+  double unused;
+  for (double base : {0.0, -0.0, 1e-30, 1e30, std::numeric_limits<double>::infinity(), std::nan(""), 4.0})
+    EXPECT_FALSE(ExactPowers(base).rounded(unused)) << base;
+  EXPECT_FALSE(ExactPowers(-2.0, ExactPowers::Kind::half).rounded(unused));
+}
 
 TEST(RealPower, DefinedCases) {
   const PowerCase cases[] = {

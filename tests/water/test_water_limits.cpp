@@ -62,6 +62,10 @@ TEST(WaterLimits, TemperatureDensityRequestsAndTheDomeTest) {
       {-10.0, 1.0, false, 0},       // below the triple point only the sublimation vapour
       {-10.0, 1e-6, true, 0},
       {2250.0, -1e-7, false, 0},    // below the lowest density (the 1e-07 tolerance exceeds it)
+      {2250.0, 0.0, false, 0},      // a density must be positive
+      {25.0, -1e-9, false, 0},
+      {2250.0, 8.58745555396174e-08, true, 0},  // the lowest density
+      {2250.0, 1e-12, true, 0},     // below it, within the tolerance
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.t << " C " << c.rho << " g/cm3");

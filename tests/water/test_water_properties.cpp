@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "water/hgk_equation.h"
 #include "water_request.h"
@@ -119,11 +120,21 @@ TEST(WaterProperties, RefusedRequestsWriteNothing) {
   bad_unit.specs[request_code::p_unit] = 6;
   WaterRequest bad_iopt = tp_request(25.0, 1.0);
   bad_iopt.specs[request_code::iopt] = 0;
+  const auto hgk_only = [](WaterRequest r) {
+    r.specs[request_code::use_critical_region_eos] = 0;
+    return r;
+  };
   const Case cases[] = {{bad_unit, "p_unit 6"},
                         {bad_iopt, "iopt 0"},
                         {tp_request(2300.0, 1000.0), "too hot"},
                         {tp_request(25.0, 40000.0), "too much pressure"},
-                        {saturation_t_request(380.0), "saturation above the critical temperature"}};
+                        {saturation_t_request(380.0), "saturation above the critical temperature"},
+                        {td_request(25.0, 0.0), "no density"},
+                        {td_request(25.0, -1e-8), "a density just below zero"},
+                        // Without the critical-region equation the saturation solve
+                        // finds no two phases this close to the critical point.
+                        {hgk_only(saturation_p_request(219.39)), "saturation at 219.39 bar, HGK only"},
+                        {hgk_only(saturation_t_request(373.8)), "saturation at 373.8 C, HGK only"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WaterWorkspace ws;
@@ -136,6 +147,34 @@ TEST(WaterProperties, RefusedRequestsWriteNothing) {
     EXPECT_EQ(r.props, before.props);
     EXPECT_EQ(r.specs, before.specs);
   }
+}
+
+TEST(WaterProperties, SaturationNearTheCriticalPointWithoutTheCriticalEquationIsAnsweredOrRefused) {
+  // Up to 219.38 bar and 373.5 C the Haar–Gallagher–Kell solve finds the two
+  // phases; closer to the critical point it used to lose one of them and end
+  // in a stop, NaN or a pair of equal densities.
+  std::vector<WaterRequest> requests;
+  for (int i = 0; i <= 80; ++i) requests.push_back(saturation_p_request(219.30 + 0.0025 * i));
+  for (int i = 0; i <= 20; ++i) requests.push_back(saturation_p_request(219.5 + 0.048 * i));
+  for (int i = 0; i <= 45; ++i) requests.push_back(saturation_t_request(373.45 + 0.01 * i));
+  int answered = 0, refused = 0;
+  for (WaterRequest& r : requests) {
+    SCOPED_TRACE(::testing::Message() << r.T() << " C " << r.P() << " bar");
+    r.specs[request_code::use_critical_region_eos] = 0;
+    WaterWorkspace ws;
+    ASSERT_NO_THROW(run(ws, r));
+    if (r.out_of_range) {
+      ++refused;
+      continue;
+    }
+    ++answered;
+    for (double v : r.props) ASSERT_TRUE(std::isfinite(v));
+    for (double v : r.state) ASSERT_TRUE(std::isfinite(v));
+    EXPECT_GT(r.rho2(), 1.05 * r.rho1());  // liquid well above vapour
+    EXPECT_LE(r.T(), 647.067 - 273.15);
+  }
+  EXPECT_GT(answered, 0);
+  EXPECT_GT(refused, 0);
 }
 
 TEST(WaterProperties, CriticalRegionIsReportedEvenWhenTheHgkEquationIsUsed) {
