@@ -47,7 +47,7 @@ void BM_CalciteGrid(benchmark::State& state) {
   std::ostream sink(&null);
   for (auto _ : state) {
     std::vector<ReactionTable> tables{{r.equation(), compute_reaction(r, points, options)}};
-    if (csv) write_reactions(sink, tables, {Format::csv, {}, {}});
+    if (csv) write_reactions(sink, tables, {Format::csv, {}, {}, options.threads});
     benchmark::DoNotOptimize(tables.front().points.data());
   }
   state.counters["points_per_s"] =

@@ -6,6 +6,7 @@
 #include <array>
 #include <sstream>
 
+#include "api/species_database.h"
 #include "common/open_file.h"
 #include "database/database.h"
 #include "database/species_index.h"
@@ -46,6 +47,21 @@ void BM_OpenIndexAndFindTwenty(benchmark::State& state) {
   }
 }
 
+// The same through the typed interface: open the bundled database (its index
+// with it) and find the twenty.
+void BM_InterfaceOpenAndFindTwenty(benchmark::State& state) {
+  for (auto _ : state) {
+    const api::Database db;
+    int found = 0;
+    for (const char* name : twenty_species) found += db.find(name) != nullptr;
+    if (found != 20) {
+      state.SkipWithError("a species of the list is missing");
+      return;
+    }
+    benchmark::DoNotOptimize(found);
+  }
+}
+
 void BM_CloseNamesOfAMistypedName(benchmark::State& state) {
   Database db;
   if (!open_bundled(db)) {
@@ -59,4 +75,5 @@ void BM_CloseNamesOfAMistypedName(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_OpenIndexAndFindTwenty)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InterfaceOpenAndFindTwenty)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CloseNamesOfAMistypedName)->Unit(benchmark::kMicrosecond);

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "api/api_error.h"
+#include "api/parallel.h"
 
 namespace tavirkon::api {
 namespace {
@@ -79,6 +80,7 @@ class Text {
     buf_.push_back('"');
     return *this;
   }
+  std::string& buffer() { return buf_; }
   // Writes the buffer when it has grown, so output goes out in blocks.
   void flush_to(std::ostream& out, bool force = false) {
     if (!force && buf_.size() < (1u << 16)) return;
@@ -89,6 +91,28 @@ class Text {
  private:
   std::string buf_;
 };
+
+// Rows formatted on several threads, a block of them at a time, and written
+// in their order: the text is the same for any number of threads.
+template <class Row>
+void write_rows(std::ostream& out, Text& head, std::size_t count, unsigned threads, const Row& row) {
+  head.flush_to(out, true);
+  constexpr std::size_t block = 1u << 16;
+  constexpr std::size_t piece = 16;  // rows per piece; the workers take 64 pieces at a time
+  std::vector<Text> pieces((block + piece - 1) / piece);
+  for (std::size_t first = 0; first < count; first += block) {
+    const std::size_t n = std::min(block, count - first);
+    const std::size_t used = (n + piece - 1) / piece;
+    parallel_chunks(used, worker_count(threads, used * 64), [&](unsigned, std::size_t begin, std::size_t end) {
+      for (std::size_t k = begin; k < end; ++k) {
+        pieces[k].buffer().clear();
+        const std::size_t last = std::min(n, (k + 1) * piece);
+        for (std::size_t i = first + k * piece; i < first + last; ++i) row(pieces[k], i);
+      }
+    });
+    for (std::size_t k = 0; k < used; ++k) pieces[k].flush_to(out, true);
+  }
+}
 
 // Column units under the interface's unit choice.
 struct ColumnUnits {
@@ -182,16 +206,15 @@ std::string csv_header(std::string_view first, const std::array<ValueColumn, N>&
 }
 
 template <std::size_t N>
-void write_csv_rows(Text& t, std::ostream& out, std::string_view label, const PointState& s, Rejection rejection,
-                    const ValidityFlags& flags, const std::array<ValueColumn, N>& cols,
-                    const std::array<double, N>& values, const OutputOptions& o) {
+void write_csv_row(Text& t, std::string_view label, const PointState& s, Rejection rejection,
+                   const ValidityFlags& flags, const std::array<ValueColumn, N>& cols,
+                   const std::array<double, N>& values, const OutputOptions& o) {
   const Units& u = o.units;
   t.csv_cell(label).put(',').number(T_out(s, u)).put(',').number(P_out(s, u)).put(',').number(s.rho);
   for (std::size_t k = 0; k < N; ++k) t.put(',').number(column_value(cols[k], values[k], u));
   t.put(',').csv_cell(rejection_text(rejection));
   for (bool f : flag_values(flags)) t.put(',').put(f ? '1' : '0');
   t.put(',').put(model_name(o.water.equation)).put(',').put(model_name(o.water.dielectric)).put('\n');
-  t.flush_to(out);
 }
 
 template <std::size_t N>
@@ -260,9 +283,12 @@ void write_tables(std::ostream& out, std::span<const Table> tables, const Output
   switch (o.format) {
     case Format::csv:
       t.put(csv_header(label_column, cols, cu)).put(",water_model,dielectric\n");
-      for (const Table& table : tables)
-        for (const auto& p : table.points)
-          write_csv_rows(t, out, label(table), p.state, p.rejection, p.flags, cols, values_of(p), o);
+      for (const Table& table : tables) {
+        write_rows(out, t, table.points.size(), o.threads, [&](Text& row, std::size_t i) {
+          const auto& p = table.points[i];
+          write_csv_row(row, label(table), p.state, p.rejection, p.flags, cols, values_of(p), o);
+        });
+      }
       break;
     case Format::json:
       t.put("{\"water_model\": ").json_string(model_name(o.water.equation));
@@ -352,13 +378,14 @@ void write_water(std::ostream& out, std::span<const WaterPoint> points, const Ou
         if (!unit.empty()) t.put('_').put(unit);
       }
       t.put(",rejected,in_critical_region,water_model,dielectric\n");
-      for (const WaterPoint& p : points) {
-        t.number(T_out(p.state, o.units)).put(',').number(P_out(p.state, o.units)).put(',').number(p.state.rho);
-        for (const WaterProperty& w : props) t.put(',').number(water_value(w, p.props[static_cast<std::size_t>(w.slot)], o.units));
-        t.put(',').csv_cell(rejection_text(p.rejection)).put(',').put(p.in_critical_region ? '1' : '0');
-        t.put(',').put(model_name(o.water.equation)).put(',').put(model_name(o.water.dielectric)).put('\n');
-        t.flush_to(out);
-      }
+      write_rows(out, t, points.size(), o.threads, [&](Text& row, std::size_t i) {
+        const WaterPoint& p = points[i];
+        row.number(T_out(p.state, o.units)).put(',').number(P_out(p.state, o.units)).put(',').number(p.state.rho);
+        for (const WaterProperty& w : props)
+          row.put(',').number(water_value(w, p.props[static_cast<std::size_t>(w.slot)], o.units));
+        row.put(',').csv_cell(rejection_text(p.rejection)).put(',').put(p.in_critical_region ? '1' : '0');
+        row.put(',').put(model_name(o.water.equation)).put(',').put(model_name(o.water.dielectric)).put('\n');
+      });
       break;
     case Format::json:
       t.put("{\"water_model\": ").json_string(model_name(o.water.equation));

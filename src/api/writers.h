@@ -34,6 +34,7 @@ struct OutputOptions {
   Format format = Format::table;
   Units units;
   WaterModel water;
+  unsigned threads = 0;  // threads that format CSV rows (0: one per core); the text is the same for any
 };
 
 void write_reactions(std::ostream& out, std::span<const ReactionTable> tables, const OutputOptions& options);

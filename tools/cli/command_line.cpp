@@ -216,7 +216,8 @@ ComputeOptions compute_options(const OutputOptionsText& o) {
 }
 
 OutputOptions output_options(const OutputOptionsText& o, const Units& u) {
-  return {parse_format(o.format), u, {parse_water_equation(o.water), parse_dielectric_equation(o.dielectric)}};
+  return {parse_format(o.format), u, {parse_water_equation(o.water), parse_dielectric_equation(o.dielectric)},
+          o.threads};
 }
 
 // ---- The subcommands ----
