@@ -73,8 +73,10 @@ H2OAtPoint h2o_at(const StatePoint& s, const WaterModel& model, WaterWorkspace& 
     out.rejection = Rejection::h2o_out_of_range;
     return out;
   }
-  out.state.T = r.T;
-  out.state.P = r.P;
+  // The variables given stay as given (the H2O code returns them through its
+  // units, which can move the last digit); the others are what it computed.
+  out.state.T = s.kind == StateKind::saturation_by_pressure ? r.T : s.T;
+  out.state.P = s.kind == StateKind::temperature_pressure || s.kind == StateKind::saturation_by_pressure ? s.P : r.P;
   if (r.saturated && !on_saturation_curve(s.kind)) {
     out.rejection = Rejection::two_phase_point;
     return out;
@@ -185,7 +187,10 @@ std::vector<ReactionPoint> compute_reaction(const Reaction& reaction, std::span<
   const unsigned workers = worker_count(options.threads, points.size());
   std::vector<Worker> work;
   work.reserve(workers);
-  for (unsigned k = 0; k < workers; ++k) work.emplace_back(&reaction);
+  for (unsigned k = 0; k < workers; ++k) {
+    work.emplace_back(&reaction);
+    work.back().steam.equation = options.water.equation;
+  }
   parallel_chunks(
       points.size(), workers,
       [&](unsigned worker, std::size_t begin, std::size_t end) {

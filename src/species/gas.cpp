@@ -2,6 +2,7 @@
 
 #include "species/mineral.h"
 #include "species/species_constants.h"
+#include "water/water_model.h"
 #include "water/water_properties.h"
 
 namespace tavirkon {
@@ -17,6 +18,18 @@ void steam_properties(double t, SteamRequest& request, WaterWorkspace& water, Sp
   // lies within its tolerance of the saturation pressure (it does at the
   // boiling temperature) and then rewrites the phase mode and the pressure.
   // Every call must again ask for one phase at 1 bar.
+  if (request.equation != WaterEquation::hgk) {
+    const WaterModelResult r =
+        water_model_properties(water, {request.equation, DielectricEquation::johnson_norton,
+                                       WaterRequestKind::temperature_pressure, t, 1.0, 0.0});
+    request.out_of_range = r.out_of_range;
+    const PhaseGroup& vapour = r.phase[0];
+    result.G = vapour[slot::gibbs_energy];
+    result.S = vapour[slot::entropy];
+    result.H = vapour[slot::enthalpy];
+    result.Cp = vapour[slot::heat_capacity_p];
+    return;
+  }
   request.specs[request_code::isat] = 0;
   request.state[state_index::P] = 1.0;
   request.state[state_index::T] = t;

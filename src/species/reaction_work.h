@@ -8,6 +8,7 @@
 #include <array>
 
 #include "common/run_state.h"
+#include "water/water_model.h"
 
 namespace tavirkon {
 
@@ -53,6 +54,9 @@ struct ValidityFlags {
 // degC, g cm-3, bar, cal mol-1, standard-state convention, one phase,
 // T and P given, no critical-region equation, dielectric equation 4.
 struct SteamRequest {
+  // The dialogue's steam is always Haar-Gallagher-Kell; the typed interface
+  // takes it from the H2O equation of its computation.
+  WaterEquation equation = WaterEquation::hgk;
   std::array<int, 10> specs{2, 2, 2, 5, 1, 0, 2, 0, 4, 0};
   std::array<double, 4> state{0.0, 1.0, 0.0, 0.0};
   std::array<double, 46> props{};
