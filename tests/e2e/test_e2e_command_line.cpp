@@ -158,6 +158,21 @@ TEST_F(CommandLine, SpeciesWaterAndTheSaturationCurve) {
   EXPECT_EQ(cells(lines_of(psat1.out)[1])[2], "1.01322");
 }
 
+TEST_F(CommandLine, TheH2OModelIsChosenAndNamedInTheOutput) {
+  const CommandRun r = tavirkon(
+      "reaction \"QUARTZ = SiO2,aq\" --T 25:350:25 --P psat --water iapws95 --dielectric iapws97 --format csv");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = lines_of(r.out);
+  ASSERT_EQ(lines.size(), 15u);
+  const std::vector<std::string> at25 = cells(lines[1]);
+  EXPECT_EQ(at25[15], "iapws95");
+  EXPECT_EQ(at25[16], "iapws97");
+  EXPECT_NEAR(std::stod(at25[4]), -3.9994, 0.001);
+  const CommandRun table = tavirkon("water --T 25 --P 1 --water iapws95");
+  EXPECT_NE(table.out.find("(H2O: iapws95, dielectric constant: johnson-norton)"), std::string::npos) << table.out;
+  EXPECT_EQ(tavirkon("water --T 25 --P 1 --water steam").status, 2);
+}
+
 TEST_F(CommandLine, ThreadCountDoesNotChangeTheOutput) {
   const std::string args = "reaction \"CALCITE + H+ = Ca+2 + HCO3-\" --T 0:1000:10 --P 500:5000:500 --format csv";
   const CommandRun one = tavirkon(args + " -j 1");
