@@ -42,6 +42,22 @@ std::vector<StatePoint> product(const std::vector<double>& a, const std::vector<
   return points;
 }
 
+// Points of the saturation curve at the given temperatures or pressures.
+std::vector<StatePoint> saturation_points(const std::vector<double>& values, StateKind kind, Phase phase,
+                                          std::string_view what) {
+  if (values.empty()) throw Error("a list of saturation " + std::string(what) + " needs at least one value");
+  std::vector<StatePoint> points;
+  points.reserve(values.size());
+  for (double v : values) {
+    StatePoint s;
+    s.kind = kind;
+    (kind == StateKind::saturation_by_temperature ? s.T : s.P) = v;
+    s.phase = phase;
+    points.push_back(s);
+  }
+  return points;
+}
+
 }  // namespace
 
 std::vector<double> range_values(double first, double last, double step) {
@@ -106,29 +122,11 @@ std::vector<StatePoint> temperature_density_grid(const std::vector<double>& T, c
 }
 
 std::vector<StatePoint> saturation_by_temperature(const std::vector<double>& T, Phase phase) {
-  if (T.empty()) throw Error("a list of saturation temperatures needs at least one value");
-  std::vector<StatePoint> points;
-  for (double t : T) {
-    StatePoint s;
-    s.kind = StateKind::saturation_by_temperature;
-    s.T = t;
-    s.phase = phase;
-    points.push_back(s);
-  }
-  return points;
+  return saturation_points(T, StateKind::saturation_by_temperature, phase, "temperatures");
 }
 
 std::vector<StatePoint> saturation_by_pressure(const std::vector<double>& P, Phase phase) {
-  if (P.empty()) throw Error("a list of saturation pressures needs at least one value");
-  std::vector<StatePoint> points;
-  for (double p : P) {
-    StatePoint s;
-    s.kind = StateKind::saturation_by_pressure;
-    s.P = p;
-    s.phase = phase;
-    points.push_back(s);
-  }
-  return points;
+  return saturation_points(P, StateKind::saturation_by_pressure, phase, "pressures");
 }
 
 std::vector<StatePoint> saturation_or_one_atmosphere(const std::vector<double>& T) {
