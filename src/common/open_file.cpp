@@ -116,8 +116,9 @@ void TextFileStream::close() {
   }
 }
 
-std::string FileStream::record(int r) const {
-  if (r < 1 || r > static_cast<int>(records.size())) return std::string(90, ' ');
+const std::string& FileStream::record(int r) const {
+  static const std::string blank_record(90, ' ');
+  if (r < 1 || r > static_cast<int>(records.size())) return blank_record;
   return records[static_cast<std::size_t>(r - 1)];
 }
 

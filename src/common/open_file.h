@@ -70,7 +70,7 @@ struct FileStream {
   bool created = false;               // opened as a new file
   bool is_open() const { return !path.empty(); }
   // Record r (1-based); an all-blank record when r is outside the file.
-  std::string record(int r) const;
+  const std::string& record(int r) const;
 };
 
 // Host path of a file name: the name without its trailing blanks. For a
