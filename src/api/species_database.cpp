@@ -35,16 +35,11 @@ std::shared_ptr<const Database::State> open_state(const std::string& path) {
   std::ostringstream messages;
   try {
     if (!load_database(path, state->file, messages)) {
-      std::string text = messages.str();
-      while (!text.empty() && text.back() == '\n') text.pop_back();
-      throw Error(text);
+      throw Error(unframed(messages.str()));
     }
     state->index = std::make_unique<SpeciesIndex>(state->file);
   } catch (const RunStopped& stop) {
-    std::string text = stop.message;
-    while (!text.empty() && (text.front() == '\n' || text.front() == ' ')) text.erase(text.begin());
-    while (!text.empty() && text.back() == '\n') text.pop_back();
-    throw Error(text);
+    throw Error(unframed(stop.message));
   }
   const tavirkon::Database& db = state->file;
   for (const IndexedSpecies& s : state->index->species()) {
@@ -75,10 +70,7 @@ Record read_record(const tavirkon::Database& db, int record, Reader reader) {
   try {
     reader(db, record, r, terminal);
   } catch (const RunStopped& stop) {
-    std::string text = stop.message;
-    while (!text.empty() && (text.front() == '\n' || text.front() == ' ')) text.erase(text.begin());
-    while (!text.empty() && text.back() == '\n') text.pop_back();
-    throw Error(text);
+    throw Error(unframed(stop.message));
   }
   return r;
 }

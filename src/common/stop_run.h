@@ -18,6 +18,10 @@ struct RunStopped {
 // line "Stop - Program terminated." to the terminal, then unwinds.
 [[noreturn]] void stop_run(std::ostream& terminal, std::string_view message = {}, bool message_in_tab = false);
 
+// A fatal text without the empty lines and leading blank that frame it on the
+// terminal, for a message on one line of its own (standard error, an error).
+std::string unframed(std::string text);
+
 // The exit status of a run that ended at a stop.
 inline constexpr int stopped_exit_status = 1;
 

@@ -27,12 +27,6 @@ struct Refused {
   std::string message;
 };
 
-std::string trimmed_message(std::string text) {
-  while (!text.empty() && (text.front() == '\n' || text.front() == ' ')) text.erase(text.begin());
-  while (!text.empty() && text.back() == '\n') text.pop_back();
-  return text;
-}
-
 void open_input(FileStream& file, const std::string& path, std::string_view what) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) throw Refused{"cannot read " + std::string(what) + " " + path};
@@ -59,13 +53,13 @@ void open_output(FileStream& file, const std::string& path, bool replace) {
 }
 
 void set_up(RunContext& ctx, const FileRunRequest& r) {
-  // The database, as the dialogue's default answer or a named file.
-  // Looked up as the dialogue's default answer is: here, then the bundled data.
+  // The database: a named file, or the dialogue's default answer, looked up
+  // as that is (here, then the bundled data).
   const std::string db_path =
       r.database.empty() ? resolve_path(FileName20(default_database), status_old, access_direct) : r.database;
   ctx.files.database_file_name.assign(r.database.empty() ? default_database : std::string_view(r.database));
   std::ostringstream db_messages;
-  if (!load_database(db_path, ctx.db, db_messages)) throw Refused{trimmed_message(db_messages.str())};
+  if (!load_database(db_path, ctx.db, db_messages)) throw Refused{unframed(db_messages.str())};
 
   // The reaction-independent parameters.
   if (r.grid) {
@@ -111,7 +105,7 @@ int run_from_files(const FileRunRequest& request, std::ostream& messages) {
     set_up(*ctx, request);
     // What reading the inputs had to say (cautions, notes) is shown; the
     // progress lines of the computation are not.
-    messages << trimmed_message(terminal.str()) << (terminal.str().empty() ? "" : "\n");
+    messages << unframed(terminal.str()) << (terminal.str().empty() ? "" : "\n");
     terminal.str("");
     run_computation(*ctx);
   } catch (const Refused& refused) {
@@ -120,7 +114,7 @@ int run_from_files(const FileRunRequest& request, std::ostream& messages) {
     return stopped_exit_status;
   } catch (const RunStopped& stop) {
     finish_stopped_run(*ctx, stop);
-    messages << trimmed_message(stop.message.empty() ? terminal.str() : stop.message) << '\n';
+    messages << unframed(stop.message.empty() ? terminal.str() : stop.message) << '\n';
     return stopped_exit_status;
   }
   return 0;
