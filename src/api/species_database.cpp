@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "api/api_error.h"
+#include "common/fixed_field.h"
 #include "common/open_file.h"
 #include "common/stop_run.h"
 #include "database/database_builder.h"

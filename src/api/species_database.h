@@ -62,8 +62,9 @@ class Database {
 
   const tavirkon::Database& file() const;
 
+  struct State;  // the file, its name index and the species in order
+
  private:
-  struct State;
   std::shared_ptr<const State> state_;
 };
 
