@@ -14,6 +14,7 @@
 
 #include "api/api_error.h"
 #include "api/compute.h"
+#include "api/parallel.h"
 #include "api/units.h"
 #include "binding.h"
 
@@ -72,25 +73,28 @@ Request request(const std::string& state, const Values& a, const Values& b, cons
 
 // The points of a request in degC, bar and g cm-3.
 std::vector<api::StatePoint> state_points(const Request& r) {
+  const auto T_in = [&](double t) { return api::temperature_in(t, r.units.temperature); };
+  const auto P_in = [&](double P) { return api::pressure_in(P, r.units.pressure); };
+  const auto values = [&](auto in) {
+    std::vector<double> v(r.a.size());
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = in(r.a[i]);
+    return v;
+  };
   if (r.a.empty()) return {};
-  std::vector<double> first(r.a.size());
-  for (std::size_t i = 0; i < first.size(); ++i)
-    first[i] = r.input == StateInput::psat_by_P ? api::pressure_in(r.a[i], r.units.pressure)
-                                                : api::temperature_in(r.a[i], r.units.temperature);
   switch (r.input) {
-    case StateInput::psat_by_T: return api::saturation_by_temperature(first, r.phase);
-    case StateInput::psat_by_P: return api::saturation_by_pressure(first, r.phase);
-    case StateInput::psat1: return api::saturation_or_one_atmosphere(first);
+    case StateInput::psat_by_T: return api::saturation_by_temperature(values(T_in), r.phase);
+    case StateInput::psat_by_P: return api::saturation_by_pressure(values(P_in), r.phase);
+    case StateInput::psat1: return api::saturation_or_one_atmosphere(values(T_in));
     case StateInput::T_P:
     case StateInput::T_rho: break;
   }
-  std::vector<api::StatePoint> points(first.size());
+  std::vector<api::StatePoint> points(r.a.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
     api::StatePoint& p = points[i];
-    p.T = first[i];
+    p.T = T_in(r.a[i]);
     p.phase = r.phase;
     if (r.input == StateInput::T_P) {
-      p.P = api::pressure_in(r.b[i], r.units.pressure);
+      p.P = P_in(r.b[i]);
     } else {
       p.kind = api::StateKind::temperature_density;
       p.rho = r.b[i];
@@ -151,6 +155,17 @@ struct FlagColumns {
   }
 };
 
+// Calls set(i) for every point on the threads of the computation: writing
+// fresh arrays costs a page fault every few points, as much as a few percent
+// of the computation on one thread.
+template <class Set>
+void fill(std::size_t count, const api::ComputeOptions& options, const Set& set) {
+  api::parallel_chunks(count, api::worker_count(options.threads, count),
+                       [&](unsigned, std::size_t begin, std::size_t end) {
+                         for (std::size_t i = begin; i < end; ++i) set(i);
+                       });
+}
+
 api::Reaction make_reaction(const api::Database& db, const ReactionSpec& spec, bool check_balance) {
   const api::BalanceCheck check = check_balance ? api::BalanceCheck::refuse : api::BalanceCheck::skip;
   if (const auto* equation = std::get_if<std::string>(&spec)) return api::Reaction::parse(db, *equation, check);
@@ -179,7 +194,7 @@ py::dict compute_reaction(const api::Database& db, const ReactionSpec& spec, boo
     const std::vector<api::StatePoint> points = state_points(r);
     const std::vector<api::ReactionPoint> out = api::compute_reaction(reaction, points, r.options);
     const api::EnergyUnit e = r.units.energy;
-    for (std::size_t i = 0; i < out.size(); ++i) {
+    fill(out.size(), r.options, [&](std::size_t i) {
       const api::ReactionPoint& p = out[i];
       s.set(i, p.state, p.rejection, r.units);
       f.set(i, p.flags);
@@ -189,7 +204,7 @@ py::dict compute_reaction(const api::Database& db, const ReactionSpec& spec, boo
       dS[i] = api::energy_out(p.dS, e);
       dV[i] = p.dV;
       dCp[i] = api::energy_out(p.dCp, e);
-    }
+    });
   }
   c.dict()["equation"] = reaction.equation();
   c.dict()["imbalance"] = reaction.imbalance();
@@ -213,7 +228,7 @@ py::dict compute_species(const api::Database& db, const std::string& name, const
     const std::vector<api::StatePoint> points = state_points(r);
     const std::vector<api::SpeciesPoint> out = api::compute_species(db, name, points, r.options);
     const api::EnergyUnit e = r.units.energy;
-    for (std::size_t i = 0; i < out.size(); ++i) {
+    fill(out.size(), r.options, [&](std::size_t i) {
       const api::SpeciesPoint& p = out[i];
       s.set(i, p.state, p.rejection, r.units);
       f.set(i, p.flags);
@@ -222,7 +237,7 @@ py::dict compute_species(const api::Database& db, const std::string& name, const
       S[i] = api::energy_out(p.S, e);
       Cp[i] = api::energy_out(p.Cp, e);
       V[i] = p.V;
-    }
+    });
   }
   return c.dict();
 }
@@ -257,7 +272,7 @@ py::dict compute_water(const std::string& state, const Values& a, const Values& 
     py::gil_scoped_release unlocked;
     const std::vector<api::StatePoint> points = state_points(r);
     const std::vector<api::WaterPoint> out = api::compute_water(points, r.options);
-    for (std::size_t i = 0; i < out.size(); ++i) {
+    fill(out.size(), r.options, [&](std::size_t i) {
       const api::WaterPoint& p = out[i];
       s.set(i, p.state, p.rejection, r.units);
       critical[i] = p.in_critical_region;
@@ -266,7 +281,7 @@ py::dict compute_water(const std::string& state, const Values& a, const Values& 
         const api::WaterProperty& w = api::water_properties_reported[k];
         properties[k][i] = water_value_out(p.props[static_cast<std::size_t>(w.slot)], w.unit, r.units);
       }
-    }
+    });
   }
   return c.dict();
 }

@@ -53,12 +53,21 @@ class Result:
             self._data[name] = columns[name].reshape(shape)
             self.units[name] = names[unit_kind]
         code = columns["rejection"]
+        self._rejection = code.reshape(shape)
         self._data["rejected"] = (code != 0).reshape(shape)
-        self._data["reason"] = _REASONS[code].reshape(shape)
         for flag in self._flags[1:]:
             self._data[flag] = columns[flag].reshape(shape)
         self.fields = tuple(self.units)
         self.flags = self._flags
+
+    @property
+    def reason(self):
+        """Why each point was rejected ("" where it was not)."""
+        # Made on first use: a long array of texts costs more than the
+        # computation of its points.
+        if "reason" not in self._data:
+            self._data["reason"] = _REASONS[self._rejection]
+        return self._data["reason"]
 
     def __getattr__(self, name):
         data = self.__dict__.get("_data")
@@ -67,10 +76,13 @@ class Result:
         raise AttributeError(f"{type(self).__name__} has no field {name!r}")
 
     def __getitem__(self, name):
+        if name == "reason":
+            return self.reason
         try:
             return self._data[name]
         except KeyError:
-            raise KeyError(f"{name!r} is not a field of this result (fields: {', '.join(self._data)})") from None
+            raise KeyError(f"{name!r} is not a field of this result (fields: {', '.join(self._data)}, "
+                           "reason)") from None
 
     def __dir__(self):
         return sorted(set(super().__dir__()) | set(self._data))
@@ -90,6 +102,7 @@ class Result:
     def to_dict(self):
         """Every field and flag by name (arrays of the result's shape), and
         ``reason``. The arrays are the result's own, not copies."""
+        self.reason  # noqa: B018 (made on first use)
         return dict(self._data)
 
     def to_pandas(self):
@@ -101,7 +114,7 @@ class Result:
         except ImportError:
             raise ImportError("to_pandas() needs pandas, which is not importable here "
                               "(Debian: python3-pandas; pip: pandas)") from None
-        frame = pandas.DataFrame({name: np.ravel(value) for name, value in self._data.items()})
+        frame = pandas.DataFrame({name: np.ravel(value) for name, value in self.to_dict().items()})
         frame.attrs["units"] = dict(self.units)
         frame.attrs["label"] = self.label
         return frame
