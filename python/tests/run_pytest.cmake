@@ -1,15 +1,15 @@
 # Runs the pytest tests of the Python package with the interpreter it was
-# built for, from the build tree's package directory. Exits 77 (a skipped
-# test to CTest) when the package was not built or the interpreter lacks
-# pytest or numpy.
+# built for, from the build tree's package directory. Says "Python package
+# tests skipped:", which CTest counts as a skipped test, when the package was
+# not built or the interpreter lacks pytest or numpy.
 if(NOT MODULE_BUILT)
-  message("skipped: the Python package was not built (pybind11-dev and python3-dev are needed)")
-  cmake_language(EXIT 77)
+  message("Python package tests skipped: the package was not built (pybind11-dev and python3-dev are needed)")
+  return()
 endif()
 execute_process(COMMAND ${PYTHON} -c "import pytest, numpy" RESULT_VARIABLE _missing OUTPUT_QUIET ERROR_QUIET)
 if(_missing)
-  message("skipped: ${PYTHON} lacks pytest or numpy (python3-pytest, python3-numpy)")
-  cmake_language(EXIT 77)
+  message("Python package tests skipped: ${PYTHON} lacks pytest or numpy (python3-pytest, python3-numpy)")
+  return()
 endif()
 
 set(ENV{PYTHONPATH} ${PACKAGE_PATH})
