@@ -26,6 +26,8 @@ if ((want_tests)); then
   for package in libgtest-dev libgmock-dev libbenchmark-dev; do
     have_package "$package" || missing+=("$package")
   done
+  # The Python package (pybind11-dev, python3-dev build it) and its tests.
+  for package in pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib python3-pandas; do have_package "$package" || missing+=("$package"); done
 fi
 ((${#missing[@]} == 0)) && exit 0
 

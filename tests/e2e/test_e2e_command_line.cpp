@@ -236,7 +236,8 @@ TEST_F(CommandLine, RunWithoutTheDialogueWritesWhatTheDialogueWrites) {
 
     for (const char* side : {"dialogue", "command"}) {
       fs::create_directory(side);
-      for (const auto& f : fs::directory_iterator(examples)) fs::copy_file(f.path(), fs::path(side) / f.path().filename());
+      for (const auto& f : fs::directory_iterator(examples))
+        if (f.is_regular_file()) fs::copy_file(f.path(), fs::path(side) / f.path().filename());
     }
     const std::string cd_dialogue = "cd dialogue && '" TAVIRKON_EXE "' < '" + entry.path().filename().string() + "' > /dev/null";
     ASSERT_EQ(std::system(cd_dialogue.c_str()), 0) << entry.path();

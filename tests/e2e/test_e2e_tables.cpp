@@ -93,12 +93,13 @@ constexpr const char* con_header =
     " Line 3 (free format): v2min, v2max, v2inc\n"
     "******************************************************************\n";
 
-// Each test runs the program in a directory of its own holding the examples.
+// Each test runs the program in a directory of its own holding the examples
+// (the files, not the Python scripts' folder).
 class TableRun : public test::ProgramRun {
  protected:
   TableRun() {
     for (const auto& entry : fs::directory_iterator(fs::path(TAVIRKON_SOURCE_DIR) / "examples"))
-      fs::copy_file(entry.path(), dir / entry.path().filename());
+      if (entry.is_regular_file()) fs::copy_file(entry.path(), dir / entry.path().filename());
   }
 
   // A run on a grid of isobars written here, with plot files "run.*".

@@ -1,0 +1,142 @@
+// The extension module under the tavirkon package: errors of the typed
+// interface become Python exceptions, units and value lists are read as the
+// command line reads them, and the database and computations are bound in
+// their own files.
+#include <string>
+#include <vector>
+
+#include <pybind11/eval.h>
+#include <pybind11/stl.h>
+
+#include "api/api_error.h"
+#include "api/states.h"
+#include "binding.h"
+
+namespace py = pybind11;
+
+namespace tavirkon::python {
+namespace {
+
+// The exception classes, defined in Python so that they carry the fields of
+// their C++ counterparts and a KeyError prints its message unquoted.
+constexpr const char* exception_classes = R"(
+class UnknownSpeciesError(KeyError):
+    """A species name that is not in the database.
+
+    Attributes: name (the name asked for), suggestions (close names found
+    in the database, best first; may be empty)."""
+
+    def __init__(self, message, name="", suggestions=()):
+        super().__init__(message)
+        self.name = name
+        self.suggestions = list(suggestions)
+
+    def __str__(self):
+        return str(self.args[0])
+
+
+class UnbalancedReactionError(ValueError):
+    """A reaction whose elements or charge do not balance.
+
+    Attribute imbalance: products minus reactants, such as "O: -1, charge: +2"."""
+
+    def __init__(self, message, imbalance=""):
+        super().__init__(message)
+        self.imbalance = imbalance
+)";
+
+// Owned for the life of the process: the translator runs until the end.
+py::handle unknown_species_error;
+py::handle unbalanced_reaction_error;
+
+void raise(py::handle type, const py::object& instance) { PyErr_SetObject(type.ptr(), instance.ptr()); }
+
+void translate(std::exception_ptr p) {
+  try {
+    if (p) std::rethrow_exception(p);
+  } catch (const api::UnknownSpecies& e) {
+    raise(unknown_species_error, unknown_species_error(e.what(), e.name(), e.suggestions()));
+  } catch (const api::UnbalancedReaction& e) {
+    raise(unbalanced_reaction_error, unbalanced_reaction_error(e.what(), e.imbalance()));
+  } catch (const api::Error& e) {
+    PyErr_SetString(PyExc_ValueError, e.what());
+  }
+}
+
+std::string trimmed(std::string_view s) {
+  const std::size_t first = s.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = s.find_last_not_of(" \t");
+  return std::string(s.substr(first, last - first + 1));
+}
+
+// One item of a units text, whichever quantity it is a unit of.
+bool set_unit(const std::string& item, api::Units& u) {
+  try {
+    u.temperature = api::parse_temperature_unit(item);
+    return true;
+  } catch (const api::Error&) {
+  }
+  try {
+    u.pressure = api::parse_pressure_unit(item);
+    return true;
+  } catch (const api::Error&) {
+  }
+  try {
+    u.energy = api::parse_energy_unit(item);
+    return true;
+  } catch (const api::Error&) {
+  }
+  return false;
+}
+
+}  // namespace
+
+api::Units parse_units(std::string_view text) {
+  api::Units u;
+  if (trimmed(text).empty()) return u;
+  std::size_t begin = 0;
+  for (;;) {
+    const std::size_t comma = std::min(text.find(',', begin), text.size());
+    const std::string item = trimmed(text.substr(begin, comma - begin));
+    if (!set_unit(item, u))
+      throw api::Error("unknown unit \"" + item + "\" in \"" + std::string(text) +
+                       "\" (C or K, bar or MPa, cal or J, separated by commas)");
+    if (comma == text.size()) return u;
+    begin = comma + 1;
+  }
+}
+
+}  // namespace tavirkon::python
+
+PYBIND11_MODULE(_tavirkon, m) {
+  using namespace tavirkon;
+  m.doc() = "The compiled core of the tavirkon package (use the package, not this module).";
+
+  py::dict scope;
+  scope["__name__"] = "tavirkon";
+  py::exec(python::exception_classes, scope);
+  python::unknown_species_error = py::object(scope["UnknownSpeciesError"]).release();
+  python::unbalanced_reaction_error = py::object(scope["UnbalancedReactionError"]).release();
+  m.attr("UnknownSpeciesError") = python::unknown_species_error;
+  m.attr("UnbalancedReactionError") = python::unbalanced_reaction_error;
+  py::register_exception_translator(python::translate);
+
+  m.def(
+      "units",
+      [](const std::string& text) {
+        const api::Units u = python::parse_units(text);
+        py::dict d;
+        d["temperature"] = std::string(api::unit_name(u.temperature));
+        d["pressure"] = std::string(api::unit_name(u.pressure));
+        d["energy"] = std::string(api::unit_name(u.energy));
+        return d;
+      },
+      py::arg("text"), "The unit names of a units text such as \"K,MPa,J\".");
+  m.def(
+      "parse_values", [](const std::string& text) { return api::parse_values(text); }, py::arg("text"),
+      "Values from \"first:last:step\" or \"a,b,c\", as the command line reads them.");
+
+  python::bind_database(m);
+  python::bind_compute(m);
+}

@@ -1,0 +1,259 @@
+"""TAVIRKON: standard molal thermodynamic properties of reactions, species
+and H2O at high temperature and pressure, computed by the program's C++
+equations (Haar-Gallagher-Kell or IAPWS-95 H2O, the revised HKF equations
+for aqueous species, Maier-Kelly heat capacities for minerals and gases).
+
+    >>> import tavirkon
+    >>> db = tavirkon.Database()
+    >>> r = db.reaction("QUARTZ = SiO2,aq", T=[25, 100, 200], P="psat")
+    >>> r.logK                      # numpy array, one value per temperature
+
+Contents: Database (species, reactions), water (H2O properties),
+UnknownSpeciesError (a KeyError), UnbalancedReactionError (a ValueError),
+and the submodule tavirkon.plot (log K plots with matplotlib).
+
+Units: the keyword units="..." takes a comma-separated list of C or K
+(temperature), bar or MPa (pressure), cal or J (energy), in any order and
+any case, e.g. "K,MPa,J" or "J"; units not named stay degC, bar and cal.
+Inputs and outputs are both in these units. Volumes are always cm3/mol and
+densities g/cm3; quantities per pressure (beta, Q) follow the pressure unit.
+"""
+
+import os
+
+from . import _build, _tavirkon
+from ._results import ReactionResult, Result, SpeciesResult, WaterResult, unit_names
+from ._states import options as _options
+from ._states import states as _states
+from ._states import text_option as _text_option
+
+UnknownSpeciesError = _tavirkon.UnknownSpeciesError
+UnbalancedReactionError = _tavirkon.UnbalancedReactionError
+UnknownSpeciesError.__module__ = UnbalancedReactionError.__module__ = __name__
+
+__version__ = _build.VERSION
+__all__ = ["Database", "water", "UnknownSpeciesError", "UnbalancedReactionError", "Result", "ReactionResult",
+           "SpeciesResult", "WaterResult", "unit_names", "plot"]
+
+_KINDS = ("mineral", "gas", "aqueous")
+
+_STATE_DOC = """
+    States (the arrays broadcast together like numpy arrays; the result has
+    their shape, a scalar gives shape ()):
+      T=..., P=...        temperature and pressure
+      T=..., P="psat"     on the liquid-vapour saturation curve at each T
+                          (the liquid side unless phase="vapour")
+      T=..., P="psat1"    the greater of the saturation pressure and
+                          1.01322 bar at each T, as speciation databases
+                          take it below 100 degC
+      T=..., rho=...      temperature and the density of H2O (g/cm3)
+      T="psat", P=...     on the saturation curve at each pressure
+    Other keywords:
+      units="C,bar,cal"   units of inputs and outputs: any of C|K, bar|MPa,
+                          cal|J, comma-separated, in any order
+      threads=None        threads to compute on (None: one per core); the
+                          numbers are the same for any count
+      water="hgk"         H2O equation of state: "hgk" (Haar-Gallagher-Kell)
+                          or "iapws95"
+      dielectric="johnson-norton"  dielectric equation of H2O:
+                          "johnson-norton" or "iapws97"
+      phase="liquid"      on the saturation curve: "liquid" or "vapour"
+"""
+
+
+def _bundled_path():
+    data_dir = _build.DATA_DIR
+    if data_dir is not None:
+        path = os.path.join(data_dir, "kovadata.dat")
+        if os.path.isfile(path):
+            return path
+    return None
+
+
+def _name(value, what="name"):
+    if not isinstance(value, str):
+        raise TypeError(f"a species {what} must be a text, not {type(value).__name__}")
+    return value
+
+
+def _reaction_spec(equation_or_terms):
+    """An equation text, or terms as {name: coefficient} or (name,
+    coefficient) pairs, as the core takes them."""
+    if isinstance(equation_or_terms, str):
+        return equation_or_terms
+    items = equation_or_terms.items() if isinstance(equation_or_terms, dict) else equation_or_terms
+    try:
+        pairs = list(items)
+    except TypeError:
+        raise TypeError("a reaction is an equation text such as \"CALCITE + H+ = Ca+2 + HCO3-\" or terms "
+                        f"{{name: coefficient}}, not {type(equation_or_terms).__name__}") from None
+    terms = []
+    for pair in pairs:
+        if isinstance(pair, str) or len(pair) != 2:
+            raise TypeError(f"a reaction term is a (name, coefficient) pair, not {pair!r}")
+        name, coefficient = pair
+        _name(name)
+        if isinstance(coefficient, bool) or not isinstance(coefficient, (int, float)) and not hasattr(
+                coefficient, "__float__"):
+            raise TypeError(f"the coefficient of {name} must be a number, not {type(coefficient).__name__}")
+        terms.append((name, float(coefficient)))
+    return terms
+
+
+class Database:
+    """A thermodynamic database: the bundled one (path=None) or a database
+    file of the program's layout.
+
+        db = tavirkon.Database()
+        "QUARTZ" in db                      # True
+        db.names("gas")                     # the gases, in database order
+        db.info("QUARTZ")["parameters"]     # every parameter, with db.info(...)["units"]
+        db.reaction("CALCITE + H+ = Ca+2 + HCO3-", T=[25, 100], P=1000).logK
+        db.species("Na+", T=300, P="psat").G
+
+    Names are compared exactly (case included); a name that is not there
+    raises UnknownSpeciesError (a KeyError) with close names as suggestions.
+    """
+
+    def __init__(self, path=None):
+        if path is None:
+            bundled = _bundled_path()
+            self._db = _tavirkon.Database(bundled) if bundled else _tavirkon.Database()
+        else:
+            path = os.fspath(path)
+            if not os.path.isfile(path):
+                raise FileNotFoundError(f"no database file {path!r}")
+            self._db = _tavirkon.Database(path)
+
+    @property
+    def path(self):
+        """The path of the database file."""
+        return self._db.path
+
+    def __len__(self):
+        return len(self._db)
+
+    def __contains__(self, name):
+        return self._db.contains(_name(name))
+
+    def __repr__(self):
+        return f"<tavirkon.Database {self.path!r}: {len(self)} species>"
+
+    def names(self, kind=None):
+        """The species names in database order: all of them, or those of one
+        kind ("mineral", "gas" or "aqueous")."""
+        if kind is not None:
+            _text_option("kind", kind, _KINDS)
+        return self._db.names(kind)
+
+    def kind(self, name):
+        """The kind of a species: "mineral", "gas" or "aqueous"."""
+        return self._db.kind(_name(name))
+
+    def close_names(self, name, max_count=5):
+        """Up to max_count names close to name (case-insensitive matches
+        first, then small edit distances)."""
+        return self._db.close_names(_name(name), max_count)
+
+    def info(self, name):
+        """Everything the database holds about a species, as a dict:
+        name, formula, kind, phase_transitions (minerals), parameters
+        ({column: value} as the database holds them, e.g. Gf, Hf, S, V,
+        a_1, b_x1e3_1, c_x1em5_1, ..., Ttr_1, Htr_1, ..., Tmax for minerals
+        and gases; Gf, Hf, S, hkf_a1_x10, ..., hkf_omega_x1em5, charge for
+        aqueous species; a column named ..._x1e3 holds the value times 10^3),
+        units ({column: unit of the value as held}), citations (the full
+        reference of each citation key, "KEY: reference") and notes."""
+        return self._db.info(_name(name))
+
+    def reaction(self, equation_or_terms, T=None, P=None, rho=None, *, units="C,bar,cal", check_balance=True,
+                 threads=None, water="hgk", dielectric="johnson-norton", phase="liquid"):
+        spec = _reaction_spec(equation_or_terms)
+        s = _states(T, P, rho)
+        columns = _tavirkon.compute_reaction(self._db, spec, bool(check_balance), s.kind, s.a, s.b,
+                                             **_options(phase, units, threads, water, dielectric))
+        return ReactionResult(columns, s, units, water, dielectric)
+
+    reaction.__doc__ = """log K, dG, dH, dS, dV and dCp of a reaction at every state point.
+
+    equation_or_terms: an equation such as "CALCITE + H+ = Ca+2 + HCO3-" or
+      "2 Fe+2 + 0.5 O2,g + 2 H+ = 2 Fe+3 + H2O" (coefficient, blank, name;
+      terms joined by " + ", sides by " = "; fractions such as 1/2 allowed),
+      or terms {name: coefficient} / [(name, coefficient), ...] with
+      reactants negative. "H2O" is H2O from the H2O equations.
+    check_balance=True: refuse a reaction whose elements or charge do not
+      balance (UnbalancedReactionError, a ValueError, spells out the
+      imbalance as products minus reactants, e.g. "O: -1, charge: +2");
+      False computes it anyway.
+""" + _STATE_DOC + """
+    Returns a ReactionResult: numpy arrays logK, dG, dH (energy/mol), dS,
+    dCp (energy/(mol K)), dV (cm3/mol), the computed state T, P, rho, the
+    flags rejected (with the text in reason), dG_only, near_transition,
+    beyond_T_limit, beyond_P_limit; .units, .to_dict(), .to_pandas().
+    A rejected point is NaN in every property, never a number.
+
+    Raises UnknownSpeciesError (KeyError) for a name not in the database,
+    UnbalancedReactionError (ValueError), ValueError for a malformed
+    equation (with the position of the fault) or an unknown unit or
+    option, TypeError for arguments of the wrong type.
+
+        db.reaction("QUARTZ = SiO2,aq", T=[25, 100, 200], P="psat").logK
+        db.reaction("CALCITE + H+ = Ca+2 + HCO3-", T=np.arange(0, 501, 50)[:, None],
+                    P=[500, 1000, 2000], units="K,MPa,J")   # shape (11, 3)
+    """
+
+    def species(self, name, T=None, P=None, rho=None, *, units="C,bar,cal", threads=None, water="hgk",
+                dielectric="johnson-norton", phase="liquid"):
+        s = _states(T, P, rho)
+        columns = _tavirkon.compute_species(self._db, _name(name), s.kind, s.a, s.b,
+                                            **_options(phase, units, threads, water, dielectric))
+        return SpeciesResult(columns, s, units, water, dielectric, name)
+
+    species.__doc__ = """The apparent standard molal properties of one species at every state
+    point: G, H (energy/mol, apparent from the elements), S, Cp
+    (energy/(mol K)), V (cm3/mol). name is a species of the database or
+    "H2O" (the H2O equations' own values).
+""" + _STATE_DOC + """
+    Returns a SpeciesResult with the same state fields and flags as
+    reaction(). Raises UnknownSpeciesError (KeyError) for a name not in
+    the database.
+
+        db.species("Na+", T=[25, 300], P="psat").G
+    """
+
+
+def water(T=None, P=None, rho=None, *, units="C,bar,cal", threads=None, water="hgk", dielectric="johnson-norton",
+          phase="liquid"):
+    s = _states(T, P, rho)
+    columns = _tavirkon.compute_water(s.kind, s.a, s.b, **_options(phase, units, threads, water, dielectric))
+    return WaterResult(columns, s, units, water, dielectric)
+
+
+water.__doc__ = """Every property of H2O at every state point.
+""" + _STATE_DOC + """
+    Returns a WaterResult with, by name (units for units="C,bar,cal"):
+      T (degC), P (bar), rho = density (g/cm3)
+      A, G, U, H   Helmholtz and Gibbs energy, internal energy, enthalpy
+                   (cal/mol, the program's standard-state convention)
+      S, Cv, Cp    entropy and isochoric and isobaric heat capacity
+                   (cal/(mol K))
+      alpha        isobaric expansivity (1/K)
+      beta         isothermal compressibility (1/bar)
+      epsilon      dielectric constant
+      Z, Y, Q, X   Born functions: Z = -1/epsilon, Y (1/K), Q (1/bar), X (1/K2)
+      dalpha_dT    temperature derivative of alpha (1/K2)
+    and the flags rejected (with reason) and in_critical_region. Energies
+    follow the energy unit, beta and Q the pressure unit.
+
+        tavirkon.water(T=[25, 300], P=1000).epsilon
+        tavirkon.water(T=300, P="psat", phase="vapour").density
+    """
+
+
+def __getattr__(name):
+    # tavirkon.plot is imported on first use: it is also run as a program
+    # (python3 -m tavirkon.plot), and it needs matplotlib only when it draws.
+    if name == "plot":
+        import importlib
+        return importlib.import_module(".plot", __name__)
+    raise AttributeError(f"module {__name__!r} has no attribute {name!r}")

@@ -1,0 +1,181 @@
+"""Result objects: the arrays the compiled core computed, shaped like the
+broadcast inputs, with their units and flags."""
+
+import numpy as np
+
+from . import _tavirkon
+
+_REASONS = np.array(_tavirkon.rejection_reasons())
+_CAUTIONS = ("dG_only", "near_transition", "beyond_T_limit", "beyond_P_limit")
+
+
+def unit_names(units):
+    """The unit texts of a units argument such as "K,MPa,J"."""
+    u = _tavirkon.units(units)
+    e = u["energy"]
+    return {"T": u["temperature"], "P": u["pressure"], "rho": "g/cm3", "energy": f"{e}/mol",
+            "entropy": f"{e}/(mol K)", "volume": "cm3/mol", "per_kelvin": "1/K", "per_kelvin2": "1/K2",
+            "per_pressure": f"1/{u['pressure']}", "none": ""}
+
+
+class Result:
+    """Values at every point of a computation.
+
+    Every field is a numpy array of the shape of the broadcast inputs
+    (``shape``); read it as an attribute (``r.logK``) or by name
+    (``r["logK"]``). ``fields`` lists the numeric fields, ``flags`` the
+    boolean ones, and ``units`` gives the unit of each numeric field.
+
+    A point the equations reject has NaN in every property, ``rejected``
+    set and its ``reason`` text; T, P and rho keep what is known of the
+    state. Cautions (``dG_only``: only log K and dG have numbers, for
+    charged species at low density; ``near_transition``: a mineral within
+    25 K of a phase transition, no dCp; ``beyond_T_limit``,
+    ``beyond_P_limit``: beyond the heat-capacity limits of a mineral or
+    gas) leave the numbers in place. ``flagged`` is set where the point is
+    rejected or has any caution.
+    """
+
+    kind = "result"
+    _flags = ("rejected",) + _CAUTIONS
+
+    def __init__(self, columns, states, units, properties, water, dielectric, label):
+        shape = states.shape
+        self.shape = shape
+        self.state = states.kind
+        self.requested = states.requested
+        self.water_model = {"water": water, "dielectric": dielectric}
+        self.label = label
+        self._data = {}
+        self.units = {}
+        names = unit_names(units)
+        for name, unit_kind in (("T", "T"), ("P", "P"), ("rho", "rho")) + tuple(properties):
+            self._data[name] = columns[name].reshape(shape)
+            self.units[name] = names[unit_kind]
+        code = columns["rejection"]
+        self._rejection = code.reshape(shape)
+        self._data["rejected"] = (code != 0).reshape(shape)
+        for flag in self._flags[1:]:
+            self._data[flag] = columns[flag].reshape(shape)
+        self.fields = tuple(self.units)
+        self.flags = self._flags
+
+    @property
+    def reason(self):
+        """Why each point was rejected ("" where it was not)."""
+        # Made on first use: a long array of texts costs more than the
+        # computation of its points.
+        if "reason" not in self._data:
+            self._data["reason"] = _REASONS[self._rejection]
+        return self._data["reason"]
+
+    def __getattr__(self, name):
+        data = self.__dict__.get("_data")
+        if data is not None and name in data:
+            return data[name]
+        raise AttributeError(f"{type(self).__name__} has no field {name!r}")
+
+    def __getitem__(self, name):
+        if name == "reason":
+            return self.reason
+        try:
+            return self._data[name]
+        except KeyError:
+            raise KeyError(f"{name!r} is not a field of this result (fields: {', '.join(self._data)}, "
+                           "reason)") from None
+
+    def __dir__(self):
+        return sorted(set(super().__dir__()) | set(self._data))
+
+    @property
+    def size(self):
+        return int(np.prod(self.shape, dtype=np.int64))
+
+    @property
+    def flagged(self):
+        """True where a point is rejected or has a caution."""
+        out = self._data["rejected"].copy()
+        for flag in self._flags[1:]:
+            out |= self._data[flag]
+        return out
+
+    def to_dict(self):
+        """Every field and flag by name (arrays of the result's shape), and
+        ``reason``. The arrays are the result's own, not copies."""
+        self.reason  # noqa: B018 (made on first use)
+        return dict(self._data)
+
+    def to_pandas(self):
+        """A pandas DataFrame with one row per point (the points in C order of
+        the result's shape) and one column per field, flag and ``reason``.
+        The units are in ``DataFrame.attrs["units"]``. Needs pandas."""
+        try:
+            import pandas
+        except ImportError:
+            raise ImportError("to_pandas() needs pandas, which is not importable here "
+                              "(Debian: python3-pandas; pip: pandas)") from None
+        frame = pandas.DataFrame({name: np.ravel(value) for name, value in self.to_dict().items()})
+        frame.attrs["units"] = dict(self.units)
+        frame.attrs["label"] = self.label
+        return frame
+
+    def __len__(self):
+        if not self.shape:
+            raise TypeError("len() of a result at one point")
+        return self.shape[0]
+
+    def __repr__(self):
+        return (f"<tavirkon {self.kind} result {self.label!r}: shape {self.shape}, {self.state}, "
+                f"{int(np.count_nonzero(self._data['rejected']))} of {self.size} points rejected>")
+
+
+class ReactionResult(Result):
+    """log K and the standard molal properties of reaction at every point:
+    logK, dG, dH (energy/mol), dS, dCp (energy/(mol K)), dV (cm3/mol), with
+    T, P, rho the computed state (on the saturation curve P or T as H2O gives
+    it; rho NaN where H2O is not needed). ``equation`` is the reaction as
+    the program writes it."""
+
+    kind = "reaction"
+    properties = (("logK", "none"), ("dG", "energy"), ("dH", "energy"), ("dS", "entropy"), ("dV", "volume"),
+                  ("dCp", "entropy"))
+
+    def __init__(self, columns, states, units, water, dielectric):
+        super().__init__(columns, states, units, self.properties, water, dielectric, columns["equation"])
+        self.equation = columns["equation"]
+        self.imbalance = columns["imbalance"]
+
+
+class SpeciesResult(Result):
+    """The apparent standard molal properties of one species at every point:
+    G, H (energy/mol, from the elements), S, Cp (energy/(mol K)), V
+    (cm3/mol), with T, P, rho the computed state."""
+
+    kind = "species"
+    properties = (("G", "energy"), ("H", "energy"), ("S", "entropy"), ("Cp", "entropy"), ("V", "volume"))
+
+    def __init__(self, columns, states, units, water, dielectric, name):
+        super().__init__(columns, states, units, self.properties, water, dielectric, name)
+        self.name = name
+
+
+class WaterResult(Result):
+    """Every H2O property at every point, by name. The state: T, P, rho
+    (= density, g/cm3). Properties: A, G, U, H (energy/mol; the program's
+    standard-state convention), S, Cv, Cp (energy/(mol K)), alpha (1/K),
+    beta (1/pressure unit), epsilon (dielectric constant), Z (= -1/epsilon),
+    Y (1/K), Q (1/pressure unit), dalpha_dT (1/K2), X (1/K2). Flags:
+    rejected (with reason) and in_critical_region (the scaled equation near
+    the critical point gave the values)."""
+
+    kind = "water"
+    _flags = ("rejected", "in_critical_region")
+
+    def __init__(self, columns, states, units, water, dielectric):
+        props = (("density", "rho"),) + tuple(_tavirkon.water_property_units().items())
+        super().__init__(columns, states, units, props, water, dielectric, "H2O")
+
+    @property
+    def flagged(self):
+        """True where a point is rejected."""
+        return self._data["rejected"].copy()
