@@ -58,7 +58,7 @@ Request request(const std::string& state, const Values& a, const Values& b, cons
   Request r;
   r.input = parse_state_input(state);
   r.phase = parse_phase(phase);
-  r.units = parse_units(units);
+  r.units = api::parse_units(units);
   if (threads < 0) throw api::Error("threads must be 1 or more (or None for one per core)");
   r.options.threads = static_cast<unsigned>(threads);
   r.options.water.equation = api::parse_water_equation(water);

@@ -14,6 +14,5 @@ void bind_compute(pybind11::module_& m);
 // "K,MPa,J": items in any order, each one of C|degC|K, bar|MPa, cal|J
 // (case-insensitive), as the command line's --units takes them. Items not
 // named keep degC, bar and cal. Throws api::Error naming the item at fault.
-api::Units parse_units(std::string_view text);
 
 }  // namespace tavirkon::python

@@ -63,49 +63,8 @@ void translate(std::exception_ptr p) {
   }
 }
 
-std::string trimmed(std::string_view s) {
-  const std::size_t first = s.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = s.find_last_not_of(" \t");
-  return std::string(s.substr(first, last - first + 1));
-}
-
-// One item of a units text, whichever quantity it is a unit of.
-bool set_unit(const std::string& item, api::Units& u) {
-  try {
-    u.temperature = api::parse_temperature_unit(item);
-    return true;
-  } catch (const api::Error&) {
-  }
-  try {
-    u.pressure = api::parse_pressure_unit(item);
-    return true;
-  } catch (const api::Error&) {
-  }
-  try {
-    u.energy = api::parse_energy_unit(item);
-    return true;
-  } catch (const api::Error&) {
-  }
-  return false;
-}
-
 }  // namespace
 
-api::Units parse_units(std::string_view text) {
-  api::Units u;
-  if (trimmed(text).empty()) return u;
-  std::size_t begin = 0;
-  for (;;) {
-    const std::size_t comma = std::min(text.find(',', begin), text.size());
-    const std::string item = trimmed(text.substr(begin, comma - begin));
-    if (!set_unit(item, u))
-      throw api::Error("unknown unit \"" + item + "\" in \"" + std::string(text) +
-                       "\" (C or K, bar or MPa, cal or J, separated by commas)");
-    if (comma == text.size()) return u;
-    begin = comma + 1;
-  }
-}
 
 }  // namespace tavirkon::python
 
@@ -125,7 +84,7 @@ PYBIND11_MODULE(_tavirkon, m) {
   m.def(
       "units",
       [](const std::string& text) {
-        const api::Units u = python::parse_units(text);
+        const api::Units u = api::parse_units(text);
         py::dict d;
         d["temperature"] = std::string(api::unit_name(u.temperature));
         d["pressure"] = std::string(api::unit_name(u.pressure));

@@ -30,6 +30,30 @@ std::string lower(std::string_view text) {
 
 }  // namespace
 
+Units parse_units(std::string_view text) {
+  Units u;
+  const auto trimmed = [](std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return std::string(s);
+  };
+  if (trimmed(text).empty()) return u;
+  std::size_t begin = 0;
+  for (;;) {
+    const std::size_t comma = std::min(text.find(',', begin), text.size());
+    const std::string item = trimmed(text.substr(begin, comma - begin));
+    const std::string s = lower(item);
+    if (s == "c" || s == "degc" || s == "k") u.temperature = parse_temperature_unit(s);
+    else if (s == "bar" || s == "mpa") u.pressure = parse_pressure_unit(s);
+    else if (s == "cal" || s == "j") u.energy = parse_energy_unit(s);
+    else
+      throw Error("unknown unit \"" + item + "\" in \"" + std::string(text) +
+                  "\" (C or K, bar or MPa, cal or J, separated by commas)");
+    if (comma == text.size()) return u;
+    begin = comma + 1;
+  }
+}
+
 TemperatureUnit parse_temperature_unit(std::string_view text) {
   const std::string s = lower(text);
   if (s == "c" || s == "degc") return TemperatureUnit::celsius;

@@ -36,6 +36,12 @@ std::string_view unit_name(TemperatureUnit unit);  // "degC", "K"
 std::string_view unit_name(PressureUnit unit);     // "bar", "MPa"
 std::string_view unit_name(EnergyUnit unit);       // "cal", "J"
 
+// A units text as the command line and the Python package take it: items
+// separated by commas, in any order, each a unit of temperature, pressure or
+// energy ("K,MPa,J"); what is not named keeps its default. Throws Error for
+// an unknown item.
+Units parse_units(std::string_view text);
+
 // Parses "C", "degC", "K"; "bar", "MPa"; "cal", "J" (case-insensitive).
 // Throws Error for anything else.
 TemperatureUnit parse_temperature_unit(std::string_view text);

@@ -86,30 +86,12 @@ void add_output_options(CLI::App& app, OutputOptionsText& o) {
   app.add_option("-j,--threads", o.threads, "threads to compute on (default: all cores)");
 }
 
-Units parse_units(const std::string& text) {
-  Units u;
-  if (text.empty()) return u;
-  std::stringstream items(text);
-  std::string item;
-  while (std::getline(items, item, ',')) {
-    try {
-      u.temperature = parse_temperature_unit(item);
-      continue;
-    } catch (const Error&) {
-    }
-    try {
-      u.pressure = parse_pressure_unit(item);
-      continue;
-    } catch (const Error&) {
-    }
-    try {
-      u.energy = parse_energy_unit(item);
-      continue;
-    } catch (const Error&) {
-    }
-    throw UsageError{"--units: unknown unit \"" + item + "\" (C or K, bar or MPa, cal or J)"};
+Units units_or_usage(const std::string& text) {
+  try {
+    return parse_units(text);
+  } catch (const Error& e) {
+    throw UsageError{std::string("--units: ") + e.what()};
   }
-  return u;
 }
 
 std::vector<double> values_or_usage(const std::string& option, const std::string& text) {
@@ -229,7 +211,7 @@ struct ReactionCommand {
   OutputOptionsText out;
 
   int run() const {
-    const Units units = parse_units(out.units);
+    const Units units = units_or_usage(out.units);
     const std::vector<StatePoint> points = state_points(grid, units);
     const api::Database db = open_database(out.db);
     std::vector<Reaction> reactions;
@@ -250,7 +232,7 @@ struct SpeciesCommand {
   OutputOptionsText out;
 
   int run() const {
-    const Units units = parse_units(out.units);
+    const Units units = units_or_usage(out.units);
     const std::vector<StatePoint> points = state_points(grid, units);
     const api::Database db = open_database(out.db);
     for (const std::string& n : names)
@@ -269,7 +251,7 @@ struct WaterCommand {
   OutputOptionsText out;
 
   int run() const {
-    const Units units = parse_units(out.units);
+    const Units units = units_or_usage(out.units);
     const std::vector<StatePoint> points = state_points(grid, units);
     Output output(out);
     write_water(output.stream(), compute_water(points, compute_options(out)), output_options(out, units));
