@@ -1,4 +1,5 @@
-# Install rules and the CMake package (find_package(tavirkon) -> tavirkon::core).
+# Install rules, the CMake package (find_package(tavirkon) -> tavirkon::core)
+# and the Debian package (cpack -G DEB).
 #
 # Where the bundled data is found once installed:
 # - the programs look in <their directory>/../share/tavirkon first, so any
@@ -80,3 +81,28 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/tavirkonConfigVersion.cma
                                  COMPATIBILITY SameMinorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/tavirkonConfig.cmake ${PROJECT_BINARY_DIR}/tavirkonConfigVersion.cmake
         DESTINATION ${TAVIRKON_INSTALL_CMAKEDIR} COMPONENT Development)
+
+# The Debian package: the same files under /usr, as one package.
+set(TAVIRKON_PACKAGE_MAINTAINER "TAVIRKON maintainers <maintainers@tavirkon.invalid>"
+    CACHE STRING "Maintainer field of the Debian package")
+set(CPACK_PACKAGE_NAME tavirkon)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "TAVIRKON")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "standard molal thermodynamic properties of reactions at high temperature and pressure")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "TAVIRKON computes log K, dG, dH, dS, dV and dCp of reactions among minerals, gases, aqueous species and H2O "
+    "from 0 to 1000 degC and 1 to 5000 bar (H2O from the Haar-Gallagher-Kell equation of state, aqueous species "
+    "from the revised Helgeson-Kirkham-Flowers equations). The package holds the program, its bundled database, "
+    "and the C++ library with its headers and CMake package (find_package(tavirkon), target tavirkon::core).")
+set(CPACK_PACKAGING_INSTALL_PREFIX ${TAVIRKON_DEB_PREFIX})
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_COMPONENTS_ALL Runtime Data Development DebLibrary)
+set(CPACK_DEBIAN_PACKAGE_NAME tavirkon)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${TAVIRKON_PACKAGE_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(CPack)
