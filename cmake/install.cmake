@@ -92,9 +92,10 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "standard molal thermodynamic properties of reactions at high temperature and pressure")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "TAVIRKON computes log K, dG, dH, dS, dV and dCp of reactions among minerals, gases, aqueous species and H2O "
-    "from 0 to 1000 degC and 1 to 5000 bar (H2O from the Haar-Gallagher-Kell equation of state, aqueous species "
-    "from the revised Helgeson-Kirkham-Flowers equations). The package holds the program, its bundled database, "
-    "and the C++ library with its headers and CMake package (find_package(tavirkon), target tavirkon::core).")
+    "at temperatures and pressures away from 25 degC and 1 bar (H2O from the Haar-Gallagher-Kell equation of "
+    "state, aqueous species from the revised Helgeson-Kirkham-Flowers equations). The package holds the program, "
+    "its bundled database, and the C++ library with its headers and CMake package (find_package(tavirkon), "
+    "target tavirkon::core).")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${TAVIRKON_DEB_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
