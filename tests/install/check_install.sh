@@ -61,6 +61,13 @@ fi
 dpkg -x "$deb" "$scratch/root" || die "dpkg -x failed"
 prefix=$scratch/root/usr
 
+# cmake --install lays out the same files as the package.
+files() { (cd "$1" && find . -type f | sort); }
+cmake --install "$build_dir" --prefix "$scratch/local" >"$scratch/install.log" 2>&1 &&
+  diff <(files "$scratch/local") <(files "$prefix") >"$scratch/files.diff" &&
+  pass "cmake --install and the package hold the same $(files "$prefix" | wc -l) files" ||
+  fail "cmake --install and the package differ" "$scratch/files.diff"
+
 # Runs an installed program with its output in $scratch/out and errors in
 # $scratch/err, and notes in $scratch/opened every database it opened.
 can_trace=0
@@ -92,6 +99,17 @@ check_command_line() {
     [[ $(head -n 1 "$scratch/out") == reaction,T_degC,P_bar,* && $(wc -l <"$scratch/out") -eq 2 ]] &&
     pass "tavirkon reaction QUARTZ = SiO2,aq at 25 degC, 1 bar" || fail "tavirkon reaction" "$scratch/err"
   check_database "$1" "tavirkon reaction"
+}
+# The helper tools: the steam table's version, and the database builder
+# remaking the bundled database from the installed species table.
+check_tools() {
+  local data=$1/share/tavirkon
+  run "$1/bin/tavirkon-water" --version && [[ $(cat "$scratch/out") == "tavirkon-water $version" ]] &&
+    pass "tavirkon-water --version: $(cat "$scratch/out")" || fail "tavirkon-water --version" "$scratch/err"
+  run "$1/bin/tavirkon-mkdb" --force "$data/species.csv" "$scratch/remade.dat" &&
+    cmp -s "$scratch/remade.dat" "$data/kovadata.dat" &&
+    pass "tavirkon-mkdb remakes the bundled database from the installed species table" ||
+    fail "tavirkon-mkdb species.csv differs from kovadata.dat" "$scratch/err"
 }
 # The dialogue: the default database, the default one-phase grid and quartz.rxn.
 check_dialogue() {
@@ -135,6 +153,7 @@ check_library() {
 }
 
 check_command_line "$prefix"
+check_tools "$prefix"
 check_dialogue "$prefix"
 check_library "$prefix" beside
 
@@ -147,6 +166,7 @@ if [[ ${TAVIRKON_DPKG_INSTALL:-0} == 1 ]]; then
     dpkg_installed=1
     pass "dpkg -i"
     check_command_line /usr
+    check_tools /usr
     check_dialogue /usr
     check_library /usr system
     dpkg -r tavirkon >"$scratch/dpkg.log" 2>&1 && dpkg_installed=0 && [[ ! -e /usr/share/tavirkon ]] &&
