@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Makes the Debian package of a built TAVIRKON tree and checks it as a user
-# meets it: its fields and dependencies; its files unpacked into a scratch
-# root (dpkg -x, no root needed); from that installed copy the version, one
-# reaction and one run of the dialogue, each reading the installed bundled
-# database and not the source tree's; and a program built against the
-# installed CMake package (tests/install/CMakeLists.txt).
+# meets it: its fields and dependencies; its files, unpacked into a scratch
+# root (dpkg -x, no root needed), the same as those of cmake --install; from
+# that installed copy the version, one reaction, one run of the dialogue and
+# the helper tools, each reading the installed bundled database and not the
+# source tree's; and a program built against the installed CMake package
+# (tests/install/CMakeLists.txt).
 #
 # With TAVIRKON_DPKG_INSTALL=1, as root, the package is also installed into
 # the system with dpkg -i, used there, and removed again with dpkg -r (never
