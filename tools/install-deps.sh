@@ -6,10 +6,12 @@
 set -euo pipefail
 
 want_tests=0
+want_package=0
 for arg in "$@"; do
   case "$arg" in
     --tests) want_tests=1 ;;
-    *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
+    --package) want_package=1 ;;
+    *) echo "usage: $0 [--tests] [--package]" >&2; exit 2 ;;
   esac
 done
 
@@ -28,6 +30,14 @@ if ((want_tests)); then
   done
   # The Python package (pybind11-dev, python3-dev build it) and its tests.
   for package in pybind11-dev python3-dev python3-numpy python3-pytest python3-matplotlib python3-pandas; do have_package "$package" || missing+=("$package"); done
+fi
+# --package: what making and checking the Debian package needs
+# (tests/install/check_install.sh): dpkg-shlibdeps and file for its
+# dependencies, strace to see which database the installed program opens.
+if ((want_package)); then
+  have_command dpkg-shlibdeps || missing+=(dpkg-dev)
+  have_command file || missing+=(file)
+  have_command strace || missing+=(strace)
 fi
 ((${#missing[@]} == 0)) && exit 0
 
