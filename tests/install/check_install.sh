@@ -63,7 +63,9 @@ dpkg -x "$deb" "$scratch/root" || die "dpkg -x failed"
 prefix=$scratch/root/usr
 
 # cmake --install lays out the same files as the package.
-files() { (cd "$1" && find . -type f | sort); }
+# (the Python package is installed by cmake --install for its interpreter, not
+# carried by the Debian package)
+files() { (cd "$1" && find . -type f -not -path "./lib/python*" | sort); }
 cmake --install "$build_dir" --prefix "$scratch/local" >"$scratch/install.log" 2>&1 &&
   diff <(files "$scratch/local") <(files "$prefix") >"$scratch/files.diff" &&
   pass "cmake --install and the package hold the same $(files "$prefix" | wc -l) files" ||
