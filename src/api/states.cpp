@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "api/api_error.h"
+#include "water/reference_state.h"
 
 namespace tavirkon::api {
 namespace {
@@ -52,6 +53,9 @@ std::vector<StatePoint> saturation_points(const std::vector<double>& values, Sta
     StatePoint s;
     s.kind = kind;
     (kind == StateKind::saturation_by_temperature ? s.T : s.P) = v;
+    // The curve starts at the triple point: 0 degC is taken there, as the
+    // dialogue's saturation tables from 0 do.
+    if (kind == StateKind::saturation_by_temperature && v == 0.0) s.T = triple_point_celsius;
     s.phase = phase;
     points.push_back(s);
   }

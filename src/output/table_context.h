@@ -20,6 +20,7 @@
 #include "species/aqueous.h"
 #include "species/reaction_properties.h"
 #include "species/reaction_work.h"
+#include "water/reference_state.h"
 #include "water/water_workspace.h"
 
 namespace tavirkon {
@@ -48,11 +49,6 @@ struct H2OGrid {
   GridFlags h2o_state_error{};  // the H2O equation rejected the point
   GridFlags two_phase_point{};  // a one-phase request fell into the liquid-vapour dome
 };
-
-// The triple point of H2O in the grid's units, where a saturation grid starts
-// below it.
-inline constexpr double triple_point_celsius = 0.01;         // degC
-inline constexpr double triple_point_bar = 0.006117316772;   // bar
 
 struct TableContext {
   TableContext(std::istream& in, std::ostream& out) : console(in, out) { water.terminal = &out; }

@@ -8,6 +8,10 @@
 namespace tavirkon {
 
 inline constexpr double triple_point_temperature = 273.16;  // K
+// The triple point in the units of the system's requests, where saturation
+// tables from 0 degC start.
+inline constexpr double triple_point_celsius = 0.01;         // degC
+inline constexpr double triple_point_bar = 0.006117316772;   // bar
 
 // T in K; rewrites slots 1–5 of the group.
 void reference_state_adjust(const ReferenceOffsets& offsets, double T, PhaseGroup& group);

@@ -74,6 +74,8 @@ TEST(StatePoints, GridsTakeTheSecondVariableAsTheOuterLoop) {
   EXPECT_EQ(s[2].kind, StateKind::saturation_by_temperature);
   EXPECT_EQ(s[3].kind, StateKind::saturation_by_temperature);
   EXPECT_THROW(temperature_pressure_grid({}, {1}), Error);
+  EXPECT_EQ(saturation_by_temperature({0, 25}).front().T, 0.01);  // the triple point
+  EXPECT_EQ(saturation_by_temperature({0, 25})[1].T, 25);
 }
 
 TEST(StatePoints, PointsFilesSkipHeadersAndNameABadLine) {
