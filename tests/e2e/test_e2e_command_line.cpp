@@ -173,6 +173,16 @@ TEST_F(CommandLine, TheH2OModelIsChosenAndNamedInTheOutput) {
   EXPECT_EQ(tavirkon("water --T 25 --P 1 --water steam").status, 2);
 }
 
+// The plot subcommand runs the Python package; a PNG starts with its signature.
+TEST_F(CommandLine, PlotWritesAPicture) {
+  if (std::system("/usr/bin/python3 -c 'import matplotlib, numpy' > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "no Python with matplotlib";
+  const CommandRun r = tavirkon("plot \"QUARTZ = SiO2,aq\" --T 25:300:25 --P psat -o logk.png");
+  if (r.status != 0 && r.err.find("No module named") != std::string::npos) GTEST_SKIP() << r.err;
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(read_file("logk.png").substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
 TEST_F(CommandLine, ThreadCountDoesNotChangeTheOutput) {
   const std::string args = "reaction \"CALCITE + H+ = Ca+2 + HCO3-\" --T 0:1000:10 --P 500:5000:500 --format csv";
   const CommandRun one = tavirkon(args + " -j 1");
