@@ -175,6 +175,9 @@ TEST_F(CommandLine, TheH2OModelIsChosenAndNamedInTheOutput) {
 
 // The plot subcommand runs the Python package; a PNG starts with its signature.
 TEST_F(CommandLine, PlotWritesAPicture) {
+#ifdef TAVIRKON_SANITIZED
+  GTEST_SKIP() << "the Python module of a sanitizer build needs its runtime preloaded (the Python tests do that)";
+#endif
   if (std::system("/usr/bin/python3 -c 'import matplotlib, numpy' > /dev/null 2>&1") != 0)
     GTEST_SKIP() << "no Python with matplotlib";
   const CommandRun r = tavirkon("plot \"QUARTZ = SiO2,aq\" --T 25:300:25 --P psat -o logk.png");
