@@ -109,6 +109,7 @@ std::vector<Term> FormationReaction::terms() const {
 }
 
 std::string FormationReaction::equation() const {
+  if (identity()) return species + " = " + species;
   std::vector<ReactionTermText> text;
   for (const Term& t : terms()) text.push_back({t.name, t.coefficient});
   return format_reaction_equation(text);

@@ -16,7 +16,7 @@ void write_csv(std::ostream& out, const SpeciationExport& data, const Units& uni
   out << "species,kind,reaction";
   for (const StatePoint& p : data.points)
     out << ",logK_" << shortest_text(temperature_out(p.T, units.temperature)) << T_unit;
-  out << ",logK_25C,dH_25C_" << E_unit << "/mol,A1,A2,A3,A4,A5,A6,fit_T_min_K,fit_T_max_K,fit_max_misfit,left_out_of_fit\n";
+  out << ",logK_ref,dH_ref_" << E_unit << "/mol,A1,A2,A3,A4,A5,A6,fit_T_min_K,fit_T_max_K,fit_max_misfit,left_out_of_fit\n";
   for (const ExportedReaction& r : data.reactions) {
     out << csv_cell(r.species) << ',' << kind_name(r.kind) << ',' << csv_cell(r.formation.equation());
     for (const ReactionPoint& p : r.points) out << ',' << number_or(p.logK, "");
@@ -48,7 +48,7 @@ void write_json(std::ostream& out, const SpeciationExport& data, const Units& un
     out << (k ? ",\n  " : "\n  ") << "{\"species\": " << json_string(r.species) << ", \"kind\": "
         << json_string(kind_name(r.kind)) << ", \"reaction\": " << json_string(r.formation.equation()) << ", \"logK\": [";
     for (std::size_t i = 0; i < r.points.size(); ++i) out << (i ? ", " : "") << json_number(r.points[i].logK);
-    out << "], \"logK_25C\": " << json_number(r.logK25) << ", \"dH_25C\": " << json_number(energy_out(r.dH25, units.energy));
+    out << "], \"logK_ref\": " << json_number(r.logK25) << ", \"dH_ref\": " << json_number(energy_out(r.dH25, units.energy));
     if (r.fit.terms > 0) {
       out << ", \"fit\": {\"A\": [";
       for (int j = 0; j < r.fit.terms; ++j) out << (j ? ", " : "") << shortest_text(r.fit.A[static_cast<std::size_t>(j)]);
