@@ -55,7 +55,8 @@ std::string reaction_record_balance_note(const Database& db, const ReactionRecor
   std::vector<ChemicalFormula> formulas;
   std::string unreadable;
   const auto add = [&](int record, double coefficient) {
-    const std::string_view field = field_columns(db.file.record(record), formula_first_column, formula_first_column + 29);
+    const std::string line = db.file.record(record);  // the field is a view into it
+    const std::string_view field = field_columns(line, formula_first_column, formula_first_column + 29);
     ChemicalFormula f;
     std::string error;
     if (!parse_chemical_formula(field, f, error)) {
