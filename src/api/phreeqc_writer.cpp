@@ -176,9 +176,13 @@ void write_phreeqc(std::ostream& out, const SpeciationExport& data, const Databa
   // Master species: the element (and the element in each valence where the
   // basis holds secondary species), its species, alkalinity and weights.
   out << "\nSOLUTION_MASTER_SPECIES\n";
+  const auto exported = [&](const std::string& name) {
+    return std::any_of(data.reactions.begin(), data.reactions.end(),
+                       [&](const ExportedReaction& r) { return r.species == name; });
+  };
   const auto has_secondary = [&](const std::string& element) {
     return std::any_of(basis.species().begin(), basis.species().end(),
-                       [&](const BasisSpecies& b) { return b.secondary && b.element == element; });
+                       [&](const BasisSpecies& b) { return b.secondary && b.element == element && exported(b.name); });
   };
   const auto master_line = [&](const std::string& element, const BasisSpecies& b, bool with_element_weight) {
     const std::string gfw = b.element == "E" ? "0" : shortest_text(weights.of(b.element));
@@ -192,7 +196,8 @@ void write_phreeqc(std::ostream& out, const SpeciationExport& data, const Databa
     if (!has_secondary(b.element)) continue;
     master_line(b.element + "(" + valence_text(b.valence) + ")", b, false);
     for (const BasisSpecies& s : basis.species())
-      if (s.secondary && s.element == b.element) master_line(s.element + "(" + valence_text(s.valence) + ")", s, false);
+      if (s.secondary && s.element == b.element && exported(s.name))
+        master_line(s.element + "(" + valence_text(s.valence) + ")", s, false);
   }
 
   const auto entry_comment = [&](const ExportedReaction& r) {

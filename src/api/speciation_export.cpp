@@ -154,11 +154,23 @@ SpeciationExport export_reactions(const Basis& basis, const ExportRequest& reque
   out.water = request.compute.water;
   out.basis_source = basis.source();
   out.points = request.points;
+  // A species formed from a basis species that is left out goes with it:
+  // its reaction would name a species the database does not define.
+  std::vector<std::string> missing_basis;
+  for (std::size_t i = 0; i < planned.size(); ++i)
+    if (planned[i].basis && !failed[i].empty()) missing_basis.push_back(planned[i].name);
+  const auto missing_in = [&](const FormationReaction& f) -> std::string {
+    for (const BasisTerm& t : f.basis)
+      if (std::find(missing_basis.begin(), missing_basis.end(), t.name) != missing_basis.end()) return t.name;
+    return "";
+  };
   for (std::size_t i = 0; i < planned.size(); ++i) {
     if (!planned[i].refusal.empty()) {
       out.left_out.push_back({planned[i].name, planned[i].refusal});
     } else if (!failed[i].empty()) {
       out.left_out.push_back({planned[i].name, failed[i]});
+    } else if (const std::string m = missing_in(planned[i].formation); !m.empty()) {
+      out.left_out.push_back({planned[i].name, "formed from " + m + ", which is left out"});
     } else {
       out.reactions.push_back(std::move(done[i]));
     }

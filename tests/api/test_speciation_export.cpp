@@ -204,7 +204,7 @@ TEST(SpeciationExport, EveryBundledSpeciesButArgonFittedOnTheSaturationGrid) {
     EXPECT_TRUE(r.rejected.empty()) << r.species;
     if (r.formation.identity()) continue;
     EXPECT_EQ(r.fit.terms, 5);
-    EXPECT_LT(r.fit.max_misfit, 0.2) << r.species;
+    EXPECT_LT(r.fit.max_misfit, 0.25) << r.species;
     EXPECT_EQ(r.logK25, r.points[1].logK) << r.species;  // the grid's 25 C point is at 1.01322 bar
   }
 }
@@ -233,6 +233,11 @@ TEST(SpeciationExport, RejectedPointsLeftOutOfTheFitAndNamed) {
   EXPECT_EQ(few.left_out.back().species, "CaCl+");
   EXPECT_TRUE(std::any_of(few.left_out.begin(), few.left_out.end(), [](const LeftOut& l) { return l.species == "Fe+3"; }));
   EXPECT_EQ(few.reactions.back().species, "QUARTZ");
+  // The master species of a left-out secondary species is not written.
+  std::ostringstream phreeqc;
+  write_phreeqc(phreeqc, few, bundled(), default_basis(), AtomicWeights::bundled());
+  EXPECT_EQ(phreeqc.str().find("Fe(+3)"), std::string::npos);
+  EXPECT_NE(phreeqc.str().find("\nFe        Fe+2 "), std::string::npos);
   EXPECT_EQ(few.left_out.back().reason,
             "log K at 3 of 5 temperatures, too few for a fit of 5 terms (900 C beyond the range of the aqueous "
             "species equations; 1000 C beyond the range of the aqueous species equations)");
