@@ -1,6 +1,7 @@
 #include "api/basis.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -88,6 +89,124 @@ std::vector<BasisLine> basis_lines(std::string_view text) {
   return out;
 }
 
+// Moles of each basis species in one mole of species x with these carriers of
+// its elements: each carrier by its element, then O from H2O, H from H+ and
+// the charge left over from e-.
+struct Amounts {
+  std::vector<Rational> amount;  // by basis index
+  Rational electrons;            // |amount of e-|
+  int secondaries = 0;
+
+  bool fewer_electrons_than(const Amounts& o) const {
+    return (electrons - o.electrons).num() < 0 || (electrons == o.electrons && secondaries < o.secondaries);
+  }
+};
+
+Amounts amounts_in(const Composition& x, const std::vector<BasisSpecies>& basis, const std::vector<std::size_t>& carriers) {
+  Amounts out;
+  out.amount.resize(basis.size());
+  Rational H = x.count("H"), O = x.count("O"), charge = x.charge;
+  for (const std::size_t k : carriers) {
+    const BasisSpecies& b = basis[k];
+    const Rational a = x.count(b.element) / b.count;
+    out.amount[k] = a;
+    H = H - a * b.hydrogen;
+    O = O - a * b.oxygen;
+    charge = charge - a * b.charge;
+    out.secondaries += b.secondary ? 1 : 0;
+  }
+  out.amount[0] = O;                         // H2O
+  out.amount[1] = H - O * 2;                 // H+
+  out.amount[2] = out.amount[1] - charge;    // e-
+  out.electrons = out.amount[2].num() < 0 ? -out.amount[2] : out.amount[2];
+  return out;
+}
+
+[[noreturn]] void refuse(const std::string& source, const BasisLine& l, const std::string& why) {
+  throw Error(source + ":" + std::to_string(l.number) + ": " + why);
+}
+
+double alkalinity_of(const std::string& source, const BasisLine& l) {
+  if (l.alkalinity.empty()) return 0;
+  char* end = nullptr;
+  const double a = std::strtod(l.alkalinity.c_str(), &end);
+  if (end == l.alkalinity.c_str() || *end != '\0') refuse(source, l, "the alkalinity \"" + l.alkalinity + "\" is not a number");
+  return a;
+}
+
+// The entry of one line, checked against the entries before it: an aqueous
+// species of the database carrying one element (besides H and O, or H or O
+// alone for a secondary one), the only primary one of its element, or a
+// secondary one of an element with a primary species in a valence of its own.
+BasisSpecies basis_entry(const Database& db, const std::vector<BasisSpecies>& before, const BasisLine& l,
+                         const std::string& source) {
+  const bool secondary = l.kind == "secondary";
+  if (l.name.empty()) refuse(source, l, l.kind + " needs a species name");
+  if (!secondary && !l.reaction.empty()) refuse(source, l, "a primary species has no defining reaction: \"" + l.reaction + "\"");
+  if (l.name == "H2O" || l.name == "H+" || l.name == electron_name)
+    refuse(source, l, l.name + " is always in the basis and is not listed");
+  const SpeciesEntry* entry = db.find(l.name);
+  if (entry == nullptr) {
+    std::string why = "unknown species " + l.name;
+    const std::vector<std::string> close = db.close_names(l.name);
+    for (std::size_t k = 0; k < close.size(); ++k) why += (k == 0 ? "; close names: " : ", ") + close[k];
+    refuse(source, l, why);
+  }
+  if (entry->kind != SpeciesKind::aqueous)
+    refuse(source, l, l.name + " is a " + std::string(kind_name(entry->kind)) + "; basis species are aqueous");
+  for (const BasisSpecies& o : before)
+    if (o.name == l.name) refuse(source, l, l.name + " is listed twice (line " + std::to_string(o.line) + ")");
+  const Composition c = composition_of(l.name, entry->formula);
+  const std::vector<std::string> others = c.others();
+  if (others.size() > 1)
+    refuse(source, l, l.name + " carries " + std::to_string(others.size()) +
+                          " elements besides H and O; a basis species carries one");
+  if (others.empty() && (!secondary || c.elements.size() != 1))
+    refuse(source, l, l.name + " carries no element besides H and O" +
+                          (secondary ? "; a secondary species of H or O holds that element alone"
+                                     : "; H2O, H+ and e- are the basis of those"));
+  BasisSpecies b;
+  b.name = l.name;
+  b.secondary = secondary;
+  b.line = l.number;
+  b.alkalinity = alkalinity_of(source, l);
+  b.element = others.empty() ? c.elements.front().first : others.front();  // H2,aq and O2,aq: H and O
+  b.count = c.count(b.element);
+  b.valence = valence_in(c, b.element);
+  b.hydrogen = c.count("H");
+  b.oxygen = c.count("O");
+  b.charge = c.charge;
+  const auto carrier = std::find_if(before.begin(), before.end(),
+                                    [&](const BasisSpecies& o) { return o.element == b.element && !o.secondary; });
+  if (!secondary && carrier != before.end())
+    refuse(source, l, "duplicate element " + b.element + ": " + carrier->name + " on line " +
+                          std::to_string(carrier->line) + " carries it already (a basis is independent: another " +
+                          "redox state of " + b.element + " goes on a secondary line)");
+  if (secondary && carrier == before.end())
+    refuse(source, l, "the basis cannot express " + l.name + ": no primary species carries " + b.element);
+  for (const BasisSpecies& o : before)
+    if (secondary && o.element == b.element && o.valence == b.valence)
+      refuse(source, l, l.name + " and " + o.name + " both hold " + b.element + " in valence " + valence_text(b.valence));
+  return b;
+}
+
+// A reaction as written is the solved one times any factor.
+bool is_multiple_of(const std::vector<ReactionTermText>& given, const FormationReaction& solved) {
+  const std::vector<Term> expected = solved.terms();
+  if (given.size() != expected.size()) return false;
+  double scale = 0;
+  for (const ReactionTermText& t : given)
+    if (t.name == solved.species) scale = t.coefficient;
+  if (scale == 0) return false;
+  for (const Term& e : expected) {
+    const auto match =
+        std::find_if(given.begin(), given.end(), [&](const ReactionTermText& t) { return t.name == e.name; });
+    if (match == given.end() || std::abs(match->coefficient - scale * e.coefficient) > 1e-9 * std::abs(scale))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string valence_text(double v) { return (v > 0 ? "+" : "") + shortest_text(v == 0 ? 0.0 : v); }
@@ -139,91 +258,21 @@ Basis Basis::parse(const Database& db, std::string_view text, const std::string&
                     {"H+", "H", 1, 1, -1, false, 0, 1, 0, 1},
                     {"e-", "E", 1, -1, 0, false, 0, 0, 0, -1}};
   const std::vector<BasisLine> lines = basis_lines(text);
-  const auto refuse = [&](const BasisLine& l, const std::string& why) {
-    throw Error(source + ":" + std::to_string(l.number) + ": " + why);
-  };
   // Primary species first, whatever their place in the file: secondary ones
   // are solved from them.
   for (const bool secondary : {false, true}) {
     for (const BasisLine& l : lines) {
       if (l.kind != "primary" && l.kind != "secondary")
-        refuse(l, "\"" + l.kind + "\" is not a kind of basis entry (primary or secondary)");
+        refuse(source, l, "\"" + l.kind + "\" is not a kind of basis entry (primary or secondary)");
       if ((l.kind == "secondary") != secondary) continue;
-      if (l.name.empty()) refuse(l, l.kind + " needs a species name");
-      if (!secondary && !l.reaction.empty()) refuse(l, "a primary species has no defining reaction: \"" + l.reaction + "\"");
-      if (l.name == "H2O" || l.name == "H+" || l.name == electron_name)
-        refuse(l, l.name + " is always in the basis and is not listed");
-      const SpeciesEntry* entry = db.find(l.name);
-      if (entry == nullptr) {
-        std::string why = "unknown species " + l.name;
-        const std::vector<std::string> close = db.close_names(l.name);
-        for (std::size_t k = 0; k < close.size(); ++k) why += (k == 0 ? "; close names: " : ", ") + close[k];
-        refuse(l, why);
-      }
-      if (entry->kind != SpeciesKind::aqueous)
-        refuse(l, l.name + " is a " + std::string(kind_name(entry->kind)) + "; basis species are aqueous");
-      if (const BasisSpecies* twice = basis.find(l.name))
-        refuse(l, l.name + " is listed twice (line " + std::to_string(twice->line) + ")");
-      const Composition c = composition_of(l.name, entry->formula);
-      const std::vector<std::string> others = c.others();
-      BasisSpecies b;
-      b.name = l.name;
-      b.secondary = secondary;
-      b.line = l.number;
-      if (!l.alkalinity.empty()) {
-        char* end = nullptr;
-        b.alkalinity = std::strtod(l.alkalinity.c_str(), &end);
-        if (end == l.alkalinity.c_str() || *end != '\0') refuse(l, "the alkalinity \"" + l.alkalinity + "\" is not a number");
-      }
-      if (others.size() > 1)
-        refuse(l, l.name + " carries " + std::to_string(others.size()) +
-                      " elements besides H and O; a basis species carries one");
-      if (others.empty()) {
-        // H2,aq and O2,aq: other valences of H and O.
-        if (!secondary || c.elements.size() != 1)
-          refuse(l, l.name + " carries no element besides H and O" +
-                        (secondary ? "; a secondary species of H or O holds that element alone"
-                                   : "; H2O, H+ and e- are the basis of those"));
-        b.element = c.elements.front().first;
-      } else {
-        b.element = others.front();
-      }
-      b.count = c.count(b.element);
-      b.hydrogen = c.count("H");
-      b.oxygen = c.count("O");
-      b.charge = c.charge;
-      b.valence = valence_in(c, b.element);
-      const BasisSpecies* carrier = nullptr;
-      for (const BasisSpecies& o : basis.species_)
-        if (o.element == b.element && !o.secondary) carrier = &o;
-      if (!secondary && carrier != nullptr)
-        refuse(l, "duplicate element " + b.element + ": " + carrier->name + " on line " + std::to_string(carrier->line) +
-                      " carries it already (a basis is independent: another redox state of " + b.element +
-                      " goes on a secondary line)");
-      if (secondary && carrier == nullptr)
-        refuse(l, "the basis cannot express " + l.name + ": no primary species carries " + b.element);
-      for (const BasisSpecies& o : basis.species_)
-        if (secondary && o.element == b.element && o.valence == b.valence)
-          refuse(l, l.name + " and " + o.name + " both hold " + b.element + " in valence " + valence_text(b.valence));
-      basis.species_.push_back(b);
-      if (secondary && !l.reaction.empty()) {
-        const EquationParse given = parse_reaction_equation(l.reaction);
-        if (!given.ok) refuse(l, "cannot read the defining reaction \"" + l.reaction + "\": " + given.error);
-        const FormationReaction solved = basis.formation(l.name);
-        std::vector<Term> expected = solved.terms();
-        bool same = given.terms.size() == expected.size();
-        double scale = 0;
-        for (const ReactionTermText& t : given.terms)
-          if (t.name == l.name) scale = t.coefficient;
-        for (std::size_t k = 0; same && k < expected.size(); ++k) {
-          const auto match = std::find_if(given.terms.begin(), given.terms.end(),
-                                          [&](const ReactionTermText& t) { return t.name == expected[k].name; });
-          same = match != given.terms.end() && std::abs(match->coefficient - scale * expected[k].coefficient) <= 1e-9 * std::abs(scale);
-        }
-        if (!same || scale == 0)
-          refuse(l, "the defining reaction of " + l.name + " from the primary species is " + solved.equation() +
-                        ", not " + l.reaction);
-      }
+      basis.species_.push_back(basis_entry(db, basis.species_, l, source));
+      if (l.reaction.empty()) continue;
+      const EquationParse given = parse_reaction_equation(l.reaction);
+      if (!given.ok) refuse(source, l, "cannot read the defining reaction \"" + l.reaction + "\": " + given.error);
+      const FormationReaction solved = basis.formation(l.name);
+      if (!is_multiple_of(given.terms, solved))
+        refuse(source, l, "the defining reaction of " + l.name + " from the primary species is " + solved.equation() +
+                              ", not " + l.reaction);
     }
   }
   return basis;
@@ -249,37 +298,14 @@ FormationReaction Basis::formation(std::string_view name) const {
     if (c.empty()) throw Error(std::string(name) + " contains " + e + ", which no species of the basis carries");
     candidates.push_back(std::move(c));
   }
-  // Every choice of carriers; the amount of each basis species in one mole of
-  // the species follows from its elements, then O from H2O, H from H+ and
-  // the charge from e-.
+  // Every choice of carriers, the one that leaves the fewest electrons.
   std::vector<std::size_t> choice(candidates.size(), 0);
-  std::vector<Rational> best;
-  Rational best_electrons;
-  int best_secondaries = 0;
-  for (;;) {
-    std::vector<Rational> amount(species_.size());
-    Rational H = x.count("H"), O = x.count("O"), charge = x.charge;
-    int secondaries = 0;
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-      const BasisSpecies& b = species_[candidates[i][choice[i]]];
-      const Rational a = x.count(b.element) / b.count;
-      amount[candidates[i][choice[i]]] = a;
-      H = H - a * b.hydrogen;
-      O = O - a * b.oxygen;
-      charge = charge - a * b.charge;
-      secondaries += b.secondary ? 1 : 0;
-    }
-    amount[0] = O;                 // H2O
-    amount[1] = H - O * 2;         // H+
-    amount[2] = amount[1] - charge;  // e-: the charge left over
-    const Rational electrons = amount[2].num() < 0 ? -amount[2] : amount[2];
-    const bool better = best.empty() || (electrons - best_electrons).num() < 0 ||
-                        (electrons == best_electrons && secondaries < best_secondaries);
-    if (better) {
-      best = amount;
-      best_electrons = electrons;
-      best_secondaries = secondaries;
-    }
+  Amounts best;
+  for (bool first = true;; first = false) {
+    std::vector<std::size_t> carriers;
+    for (std::size_t i = 0; i < candidates.size(); ++i) carriers.push_back(candidates[i][choice[i]]);
+    Amounts a = amounts_in(x, species_, carriers);
+    if (first || a.fewer_electrons_than(best)) best = std::move(a);
     std::size_t i = 0;
     while (i < choice.size() && ++choice[i] == candidates[i].size()) choice[i++] = 0;
     if (i == choice.size()) break;
@@ -287,7 +313,7 @@ FormationReaction Basis::formation(std::string_view name) const {
   // Terms in basis order: the species named in the file, then H2O, H+, e-.
   for (std::size_t k = fixed_count; k < species_.size() + fixed_count; ++k) {
     const std::size_t j = k < species_.size() ? k : k - species_.size();
-    if (!best[j].is_zero()) out.basis.push_back({species_[j].name, -best[j]});
+    if (!best.amount[j].is_zero()) out.basis.push_back({species_[j].name, -best.amount[j]});
   }
   return out;
 }
