@@ -77,6 +77,14 @@ TEST_F(Export, WritesWhatItCanAndFailsOnlyWhenNothingCanBeWritten) {
   EXPECT_FALSE(fs::exists("none.dat"));
 }
 
+TEST_F(Export, TheSameFileOnOneThreadAndOnFour) {
+  const CommandRun one = tavirkon("export phreeqc -j 1");
+  const CommandRun four = tavirkon("export phreeqc -j 4");
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(one.out, four.out);
+  EXPECT_GT(one.out.size(), 300'000u);
+}
+
 // Every README block marked "<!-- export excerpt: ARGUMENTS -->" is a run of
 // consecutive lines of what tavirkon export writes with those arguments.
 TEST_F(Export, ReadmeExcerptsAreWhatTheExportWrites) {
