@@ -60,7 +60,8 @@ ExportedReaction evaluate(const Basis& basis, const Planned& p, std::span<const 
   if (p.formation.identity()) {
     r.points.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-      r.points[i].state = {points[i].T, points[i].P, no_number};
+      const bool P_given = points[i].kind == StateKind::temperature_pressure;
+      r.points[i].state = {points[i].T, P_given ? points[i].P : no_number, no_number};
       r.points[i].logK = 0;
       r.points[i].dH = 0;
     }
