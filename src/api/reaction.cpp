@@ -41,6 +41,10 @@ Reaction::Reaction(const Database& db, std::vector<Term> terms, BalanceCheck che
       formulas.push_back(formula_of(term.name, "H2O"));
       continue;
     }
+    if (term.name == electron_name) {  // balances charge, adds nothing to the sums
+      formulas.push_back(formula_of(term.name, "e-"));
+      continue;
+    }
     const SpeciesEntry& s = db.species(term.name);
     formulas.push_back(formula_of(s.name, s.formula));
     switch (s.kind) {

@@ -4,7 +4,10 @@
 // parsed from an equation such as "CALCITE + H+ = Ca+2 + HCO3-". Its element
 // and charge balance is checked from the species' formulas, and a reaction
 // that does not balance is refused unless the caller asks to skip the check.
-// Any number of species of each kind; "H2O" is H2O from the H2O equations.
+// Any number of species of each kind; "H2O" is H2O from the H2O equations,
+// and "e-" the electron: a pseudo-species with no database record, charge -1,
+// no elements and zero properties at every T and P (by the convention that
+// 1/2 H2,g = H+ + e- has dG = 0, as speciation codes write redox reactions).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +17,8 @@
 #include "species/reaction_properties.h"
 
 namespace tavirkon::api {
+
+inline constexpr std::string_view electron_name = "e-";
 
 struct Term {
   std::string name;

@@ -158,6 +158,15 @@ std::vector<std::string> Database::citations(std::string_view name) const {
   return out;
 }
 
+std::vector<std::pair<std::string, std::string>> Database::references() const {
+  return read_references(std::filesystem::path(path()).parent_path() / "references.md");
+}
+
+std::vector<SpeciesRow> Database::rows() const {
+  std::ostringstream messages;
+  return database_rows(state_->file, messages);
+}
+
 MineralRecord Database::mineral(const SpeciesEntry& s) const {
   return read_record<MineralRecord>(state_->file, s.record, [](const auto& db, int r, auto& rec, auto& t) {
     read_mineral(db, r, rec, t);

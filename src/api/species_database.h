@@ -54,6 +54,10 @@ class Database {
   // keys where a references.md lies beside the database file.
   SpeciesRow parameters(std::string_view name) const;
   std::vector<std::string> citations(std::string_view name) const;
+  // Every citation key of the references.md beside the database file with its
+  // reference, and every species' parameters, each read once.
+  std::vector<std::pair<std::string, std::string>> references() const;
+  std::vector<SpeciesRow> rows() const;
 
   // The records read, scaled into cal, K, bar and cm3.
   MineralRecord mineral(const SpeciesEntry& s) const;

@@ -433,4 +433,16 @@ void write_water(std::ostream& out, std::span<const WaterPoint> points, const Ou
   t.flush_to(out, true);
 }
 
+std::string csv_cell(std::string_view s) {
+  Text t;
+  t.csv_cell(s);
+  return t.buffer();
+}
+
+std::string json_string(std::string_view s) {
+  Text t;
+  t.json_string(s);
+  return t.buffer();
+}
+
 }  // namespace tavirkon::api

@@ -44,5 +44,9 @@ void write_water(std::ostream& out, std::span<const WaterPoint> points, const Ou
 // The shortest decimal text of v that reads back as v ("nan" never: callers
 // write an empty cell or null instead).
 std::string shortest_text(double v);
+// A CSV cell, quoted where it holds a comma, a quote or a line break.
+std::string csv_cell(std::string_view s);
+// A JSON string with its quotes and escapes.
+std::string json_string(std::string_view s);
 
 }  // namespace tavirkon::api

@@ -55,8 +55,8 @@ std::string reaction_record_balance_note(const Database& db, const ReactionRecor
   std::vector<ChemicalFormula> formulas;
   std::string unreadable;
   const auto add = [&](int record, double coefficient) {
-    const std::string text = db.file.record(record);  // the view below must not outlive it
-    const std::string_view field = field_columns(text, formula_first_column, formula_first_column + 29);
+    const std::string_view field =
+        field_columns(db.file.record(record), formula_first_column, formula_first_column + 29);  // a stored record
     ChemicalFormula f;
     std::string error;
     if (!parse_chemical_formula(field, f, error)) {

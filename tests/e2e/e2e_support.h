@@ -52,4 +52,19 @@ class ProgramRun : public ::testing::Test {
   }
 };
 
+// A run of the command line: exit status, standard output and error.
+struct CommandRun {
+  int status = -1;
+  std::string out, err;
+};
+
+// The program's command line with these arguments, in `directory` (relative to the current one).
+inline CommandRun tavirkon(const std::string& arguments, const std::string& directory = ".") {
+  const std::string command = "cd '" + directory + "' && '" TAVIRKON_EXE "' " + arguments +
+                              " > '" + std::filesystem::absolute("cli_out.txt").string() + "' 2> '" +
+                              std::filesystem::absolute("cli_err.txt").string() + "'";
+  const int raw = std::system(command.c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file("cli_out.txt"), read_file("cli_err.txt")};
+}
+
 }  // namespace tavirkon::test

@@ -20,20 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CommandRun {
-  int status = -1;
-  std::string out, err;
-};
-
-// The program with these arguments, in `directory` (relative to the current one).
-CommandRun tavirkon(const std::string& arguments, const std::string& directory = ".") {
-  const std::string command = "cd '" + directory + "' && '" TAVIRKON_EXE "' " + arguments +
-                              " > '" + fs::absolute("cli_out.txt").string() + "' 2> '" +
-                              fs::absolute("cli_err.txt").string() + "'";
-  const int raw = std::system(command.c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file("cli_out.txt"), read_file("cli_err.txt")};
-}
-
 class CommandLine : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -22,6 +22,7 @@
 #include "api/states.h"
 #include "api/units.h"
 #include "api/writers.h"
+#include "cli/export_command.h"
 #include "database/database_builder.h"
 #include "run/file_run.h"
 
@@ -456,6 +457,8 @@ int run_command_line(int argc, char** argv) {
   dump->add_flag("--force", dbc.force, "replace an existing table file");
   dump->footer("Example:\n  tavirkon db dump data/kovadata.dat species.csv");
 
+  const ExportCommand export_command(app);
+
   std::vector<std::string> plot_args;
   CLI::App* plot = app.add_subcommand("plot", "a log K plot (runs the Python package with matplotlib)");
   plot->allow_extras();
@@ -478,6 +481,7 @@ int run_command_line(int argc, char** argv) {
     if (*build) return dbc.mkdb(false);
     if (*dump) return dbc.mkdb(true);
     if (*plot) return run_plot(plot->remaining());
+    if (export_command.chosen()) return export_command.run();
   } catch (const UsageError& e) {
     std::cerr << "tavirkon: " << e.message << "\nRun with --help for more information.\n";
     return usage_error;

@@ -1,0 +1,51 @@
+#include "api/atomic_weights.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "api/api_error.h"
+#include "common/open_file.h"
+
+namespace tavirkon::api {
+
+AtomicWeights AtomicWeights::parse(std::string_view text, const std::string& source) {
+  AtomicWeights out;
+  std::istringstream in{std::string(text)};
+  std::string line;
+  bool header = true;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line.front() == '#') continue;
+    if (header) {
+      header = false;
+      continue;
+    }
+    const std::size_t comma = line.find(',');
+    const std::string weight = comma == std::string::npos ? "" : line.substr(comma + 1);
+    char* end = nullptr;
+    const double w = std::strtod(weight.c_str(), &end);
+    if (comma == 0 || weight.empty() || *end != '\0' || !(w > 0))
+      throw Error(source + ":" + std::to_string(number) + ": not \"symbol,weight\": " + line);
+    out.weights_.emplace_back(line.substr(0, comma), w);
+  }
+  return out;
+}
+
+AtomicWeights AtomicWeights::read(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw Error("cannot read the atomic weights " + path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return parse(text.str(), path);
+}
+
+AtomicWeights AtomicWeights::bundled() { return read(bundled_data_directory() + "/atomic_weights.csv"); }
+
+double AtomicWeights::of(std::string_view symbol) const {
+  for (const auto& [s, w] : weights_)
+    if (s == symbol) return w;
+  throw Error("no atomic weight for " + std::string(symbol));
+}
+
+}  // namespace tavirkon::api

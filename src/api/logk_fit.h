@@ -1,0 +1,23 @@
+#pragma once
+// The analytic expression of log K over temperature that speciation codes
+// read: log K = A1 + A2 T + A3 / T + A4 log10 T + A5 / T^2 (+ A6 T^2), T in
+// K, fitted by least squares to log K at a list of temperatures, with the
+// largest misfit at those temperatures.
+#include <array>
+#include <span>
+
+namespace tavirkon::api {
+
+struct LogKFit {
+  int terms = 0;                        // 5 or 6; 0 when there is no fit
+  std::array<double, 6> A{};            // A6 is 0 for five terms
+  double T_min = 0, T_max = 0;          // K, the range of the points fitted
+  double max_misfit = 0;                // largest |log K - fit| at those points
+};
+
+// Throws Error for terms other than 5 or 6, or fewer distinct temperatures
+// than terms.
+LogKFit fit_logk(std::span<const double> T_kelvin, std::span<const double> logK, int terms);
+double evaluate(const LogKFit& fit, double T_kelvin);
+
+}  // namespace tavirkon::api

@@ -1,0 +1,248 @@
+#include "api/phreeqc_writer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <set>
+
+#include "api/api_error.h"
+#include "api/units.h"
+#include "api/writers.h"
+#include "database/chemical_formula.h"
+
+namespace tavirkon::api {
+namespace {
+
+constexpr std::string_view empty_hydrate = ":0H2O";
+constexpr std::string_view gas_suffix = ",g";
+constexpr std::string_view phreeqc_gas_suffix = "(g)";
+
+// The formula without its charge, and the charge.
+std::pair<std::string, int> body_and_charge(std::string_view name, std::string_view formula) {
+  ChemicalFormula parsed;
+  std::string error;
+  if (!parse_chemical_formula(formula, parsed, error))
+    throw Error("the formula of " + std::string(name) + " cannot be read: " + error);
+  std::string body(formula);
+  const std::size_t open = body.find_last_of('(');
+  if (body.ends_with(")") && open != std::string::npos &&
+      (body[open + 1] == '+' || body[open + 1] == '-' || body.substr(open) == "(0)")) {
+    body.erase(open);
+  } else {
+    std::size_t i = body.size();
+    while (i > 0 && std::isdigit(static_cast<unsigned char>(body[i - 1])) != 0) --i;
+    if (i > 0 && (body[i - 1] == '+' || body[i - 1] == '-')) body.erase(i - 1);
+  }
+  for (std::string_view dot : {"*", "\xc2\xb7"})
+    for (std::size_t at = body.find(dot); at != std::string::npos; at = body.find(dot))
+      body.replace(at, dot.size(), ":");
+  return {body, parsed.charge};
+}
+
+std::string charge_text(int z) {
+  if (z == 0) return "";
+  const std::string sign = z > 0 ? "+" : "-";
+  return std::abs(z) == 1 ? sign : sign + std::to_string(std::abs(z));
+}
+
+std::string padded(std::string_view text, std::size_t width) {
+  std::string s(text);
+  s.append(s.size() < width ? width - s.size() : 1, ' ');
+  return s;
+}
+
+// "2 Fe+2 + 0.5 O2 = ..." with PHREEQC's names; the first term of `first`
+// opens its side.
+struct SideTerm {
+  std::string name;
+  double coefficient;  // > 0
+};
+
+std::string side_text(const std::vector<SideTerm>& side) {
+  std::string text;
+  for (const SideTerm& t : side) {
+    if (!text.empty()) text += " + ";
+    if (t.coefficient != 1) text += shortest_text(t.coefficient) + " ";
+    text += t.name;
+  }
+  return text;
+}
+
+// The entry lines after the reaction: log_k, -delta_h and the fit, with log K
+// multiplied by `sign` (-1 for the dissolution of a phase).
+void write_constants(std::ostream& out, const ExportedReaction& r, double sign) {
+  out << "    log_k     " << shortest_text(sign * r.logK25 + 0.0) << '\n';
+  if (r.formation.identity()) return;
+  if (std::isfinite(r.dH25)) out << "    -delta_h  " << shortest_text(sign * r.dH25 / 1000.0 + 0.0) << " kcal\n";
+  if (r.fit.terms == 0) return;
+  out << "    -analytical_expression";
+  for (int j = 0; j < r.fit.terms; ++j) out << ' ' << shortest_text(sign * r.fit.A[static_cast<std::size_t>(j)] + 0.0);
+  out << '\n';
+}
+
+std::string range_text(const SpeciationExport& data, const ExportedReaction& r) {
+  double lo = INFINITY, hi = -INFINITY;
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < r.points.size(); ++i)
+    if (std::isfinite(r.points[i].logK)) {
+      lo = std::min(lo, data.points[i].T);
+      hi = std::max(hi, data.points[i].T);
+      ++n;
+    }
+  return shortest_text(lo) + "-" + shortest_text(hi) + " C, " + std::to_string(n) + " points";
+}
+
+}  // namespace
+
+std::string phreeqc_phase_name(std::string_view name) {
+  std::string s(name);
+  if (s.ends_with(gas_suffix)) s.replace(s.size() - gas_suffix.size(), gas_suffix.size(), phreeqc_gas_suffix);
+  std::replace(s.begin(), s.end(), ',', '_');
+  std::replace(s.begin(), s.end(), ' ', '_');
+  return s;
+}
+
+std::string phase_name_from_phreeqc(std::string_view phreeqc_name) {
+  std::string s(phreeqc_name);
+  std::replace(s.begin(), s.end(), '_', ',');
+  if (s.ends_with(phreeqc_gas_suffix))
+    s.replace(s.size() - phreeqc_gas_suffix.size(), phreeqc_gas_suffix.size(), gas_suffix);
+  return s;
+}
+
+PhreeqcNames::PhreeqcNames(const Database& db) {
+  std::map<std::string, int, std::less<>> seen;  // aqueous names taken, by formula
+  for (const std::string& name : db.names()) {
+    const SpeciesEntry& s = *db.find(name);
+    std::string p;
+    if (s.kind == SpeciesKind::aqueous) {
+      const auto [body, z] = body_and_charge(name, s.formula);
+      const int earlier = seen[body + charge_text(z)]++;
+      p = body;
+      for (int k = 0; k < earlier; ++k) p += empty_hydrate;
+      p += charge_text(z);
+      aqueous_from_[p] = name;
+    } else {
+      p = phreeqc_phase_name(name);
+      phases_from_[p] = name;
+    }
+    to_phreeqc_[name] = p;
+  }
+  for (const char* fixed : {"H2O", "e-"}) {
+    to_phreeqc_[fixed] = fixed;
+    aqueous_from_[fixed] = fixed;
+  }
+}
+
+const std::string& PhreeqcNames::phreeqc(std::string_view name) const {
+  const auto it = to_phreeqc_.find(name);
+  if (it == to_phreeqc_.end()) throw Error(std::string(name) + " is not in the database");
+  return it->second;
+}
+
+std::string PhreeqcNames::tavirkon(std::string_view phreeqc_name, SpeciesKind kind) const {
+  const auto& from = kind == SpeciesKind::aqueous ? aqueous_from_ : phases_from_;
+  const auto it = from.find(phreeqc_name);
+  if (it == from.end()) throw Error("no species of the database is " + std::string(phreeqc_name) + " in PHREEQC");
+  return it->second;
+}
+
+void write_phreeqc(std::ostream& out, const SpeciationExport& data, const Database& db, const Basis& basis,
+                   const AtomicWeights& weights, const PhreeqcOptions& options) {
+  const PhreeqcNames names(db);
+  std::map<std::string, std::string> refs_of;  // species -> citation keys
+  for (const SpeciesRow& row : db.rows()) refs_of[row.name] = row.refs;
+
+  out << "# PHREEQC database written by TAVIRKON";
+  if (!options.command.empty()) out << ": " << options.command;
+  out << '\n';
+  for (const std::string& line : export_description(data)) out << "# " << line << '\n';
+  out << "# Aqueous species are named by their formula (the k-th species of one formula adds k-1 \":0H2O\");\n"
+         "# phases by their database name, a final \",g\" written \"(g)\" and other commas \"_\". The comment\n"
+         "# above each entry names the species as the database does, with its citation keys.\n";
+  std::set<std::string> keys;
+  for (const ExportedReaction& r : data.reactions) {
+    std::string_view k = refs_of[r.species];
+    while (!k.empty()) {
+      const std::size_t end = std::min(k.find(';'), k.size());
+      if (end > 0) keys.insert(std::string(k.substr(0, end)));
+      k.remove_prefix(std::min(end + 1, k.size()));
+    }
+  }
+  if (!keys.empty()) out << "#\n# References\n";
+  for (const auto& [key, text] : db.references())
+    if (keys.count(key) != 0) out << "#   " << key << ": " << text << '\n';
+
+  // Master species: the element (and the element in each valence where the
+  // basis holds secondary species), its species, alkalinity and weights.
+  out << "\nSOLUTION_MASTER_SPECIES\n";
+  const auto exported = [&](const std::string& name) {
+    return std::any_of(data.reactions.begin(), data.reactions.end(),
+                       [&](const ExportedReaction& r) { return r.species == name; });
+  };
+  const auto has_secondary = [&](const std::string& element) {
+    return std::any_of(basis.species().begin(), basis.species().end(),
+                       [&](const BasisSpecies& b) { return b.secondary && b.element == element && exported(b.name); });
+  };
+  const auto master_line = [&](const std::string& element, const BasisSpecies& b, bool with_element_weight) {
+    const std::string gfw = b.element == "E" ? "0" : shortest_text(weights.of(b.element));
+    out << padded(element, 10) << padded(names.phreeqc(b.name), 14) << padded(shortest_text(b.alkalinity), 6) << gfw;
+    if (with_element_weight) out << "  " << gfw;
+    out << '\n';
+  };
+  for (const BasisSpecies& b : basis.species()) {
+    if (b.secondary) continue;
+    master_line(b.element, b, true);
+    if (!has_secondary(b.element)) continue;
+    master_line(b.element + "(" + valence_text(b.valence) + ")", b, false);
+    for (const BasisSpecies& s : basis.species())
+      if (s.secondary && s.element == b.element && exported(s.name))
+        master_line(s.element + "(" + valence_text(s.valence) + ")", s, false);
+  }
+
+  const auto entry_comment = [&](const ExportedReaction& r) {
+    out << "# " << r.species << " (" << kind_name(r.kind) << ")";
+    if (r.fit.terms != 0)
+      out << ": log K fit " << range_text(data, r) << ", largest misfit " << shortest_text(r.fit.max_misfit);
+    if (!r.rejected.empty()) out << "; left out of the fit: " << rejected_text(r.rejected);
+    if (!refs_of[r.species].empty()) out << "; refs " << refs_of[r.species];
+    out << '\n';
+  };
+  const auto formation_sides = [&](const ExportedReaction& r, bool dissolution) {
+    std::vector<SideTerm> left, right;
+    const std::string self = r.kind == SpeciesKind::aqueous ? names.phreeqc(r.species)
+                                                              : body_and_charge(r.species, r.formula).first;
+    (dissolution ? left : right).push_back({self, 1});
+    for (const BasisTerm& t : r.formation.basis) {
+      const double c = t.coefficient.value() * (dissolution ? -1 : 1);
+      (c < 0 ? left : right).push_back({names.phreeqc(t.name), std::abs(c)});
+    }
+    if (r.formation.identity()) left.push_back({self, 1});
+    return side_text(left) + " = " + side_text(right);
+  };
+
+  out << "\nSOLUTION_SPECIES\n";
+  for (const ExportedReaction& r : data.reactions) {
+    if (r.kind != SpeciesKind::aqueous) continue;
+    if (!r.formation.identity()) entry_comment(r);
+    out << formation_sides(r, false) << '\n';
+    write_constants(out, r, 1.0);
+  }
+
+  out << "\nPHASES\n";
+  for (const ExportedReaction& r : data.reactions) {
+    if (r.kind == SpeciesKind::aqueous) continue;
+    entry_comment(r);
+    out << names.phreeqc(r.species) << '\n';
+    out << "    " << formation_sides(r, true) << '\n';
+    write_constants(out, r, -1.0);
+  }
+
+  if (!data.left_out.empty()) {
+    out << "\n# Left out\n";
+    for (const LeftOut& l : data.left_out) out << "#   " << l.species << ": " << l.reason << '\n';
+  }
+  out << "\nEND\n";
+}
+
+}  // namespace tavirkon::api

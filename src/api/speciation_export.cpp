@@ -1,0 +1,182 @@
+#include "api/speciation_export.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "api/api_error.h"
+#include "api/parallel.h"
+#include "api/units.h"
+#include "api/writers.h"
+
+namespace tavirkon::api {
+namespace {
+
+constexpr double reference_T = 25.0;  // degC, of log_k and delta_h
+
+// A species to export: its formation, or why it cannot be formed.
+struct Planned {
+  std::string name;
+  bool basis = false;
+  FormationReaction formation;
+  std::string refusal;
+};
+
+std::vector<Planned> plan(const Basis& basis, const ExportRequest& request) {
+  const Database& db = basis.database();
+  std::vector<Planned> out;
+  for (const BasisSpecies& b : basis.species()) out.push_back({b.name, true, basis.formation(b.name), ""});
+  const bool every = request.species.empty();
+  const std::vector<std::string> names = every ? db.names() : request.species;
+  for (const std::string& name : names) {
+    if (basis.find(name) != nullptr) continue;
+    if (std::any_of(out.begin(), out.end(), [&](const Planned& p) { return p.name == name; })) continue;
+    Planned p{name, false, {}, ""};
+    if (!every) db.species(name);  // a name not in the database is refused with close names
+    try {
+      p.formation = basis.formation(name);
+    } catch (const Error& e) {
+      if (!every) throw;
+      p.refusal = e.what();
+    }
+    out.push_back(std::move(p));
+  }
+  return out;
+}
+
+ExportedReaction evaluate(const Basis& basis, const Planned& p, std::span<const StatePoint> points,
+                          const ExportRequest& request) {
+  const Database& db = basis.database();
+  ExportedReaction r;
+  r.species = p.name;
+  r.basis = p.basis;
+  r.formation = p.formation;
+  if (const SpeciesEntry* s = db.find(p.name)) {
+    r.kind = s->kind;
+    r.formula = s->formula;
+  } else {
+    r.formula = p.name;  // H2O, e-
+  }
+  const std::size_t n = points.size() - 1;  // the last point is the 25 degC reference
+  if (p.formation.identity()) {
+    r.points.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const bool P_given = points[i].kind == StateKind::temperature_pressure;
+      r.points[i].state = {points[i].T, P_given ? points[i].P : no_number, no_number};
+      r.points[i].logK = 0;
+      r.points[i].dH = 0;
+    }
+    r.logK25 = 0;
+    r.dH25 = 0;
+    return r;
+  }
+  const Reaction reaction(db, p.formation.terms());
+  ComputeOptions one_thread = request.compute;
+  one_thread.threads = 1;
+  one_thread.progress = {};
+  r.points = compute_reaction(reaction, points, one_thread);
+  r.logK25 = r.points.back().logK;
+  r.dH25 = r.points.back().dH;
+  r.points.pop_back();
+  std::vector<double> T, logK;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (std::isfinite(r.points[i].logK)) {
+      T.push_back(points[i].T + kelvin_offset);
+      logK.push_back(r.points[i].logK);
+    } else {
+      r.rejected.push_back({points[i].T, r.points[i].rejection});
+    }
+  }
+  if (T.size() < static_cast<std::size_t>(request.fit_terms))
+    throw Error("log K at " + std::to_string(T.size()) + " of " + std::to_string(n) + " temperatures, too few for a fit of " +
+                std::to_string(request.fit_terms) + " terms (" + rejected_text(r.rejected) + ")");
+  r.fit = fit_logk(T, logK, request.fit_terms);
+  return r;
+}
+
+}  // namespace
+
+std::string rejected_text(const std::vector<RejectedPoint>& rejected) {
+  std::string text;
+  for (const RejectedPoint& p : rejected)
+    text += (text.empty() ? "" : "; ") + shortest_text(p.T) + " C " + std::string(rejection_text(p.reason));
+  return text;
+}
+
+std::vector<std::string> export_description(const SpeciationExport& data) {
+  std::vector<std::string> lines;
+  lines.push_back("H2O: equation of state " + std::string(model_name(data.water.equation)) + ", dielectric constant " +
+                  std::string(model_name(data.water.dielectric)) + " (--water " +
+                  std::string(model_name(data.water.equation)) + " --dielectric " +
+                  std::string(model_name(data.water.dielectric)) + ")");
+  std::string T;
+  for (const StatePoint& p : data.points) T += (T.empty() ? "" : ", ") + shortest_text(p.T);
+  const bool isobar = std::all_of(data.points.begin(), data.points.end(), [&](const StatePoint& p) {
+    return p.kind == StateKind::temperature_pressure && p.P == data.points.front().P;
+  });
+  lines.push_back("log K at T = " + T + " C, " +
+                  (isobar ? "P = " + shortest_text(data.points.front().P) + " bar"
+                          : std::string("P = the saturation pressure, or 1.01322 bar where that is greater")));
+  lines.push_back("log_k and delta_h at 25 C and 1.01322 bar; analytic fit log K = A1 + A2 T + A3/T + A4 log10(T) + "
+                  "A5/T^2 + A6 T^2 (T in K) by least squares over the temperatures above");
+  lines.push_back("basis: " + data.basis_source);
+  return lines;
+}
+
+std::vector<double> speciation_temperatures() { return {0.01, 25, 60, 100, 150, 200, 250, 300}; }
+
+std::vector<StatePoint> speciation_points() { return saturation_or_one_atmosphere(speciation_temperatures()); }
+
+SpeciationExport export_reactions(const Basis& basis, const ExportRequest& request) {
+  if (request.points.empty()) throw Error("an export needs at least one temperature");
+  if (request.fit_terms != 5 && request.fit_terms != 6)
+    throw Error("the log K fit has 5 or 6 terms, not " + std::to_string(request.fit_terms));
+  const std::vector<Planned> planned = plan(basis, request);
+  std::vector<StatePoint> points = request.points;
+  StatePoint reference;
+  reference.T = reference_T;
+  reference.P = one_atmosphere_bar;
+  points.push_back(reference);
+
+  std::vector<ExportedReaction> done(planned.size());
+  std::vector<std::string> failed(planned.size());
+  parallel_chunks(planned.size(), worker_count(request.compute.threads, planned.size()),
+                  [&](unsigned, std::size_t begin, std::size_t end) {
+                    for (std::size_t i = begin; i < end; ++i) {
+                      if (!planned[i].refusal.empty()) continue;
+                      try {
+                        done[i] = evaluate(basis, planned[i], points, request);
+                      } catch (const Error& e) {
+                        failed[i] = e.what();
+                      }
+                    }
+                  });
+
+  SpeciationExport out;
+  out.water = request.compute.water;
+  out.basis_source = basis.source();
+  out.points = request.points;
+  // A species formed from a basis species that is left out goes with it:
+  // its reaction would name a species the database does not define.
+  std::vector<std::string> missing_basis;
+  for (std::size_t i = 0; i < planned.size(); ++i)
+    if (planned[i].basis && !failed[i].empty()) missing_basis.push_back(planned[i].name);
+  const auto missing_in = [&](const FormationReaction& f) -> std::string {
+    for (const BasisTerm& t : f.basis)
+      if (std::find(missing_basis.begin(), missing_basis.end(), t.name) != missing_basis.end()) return t.name;
+    return "";
+  };
+  for (std::size_t i = 0; i < planned.size(); ++i) {
+    if (!planned[i].refusal.empty()) {
+      out.left_out.push_back({planned[i].name, planned[i].refusal});
+    } else if (!failed[i].empty()) {
+      out.left_out.push_back({planned[i].name, failed[i]});
+    } else if (const std::string m = missing_in(planned[i].formation); !m.empty()) {
+      out.left_out.push_back({planned[i].name, "formed from " + m + ", which is left out"});
+    } else {
+      out.reactions.push_back(std::move(done[i]));
+    }
+  }
+  return out;
+}
+
+}  // namespace tavirkon::api

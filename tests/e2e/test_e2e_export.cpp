@@ -1,0 +1,111 @@
+// tavirkon export end to end: the files it writes, --force, a faulty basis
+// file, species left out with the rest written, nothing written, and the
+// README's excerpt of an exported database.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e/e2e_support.h"
+
+namespace tavirkon::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Export : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (tavirkon("--version").status != 0) GTEST_SKIP() << "built without the command line (CLI11)";
+  }
+  ScratchDirectory scratch;
+};
+
+TEST_F(Export, WritesANewFileAndReplacesOneOnlyWithForce) {
+  const CommandRun first = tavirkon("export phreeqc --species CALCITE CO2,g -o small.dat");
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.err, "");
+  const std::string written = read_file("small.dat");
+  EXPECT_NE(written.find("\nCALCITE\n    CaCO3 + H+ = HCO3- + Ca+2\n"), std::string::npos);
+  EXPECT_NE(written.find("# H2O: equation of state hgk, dielectric constant johnson-norton"), std::string::npos);
+  const CommandRun again = tavirkon("export phreeqc --species QUARTZ -o small.dat");
+  EXPECT_EQ(again.status, 1);
+  EXPECT_EQ(again.err, "tavirkon: small.dat already exists (--force replaces it)\n");
+  EXPECT_EQ(read_file("small.dat"), written);
+  const CommandRun forced = tavirkon("export logk-table --species QUARTZ -o small.dat --force --format json");
+  ASSERT_EQ(forced.status, 0) << forced.err;
+  EXPECT_NE(read_file("small.dat").find("{\"species\": \"QUARTZ\", \"kind\": \"mineral\""), std::string::npos);
+}
+
+TEST_F(Export, RefusesAFaultyBasisFileWithItsLineAndANamedSpeciesItCannotForm) {
+  write_file("basis.txt", "# two elements\nprimary Na+\nprimary Cll-\n");
+  const CommandRun bad = tavirkon("export phreeqc --basis basis.txt -o out.dat");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.err, "tavirkon: basis.txt:3: unknown species Cll-; close names: Cl-, ClO-\n");
+  write_file("basis.txt", "primary Na+\nprimary Cl-\n");
+  const CommandRun named = tavirkon("export phreeqc --basis basis.txt --species HALITE CALCITE -o out.dat");
+  EXPECT_EQ(named.status, 1);
+  EXPECT_EQ(named.err, "tavirkon: CALCITE contains C, which no species of the basis carries\n");
+  EXPECT_FALSE(fs::exists("out.dat"));
+  // With every species, those the basis cannot form are left out and listed.
+  const CommandRun every = tavirkon("export logk-table --basis basis.txt -o all.csv");
+  ASSERT_EQ(every.status, 0) << every.err;
+  EXPECT_NE(every.err.find("tavirkon export: left out CALCITE: CALCITE contains C,"), std::string::npos);
+  EXPECT_NE(read_file("all.csv").find("\nHALITE,mineral,Na+ + Cl- = HALITE,"), std::string::npos);
+  const CommandRun usage = tavirkon("export phreeqc --fit 4");
+  EXPECT_EQ(usage.status, 2);
+}
+
+TEST_F(Export, WritesWhatItCanAndFailsOnlyWhenNothingCanBeWritten) {
+  // At 500 bar the aqueous equations stop short of 1000 C: the charged
+  // species keep five points of six and name the one left out of the fit;
+  // with fewer than five points left a species is left out.
+  const CommandRun partial = tavirkon("export logk-table --species QUARTZ CaCl+ --P 500 --T 25,100,200,300,900,1000");
+  ASSERT_EQ(partial.status, 0) << partial.err;
+  EXPECT_NE(partial.err.find("tavirkon export: left out CaCl+: log K at 4 of 6 temperatures, too few for a fit of 5 terms"
+                             " (900 C beyond the range of the aqueous species equations; 1000 C beyond"),
+            std::string::npos)
+      << partial.err;
+  EXPECT_NE(partial.out.find("\nQUARTZ,mineral,\"SiO2,aq = QUARTZ\","), std::string::npos) << partial.out;
+  // Above the critical point nothing is left on the saturation curve.
+  const CommandRun nothing = tavirkon("export phreeqc --species QUARTZ --T 400:800:100 -o none.dat");
+  EXPECT_EQ(nothing.status, 1);
+  EXPECT_NE(nothing.err.find("tavirkon export: no species could be exported; nothing written\n"), std::string::npos);
+  EXPECT_FALSE(fs::exists("none.dat"));
+}
+
+TEST_F(Export, TheSameFileOnOneThreadAndOnFour) {
+  const CommandRun one = tavirkon("export phreeqc -j 1");
+  const CommandRun four = tavirkon("export phreeqc -j 4");
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(one.out, four.out);
+  EXPECT_GT(one.out.size(), 300'000u);
+}
+
+// Every README block marked "<!-- export excerpt: ARGUMENTS -->" is a run of
+// consecutive lines of what tavirkon export writes with those arguments.
+TEST_F(Export, ReadmeExcerptsAreWhatTheExportWrites) {
+  const std::vector<std::string> readme = lines_of(read_file(fs::path(TAVIRKON_SOURCE_DIR) / "README.md"));
+  const std::string marker = "<!-- export excerpt: ";
+  int excerpts = 0;
+  for (std::size_t n = 0; n < readme.size(); ++n) {
+    if (!readme[n].starts_with(marker)) continue;
+    const std::string arguments = readme[n].substr(marker.size(), readme[n].rfind(" -->") - marker.size());
+    ASSERT_TRUE(n + 1 < readme.size() && readme[n + 1].starts_with("```")) << readme[n];
+    std::vector<std::string> excerpt;
+    for (std::size_t k = n + 2; k < readme.size() && !readme[k].starts_with("```"); ++k) excerpt.push_back(readme[k]);
+    const CommandRun r = tavirkon("export " + arguments);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> written = lines_of(r.out);
+    EXPECT_NE(std::search(written.begin(), written.end(), excerpt.begin(), excerpt.end()), written.end())
+        << "README excerpt at line " << n + 1 << " differs from what tavirkon export " << arguments << " writes";
+    ++excerpts;
+  }
+  EXPECT_GE(excerpts, 1);
+}
+
+}  // namespace
+}  // namespace tavirkon::test

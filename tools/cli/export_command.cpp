@@ -1,0 +1,166 @@
+#include "cli/export_command.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "api/api_error.h"
+#include "api/atomic_weights.h"
+#include "api/basis.h"
+#include "api/logk_table_writer.h"
+#include "api/phreeqc_writer.h"
+#include "api/speciation_export.h"
+#include "api/states.h"
+#include "api/units.h"
+
+namespace tavirkon::cli {
+namespace {
+
+using namespace tavirkon::api;
+
+constexpr int nothing_written = 1;
+constexpr int usage_error = 2;
+
+struct Usage {
+  std::string message;
+};
+
+Units units_of(const std::string& text) {
+  Units u;
+  std::stringstream items(text);
+  for (std::string item; std::getline(items, item, ',');) {
+    try {
+      u.temperature = parse_temperature_unit(item);
+      continue;
+    } catch (const Error&) {
+    }
+    try {
+      u.pressure = parse_pressure_unit(item);
+      continue;
+    } catch (const Error&) {
+    }
+    try {
+      u.energy = parse_energy_unit(item);
+      continue;
+    } catch (const Error&) {
+    }
+    throw Usage{"--units: unknown unit \"" + item + "\" (C or K, bar or MPa, cal or J)"};
+  }
+  return u;
+}
+
+std::vector<StatePoint> export_points(const std::string& T_text, const std::string& P_text, const Units& u) {
+  std::vector<double> T = speciation_temperatures();
+  try {
+    if (!T_text.empty()) {
+      T = parse_values(T_text);
+      for (double& t : T) t = temperature_in(t, u.temperature);
+    }
+    if (P_text == "psat1") return saturation_or_one_atmosphere(T);
+    std::vector<double> P = parse_values(P_text);
+    if (P.size() != 1) throw Usage{"--P: one pressure (an isobar) or psat1"};
+    return temperature_pressure_grid(T, {pressure_in(P.front(), u.pressure)});
+  } catch (const Error& e) {
+    throw Usage{std::string(T_text.empty() || P_text != "psat1" ? "--P: " : "--T: ") + e.what()};
+  }
+}
+
+// Writes text to a new file (or any file with force), every byte or an Error.
+void write_file(const std::string& path, const std::string& text, bool force) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | (force ? O_TRUNC : O_EXCL), 0644);
+  if (fd < 0) {
+    if (errno == EEXIST) throw Error(path + " already exists (--force replaces it)");
+    throw Error("cannot create " + path + ": " + std::strerror(errno));
+  }
+  ::close(fd);
+  std::ofstream out(path, std::ios::out | std::ios::trunc | std::ios::binary);
+  out << text;
+  out.close();
+  if (!out) throw Error("cannot write " + path);
+}
+
+}  // namespace
+
+ExportCommand::ExportCommand(CLI::App& app) {
+  command_ = app.add_subcommand("export", "a database for speciation codes: formation reactions, log K and its fit");
+  command_->add_option("format", format_, "phreeqc (a PHREEQC database) or logk-table (CSV or JSON)")
+      ->required()
+      ->check(CLI::IsMember({"phreeqc", "logk-table"}));
+  command_->add_option("--format", table_format_, "of logk-table: csv (the default) or json")
+      ->check(CLI::IsMember({"csv", "json"}));
+  command_->add_option("--db", db_, "a thermodynamic database file instead of the bundled one");
+  command_->add_option("--basis", basis_, "a basis file instead of the default basis (data/basis.dat)");
+  command_->add_option("--species", species_, "all (the default) or species names, separated by blanks");
+  command_->add_option("--T", T_, "temperatures (default 0.01,25,60,100,150,200,250,300), a range or a list");
+  command_->add_option("--P", P_, "psat1 (the default: the saturation pressure, at least 1.01322 bar) or one pressure");
+  command_->add_option("--fit", fit_, "terms of the log K fit: 5 (the default) or 6 (adds A6 T^2)")
+      ->check(CLI::IsMember({5, 6}));
+  command_->add_option("--units", units_, "units of --T, --P and of the logk-table: any of C|K, bar|MPa, cal|J");
+  command_->add_option("--water", water_, "H2O equation of state: hgk (the default) or iapws95")
+      ->check(CLI::IsMember({"hgk", "iapws95"}));
+  command_->add_option("--dielectric", dielectric_, "dielectric constant of H2O: johnson-norton (the default) or iapws97")
+      ->check(CLI::IsMember({"johnson-norton", "iapws97"}));
+  command_->add_option("-j,--threads", threads_, "threads to compute on (default: all cores)");
+  command_->add_option("-o,--output", output_, "write to this file instead of standard output");
+  command_->add_flag("--force", force_, "replace an existing output file");
+  command_->footer(
+      "Examples:\n"
+      "  tavirkon export phreeqc -o tavirkon.dat\n"
+      "  tavirkon export phreeqc --species CALCITE QUARTZ CO2,g CaHCO3+ --T 25:300:25 -o small.dat\n"
+      "  tavirkon export logk-table --format json --P 500 --fit 6 -o logk.json\n"
+      "Species are formed from the basis (H2O, H+, e-, one species per element, secondary species for\n"
+      "other redox states); a species the basis cannot express is left out with --species all and refused\n"
+      "when named. Points the equations reject are left out of the fit and named in the file.");
+}
+
+int ExportCommand::run() const {
+  try {
+    const Units units = units_of(units_);
+    ExportRequest request;
+    request.points = export_points(T_, P_, units);
+    request.fit_terms = fit_;
+    request.compute.water = {parse_water_equation(water_), parse_dielectric_equation(dielectric_)};
+    request.compute.threads = threads_;
+    if (!(species_.size() == 1 && species_.front() == "all")) request.species = species_;
+    if (!output_.empty() && !force_ && std::filesystem::exists(output_))
+      throw Error(output_ + " already exists (--force replaces it)");
+
+    const api::Database db = db_.empty() ? api::Database() : api::Database(db_);
+    const Basis basis = basis_.empty() ? Basis::bundled(db) : Basis::read(db, basis_);
+    const SpeciationExport data = export_reactions(basis, request);
+
+    for (const LeftOut& l : data.left_out) std::cerr << "tavirkon export: left out " << l.species << ": " << l.reason << '\n';
+    const std::size_t formed = std::count_if(data.reactions.begin(), data.reactions.end(),
+                                             [](const ExportedReaction& r) { return !r.basis; });
+    if (formed == 0 && !data.left_out.empty()) {
+      std::cerr << "tavirkon export: no species could be exported; nothing written\n";
+      return nothing_written;
+    }
+    std::ostringstream text;
+    if (format_ == "phreeqc")
+      write_phreeqc(text, data, db, basis, AtomicWeights::bundled(), {"tavirkon export phreeqc"});
+    else
+      write_logk_table(text, data, table_format_ == "json" ? TableFormat::json : TableFormat::csv, units);
+    if (output_.empty()) {
+      std::cout << text.str() << std::flush;
+      if (!std::cout) throw Error("cannot write standard output");
+    } else {
+      write_file(output_, text.str(), force_);
+    }
+    if (!data.left_out.empty())
+      std::cerr << "tavirkon export: " << formed << " species written, " << data.left_out.size() << " left out\n";
+    return 0;
+  } catch (const Usage& u) {
+    std::cerr << "tavirkon: " << u.message << "\nRun with --help for more information.\n";
+    return usage_error;
+  }
+}
+
+}  // namespace tavirkon::cli

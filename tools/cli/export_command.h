@@ -1,0 +1,32 @@
+#pragma once
+// tavirkon export FORMAT: a database for speciation codes (phreeqc) or a
+// table of log K and its fit (logk-table) from the bundled or the user's
+// species, formed from a basis.
+#include <CLI/CLI.hpp>
+#include <string>
+#include <vector>
+
+namespace tavirkon::cli {
+
+class ExportCommand {
+ public:
+  // Adds the subcommand to app.
+  explicit ExportCommand(CLI::App& app);
+  bool chosen() const { return command_->parsed(); }
+  // The exit status: 0 when something was written, 1 when nothing could
+  // be, 2 for a usage error; throws api::Error for a refused input or file.
+  int run() const;
+
+ private:
+  CLI::App* command_ = nullptr;
+  std::string format_;
+  std::string table_format_ = "csv";
+  std::string db_, basis_, T_, P_ = "psat1", units_, output_;
+  std::string water_ = "hgk", dielectric_ = "johnson-norton";
+  std::vector<std::string> species_{"all"};
+  int fit_ = 5;
+  unsigned threads_ = 0;
+  bool force_ = false;
+};
+
+}  // namespace tavirkon::cli
