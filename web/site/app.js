@@ -77,6 +77,9 @@ function showError(error) {
 
 // ---- Results ----
 
+// Units as people read them.
+const unitText = (unit) => (unit === "degC" ? "°C" : unit);
+
 const columns = [
   { key: "T", decimals: 3, unit: (u) => u.T },
   { key: "P", decimals: 3, unit: (u) => u.P },
@@ -108,7 +111,7 @@ function showTable(r) {
   const row = head.insertRow();
   for (const c of columns) {
     const th = document.createElement("th");
-    const unit = c.unit(r.units);
+    const unit = unitText(c.unit(r.units));
     th.textContent = unit ? `${c.key} (${unit})` : c.key;
     row.append(th);
   }
@@ -158,9 +161,9 @@ function showPlot(r, q) {
     width,
     height: Math.round(Math.min(420, Math.max(220, width * 0.55))),
     scales: { x: { time: false } },
-    axes: [{ label: `T (${r.units.T})` }, { label: "log K" }],
+    axes: [{ label: `T (${unitText(r.units.T)})` }, { label: "log K" }],
     series: [
-      { label: `T (${r.units.T})` },
+      { label: `T (${unitText(r.units.T)})` },
       ...labels.map((label, k) => ({ label, stroke: palette[k % palette.length], width: 2, points: { show: true, size: 5 } })),
     ],
   };

@@ -52,34 +52,54 @@ function plainOptions(options) {
   return out;
 }
 
-function plainResult(result) {
-  for (const [key, value] of Object.entries(result)) if (ArrayBuffer.isView(value)) result[key] = Array.from(value);
-  return result;
+// A result crosses from the module packed (tavirkon_web.cpp): the numeric
+// columns one after the other, the flags likewise, a rejection code per point.
+function unpack(packed, reasons) {
+  const n = packed.rejection.length;
+  const out = {};
+  if ("equation" in packed) out.equation = packed.equation;
+  if ("name" in packed) out.name = packed.name;
+  const names = packed.columns.split(",");
+  const units = packed.units.split("|");
+  out.units = {};
+  names.forEach((name, k) => {
+    out[name] = Array.from(packed.numbers.subarray(k * n, (k + 1) * n));
+    out.units[name] = units[k];
+  });
+  out.rejected = Array.from(packed.rejection, (code) => code !== 0);
+  out.reason = Array.from(packed.rejection, (code) => reasons[code]);
+  packed.flags.split(",").forEach((name, k) => {
+    out[name] = Array.from(packed.flagValues.subarray(k * n, (k + 1) * n), (v) => v === 1);
+  });
+  out.water_model = { water: packed.water, dielectric: packed.dielectric };
+  return out;
 }
 
 class Tavirkon {
   #module;
   #calculator;
+  #reasons;
 
   constructor(module, calculator) {
     this.#module = module;
     this.#calculator = calculator;
+    this.#reasons = module.rejectionTexts();
   }
 
   // log K, dG, dH, dS, dV, dCp of a reaction ("CALCITE + H+ = Ca+2 + HCO3-").
   reaction(equation, options = {}) {
-    return plainResult(answer(this.#calculator.reaction(String(equation), plainOptions(options))));
+    return unpack(answer(this.#calculator.reaction(String(equation), plainOptions(options))), this.#reasons);
   }
 
   // G, H, S, Cp, V of one species of the database, or "H2O".
   species(name, options = {}) {
-    return plainResult(answer(this.#calculator.species(String(name), plainOptions(options))));
+    return unpack(answer(this.#calculator.species(String(name), plainOptions(options))), this.#reasons);
   }
 
   // Every property of H2O by name (A, G, S, U, H, Cv, Cp, alpha, beta,
   // epsilon, Z, Y, Q, dalpha_dT, X) with the state and in_critical_region.
   water(options = {}) {
-    return plainResult(answer(this.#calculator.water(plainOptions(options))));
+    return unpack(answer(this.#calculator.water(plainOptions(options))), this.#reasons);
   }
 
   // The CSV text of `tavirkon reaction ... --format csv` for the same question.

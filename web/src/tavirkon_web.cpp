@@ -8,7 +8,11 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -64,27 +68,27 @@ std::vector<double> values(const val& v, const std::string& key) {
   throw Error(key + " must be a number, an array of numbers or a text such as \"0:350:25\"");
 }
 
+// Units in any order ("K,MPa,J"), each item tried first as the unit its
+// place holds in the usual order (T, P, energy): a refusal is an exception,
+// and an exception costs a JavaScript throw, far more than a point.
 Units parse_units(const std::string& text) {
   Units u;
+  const std::array<std::function<void(const std::string&)>, 3> parsers{
+      [&u](const std::string& item) { u.temperature = parse_temperature_unit(item); },
+      [&u](const std::string& item) { u.pressure = parse_pressure_unit(item); },
+      [&u](const std::string& item) { u.energy = parse_energy_unit(item); }};
   std::stringstream items(text);
   std::string item;
-  while (std::getline(items, item, ',')) {
-    try {
-      u.temperature = parse_temperature_unit(item);
-      continue;
-    } catch (const Error&) {
+  for (std::size_t place = 0; std::getline(items, item, ','); ++place) {
+    bool read = false;
+    for (std::size_t k = 0; k < parsers.size() && !read; ++k) {
+      try {
+        parsers[(place + k) % parsers.size()](item);
+        read = true;
+      } catch (const Error&) {
+      }
     }
-    try {
-      u.pressure = parse_pressure_unit(item);
-      continue;
-    } catch (const Error&) {
-    }
-    try {
-      u.energy = parse_energy_unit(item);
-      continue;
-    } catch (const Error&) {
-    }
-    throw Error("unknown unit \"" + item + "\" (C or K, bar or MPa, cal or J)");
+    if (!read) throw Error("unknown unit \"" + item + "\" (C or K, bar or MPa, cal or J)");
   }
   return u;
 }
@@ -158,94 +162,115 @@ ComputeOptions compute_options(const Request& r) {
   return c;
 }
 
-// ---- Results as plain objects of columns ----
+// ---- Results: columns packed into one array ----
+//
+// Every call into JavaScript costs more than computing a point, so a result
+// crosses as a few values: the numeric columns one after the other in one
+// Float64Array, the flags in one Uint8Array, the rejection of each point as
+// its code, and the column names and units as texts (site/tavirkon.js
+// unpacks them into an object of arrays).
 
-val column(const std::vector<double>& v) {
-  return val::global("Float64Array").new_(emscripten::typed_memory_view(v.size(), v.data()));
-}
+class Columns {
+ public:
+  explicit Columns(std::size_t points) : n_(points) {}
 
-template <class Point, class Get>
-val column_of(const std::vector<Point>& points, Get get) {
-  std::vector<double> v(points.size());
-  for (std::size_t i = 0; i < points.size(); ++i) v[i] = get(points[i]);
-  return column(v);
-}
+  template <class Point, class Get>
+  void number(const std::vector<Point>& points, const std::string& name, const std::string& unit, Get get) {
+    const bool first = names_.empty();
+    names_ += (first ? "" : ",") + name;
+    units_ += (first ? "" : "|") + unit;
+    for (const Point& p : points) numbers_.push_back(get(p));
+  }
+  template <class Point, class Get>
+  void flag(const std::vector<Point>& points, const std::string& name, Get get) {
+    flag_names_ += (flag_names_.empty() ? "" : ",") + name;
+    for (const Point& p : points) flags_.push_back(get(p) ? 1 : 0);
+  }
 
-template <class Point, class Get>
-val flags_of(const std::vector<Point>& points, Get get) {
-  val a = val::array();
-  for (std::size_t i = 0; i < points.size(); ++i) a.set(i, val(static_cast<bool>(get(points[i]))));
-  return a;
+  val packed(const std::vector<std::uint8_t>& rejection, const WaterModel& model) const {
+    val out = val::object();
+    out.set("columns", names_);
+    out.set("units", units_);
+    out.set("numbers", val::global("Float64Array").new_(emscripten::typed_memory_view(numbers_.size(), numbers_.data())));
+    out.set("flags", flag_names_);
+    out.set("flagValues", val::global("Uint8Array").new_(emscripten::typed_memory_view(flags_.size(), flags_.data())));
+    out.set("rejection", val::global("Uint8Array").new_(emscripten::typed_memory_view(n_, rejection.data())));
+    out.set("water", std::string(model_name(model.equation)));
+    out.set("dielectric", std::string(model_name(model.dielectric)));
+    return out;
+  }
+
+ private:
+  std::size_t n_;
+  std::string names_, units_, flag_names_;
+  std::vector<double> numbers_;
+  std::vector<std::uint8_t> flags_;
+};
+
+// The codes of the packed rejection column, in the order of rejection_texts().
+constexpr std::array<Rejection, 4> rejections{Rejection::none, Rejection::h2o_out_of_range, Rejection::two_phase_point,
+                                              Rejection::aqueous_out_of_range};
+
+template <class Point>
+std::vector<std::uint8_t> rejection_codes(const std::vector<Point>& points) {
+  std::vector<std::uint8_t> codes;
+  codes.reserve(points.size());
+  for (const Point& p : points)
+    codes.push_back(static_cast<std::uint8_t>(std::find(rejections.begin(), rejections.end(), p.rejection) - rejections.begin()));
+  return codes;
 }
 
 std::string energy_unit(const Units& u) { return std::string(unit_name(u.energy)); }
 
-// T, P, rho, the rejection and the cautions of reaction and species points.
+// T, P and rho of every kind of point.
 template <class Point>
-val state_columns(const std::vector<Point>& points, const Request& r) {
-  val out = val::object();
-  const Units& u = r.units;
-  out.set("T", column_of(points, [&](const Point& p) { return temperature_out(p.state.T, u.temperature); }));
-  out.set("P", column_of(points, [&](const Point& p) { return pressure_out(p.state.P, u.pressure); }));
-  out.set("rho", column_of(points, [](const Point& p) { return p.state.rho; }));
-  out.set("rejected", flags_of(points, [](const Point& p) { return p.rejection != Rejection::none; }));
-  val reason = val::array();
-  for (std::size_t i = 0; i < points.size(); ++i) reason.set(i, std::string(rejection_text(points[i].rejection)));
-  out.set("reason", reason);
-  val model = val::object();
-  model.set("water", std::string(model_name(r.water.equation)));
-  model.set("dielectric", std::string(model_name(r.water.dielectric)));
-  out.set("water_model", model);
-  return out;
+Columns state_columns(const std::vector<Point>& points, const Units& u) {
+  Columns c(points.size());
+  c.number(points, "T", std::string(unit_name(u.temperature)),
+           [&](const Point& p) { return temperature_out(p.state.T, u.temperature); });
+  c.number(points, "P", std::string(unit_name(u.pressure)), [&](const Point& p) { return pressure_out(p.state.P, u.pressure); });
+  c.number(points, "rho", "g/cm3", [](const Point& p) { return p.state.rho; });
+  return c;
 }
 
 template <class Point>
-void caution_columns(val& out, const std::vector<Point>& points) {
-  out.set("dG_only", flags_of(points, [](const Point& p) { return p.flags.dG_only; }));
-  out.set("near_transition", flags_of(points, [](const Point& p) { return p.flags.near_transition; }));
-  out.set("beyond_T_limit", flags_of(points, [](const Point& p) { return p.flags.beyond_T_limit; }));
-  out.set("beyond_P_limit", flags_of(points, [](const Point& p) { return p.flags.beyond_P_limit; }));
-}
-
-val units_object(const Request& r, std::initializer_list<std::pair<const char*, std::string>> more) {
-  val units = val::object();
-  units.set("T", std::string(unit_name(r.units.temperature)));
-  units.set("P", std::string(unit_name(r.units.pressure)));
-  units.set("rho", std::string("g/cm3"));
-  for (const auto& [k, v] : more) units.set(k, v);
-  return units;
+void caution_columns(Columns& c, const std::vector<Point>& points) {
+  c.flag(points, "dG_only", [](const Point& p) { return p.flags.dG_only; });
+  c.flag(points, "near_transition", [](const Point& p) { return p.flags.near_transition; });
+  c.flag(points, "beyond_T_limit", [](const Point& p) { return p.flags.beyond_T_limit; });
+  c.flag(points, "beyond_P_limit", [](const Point& p) { return p.flags.beyond_P_limit; });
 }
 
 val reaction_object(const std::string& equation, const std::vector<ReactionPoint>& points, const Request& r) {
-  val out = state_columns(points, r);
+  Columns c = state_columns(points, r.units);
   const EnergyUnit e = r.units.energy;
-  out.set("equation", equation);
-  out.set("logK", column_of(points, [](const ReactionPoint& p) { return p.logK; }));
-  out.set("dG", column_of(points, [e](const ReactionPoint& p) { return energy_out(p.dG, e); }));
-  out.set("dH", column_of(points, [e](const ReactionPoint& p) { return energy_out(p.dH, e); }));
-  out.set("dS", column_of(points, [e](const ReactionPoint& p) { return energy_out(p.dS, e); }));
-  out.set("dV", column_of(points, [](const ReactionPoint& p) { return p.dV; }));
-  out.set("dCp", column_of(points, [e](const ReactionPoint& p) { return energy_out(p.dCp, e); }));
-  caution_columns(out, points);
   const std::string eu = energy_unit(r.units);
-  out.set("units", units_object(r, {{"logK", ""}, {"dG", eu + "/mol"}, {"dH", eu + "/mol"}, {"dS", eu + "/(mol K)"},
-                                    {"dV", "cm3/mol"}, {"dCp", eu + "/(mol K)"}}));
+  using P = ReactionPoint;
+  c.number(points, "logK", "", [](const P& p) { return p.logK; });
+  c.number(points, "dG", eu + "/mol", [e](const P& p) { return energy_out(p.dG, e); });
+  c.number(points, "dH", eu + "/mol", [e](const P& p) { return energy_out(p.dH, e); });
+  c.number(points, "dS", eu + "/(mol K)", [e](const P& p) { return energy_out(p.dS, e); });
+  c.number(points, "dV", "cm3/mol", [](const P& p) { return p.dV; });
+  c.number(points, "dCp", eu + "/(mol K)", [e](const P& p) { return energy_out(p.dCp, e); });
+  caution_columns(c, points);
+  val out = c.packed(rejection_codes(points), r.water);
+  out.set("equation", equation);
   return out;
 }
 
 val species_object(const std::string& name, const std::vector<SpeciesPoint>& points, const Request& r) {
-  val out = state_columns(points, r);
+  Columns c = state_columns(points, r.units);
   const EnergyUnit e = r.units.energy;
-  out.set("name", name);
-  out.set("G", column_of(points, [e](const SpeciesPoint& p) { return energy_out(p.G, e); }));
-  out.set("H", column_of(points, [e](const SpeciesPoint& p) { return energy_out(p.H, e); }));
-  out.set("S", column_of(points, [e](const SpeciesPoint& p) { return energy_out(p.S, e); }));
-  out.set("Cp", column_of(points, [e](const SpeciesPoint& p) { return energy_out(p.Cp, e); }));
-  out.set("V", column_of(points, [](const SpeciesPoint& p) { return p.V; }));
-  caution_columns(out, points);
   const std::string eu = energy_unit(r.units);
-  out.set("units", units_object(r, {{"G", eu + "/mol"}, {"H", eu + "/mol"}, {"S", eu + "/(mol K)"},
-                                    {"Cp", eu + "/(mol K)"}, {"V", "cm3/mol"}}));
+  using P = SpeciesPoint;
+  c.number(points, "G", eu + "/mol", [e](const P& p) { return energy_out(p.G, e); });
+  c.number(points, "H", eu + "/mol", [e](const P& p) { return energy_out(p.H, e); });
+  c.number(points, "S", eu + "/(mol K)", [e](const P& p) { return energy_out(p.S, e); });
+  c.number(points, "Cp", eu + "/(mol K)", [e](const P& p) { return energy_out(p.Cp, e); });
+  c.number(points, "V", "cm3/mol", [](const P& p) { return p.V; });
+  caution_columns(c, points);
+  val out = c.packed(rejection_codes(points), r.water);
+  out.set("name", name);
   return out;
 }
 
@@ -269,17 +294,14 @@ double water_value(WaterProperty::Unit unit, double v, const Units& u) {
 }
 
 val water_object(const std::vector<WaterPoint>& points, const Request& r) {
-  val out = state_columns(points, r);
-  val units = units_object(r, {});
+  Columns c = state_columns(points, r.units);
   for (const WaterProperty& w : water_properties_reported) {
-    const std::string name(w.name);
     const auto slot = static_cast<std::size_t>(w.slot);
-    out.set(name, column_of(points, [&](const WaterPoint& p) { return water_value(w.unit, p.props[slot], r.units); }));
-    units.set(name, water_unit(w.unit, r.units));
+    c.number(points, std::string(w.name), water_unit(w.unit, r.units),
+             [&](const WaterPoint& p) { return water_value(w.unit, p.props[slot], r.units); });
   }
-  out.set("in_critical_region", flags_of(points, [](const WaterPoint& p) { return p.in_critical_region; }));
-  out.set("units", units);
-  return out;
+  c.flag(points, "in_critical_region", [](const WaterPoint& p) { return p.in_critical_region; });
+  return c.packed(rejection_codes(points), r.water);
 }
 
 val error_object(const std::string& type, const std::string& message, const std::string& field) {
@@ -422,6 +444,13 @@ class Calculator {
   std::string error_;
 };
 
+// Why a point has no numbers, by the codes of the packed rejection column.
+val rejection_texts() {
+  val a = val::array();
+  for (std::size_t k = 0; k < rejections.size(); ++k) a.set(k, std::string(rejection_text(rejections[k])));
+  return a;
+}
+
 // Values with a fixed number of decimals as the command line's table writes
 // them ("-" where there is no number).
 val fixed_text(const val& numbers, int decimals) {
@@ -455,6 +484,7 @@ EMSCRIPTEN_BINDINGS(tavirkon) {
       .function("catalogue", &Calculator::catalogue)
       .function("closeNames", &Calculator::close_names);
   emscripten::function("fixedText", &fixed_text);
+  emscripten::function("rejectionTexts", &rejection_texts);
   emscripten::function("h2oRequestSeconds", &h2o_request_seconds);
 }
 

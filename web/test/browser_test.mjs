@@ -173,16 +173,15 @@ async function main() {
   });
   page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
   page.on("requestfailed", (r) => problems.push(`request failed: ${r.url()}`));
-  page.on("response", async (r) => {
+  page.on("response", (r) => {
     if (r.url().startsWith("data:")) return;
     if (!r.url().startsWith(origin)) problems.push(`request outside the site: ${r.url()}`);
     else if (r.status() !== 200) problems.push(`HTTP ${r.status()}: ${r.url()}`);
-    try {
-      loadedBytes += (await r.buffer()).length;
-    } catch {
-      // a response without a body
-    }
   });
+  // Bytes transferred, headers included, as the browser counts them.
+  const network = await page.createCDPSession();
+  await network.send("Network.enable");
+  network.on("Network.loadingFinished", (e) => (loadedBytes += e.encodedDataLength));
 
   try {
     await check("the page loads the module and the database without console errors, under 3 MB", async () => {
