@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs with apt-get what this machine lacks to build TAVIRKON: a C++
 # compiler, CMake, make and CLI11; with --tests also GoogleTest, GoogleMock
-# and Google Benchmark. Installs nothing when everything is there. Used by the
+# and Google Benchmark, and emscripten, node, npm and chromium for the
+# browser test. Installs nothing when everything is there. Used by the
 # README's two commands and by .ci/run.
 set -euo pipefail
 
@@ -26,6 +27,8 @@ if ((want_tests)); then
   for package in libgtest-dev libgmock-dev libbenchmark-dev; do
     have_package "$package" || missing+=("$package")
   done
+  # The browser test of the WebAssembly build (web/); emscripten brings nodejs.
+  for package in emscripten node-acorn chromium; do have_package "$package" || missing+=("$package"); done; have_command npm || missing+=(npm)
 fi
 ((${#missing[@]} == 0)) && exit 0
 
