@@ -25,7 +25,7 @@ function parseArguments(argv) {
   return a;
 }
 
-export function findChromium(setting) {
+function findChromium(setting) {
   if (setting) return setting;
   for (const dir of (process.env.PATH || "").split(delimiter))
     for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
@@ -135,12 +135,14 @@ function sameNumber(value, cell) {
   return cell === "" ? value === null : value !== null && value === Number(cell);
 }
 
-// The questions the page and the command line both answer.
+// The questions the page and the command line both answer, among them every
+// rejection and caution.
 const questions = [
   { equation: "QUARTZ = SiO2,aq", T: "0:350:25", P: "psat" },
   { equation: "CALCITE + H+ = Ca+2 + HCO3-", T: "0:300:50", P: "500,1000,5000" },
-  { equation: "2 Fe+2 + 0.5 O2,g + 2 H+ = 2 Fe+3 + H2O", T: "25,150,300", P: "psat1", units: "K,MPa,J" },
-  { equation: "QUARTZ = SiO2,aq", T: "100:600:100", P: "2000", water: "iapws95", dielectric: "iapws97" },
+  { equation: "2 Fe+2 + 0.5 O2,g + 2 H+ = 2 Fe+3 + H2O", T: "298.15,423.15,573.15", P: "psat1", units: "K,MPa,J" },
+  { equation: "QUARTZ = SiO2,aq", T: "500:700:25", P: "1000", water: "iapws95", dielectric: "iapws97" },  // near the transition
+  { equation: "CALCITE + H+ = Ca+2 + HCO3-", T: "350:550:50", P: "250,400" },  // dG only, beyond the aqueous range
 ];
 
 const flagNames = ["dG_only", "near_transition", "beyond_T_limit", "beyond_P_limit"];
@@ -273,9 +275,17 @@ async function main() {
       }
     });
 
-    await check("typing a reaction and pressing Compute fills the table and draws the plot", async () => {
+    await check("typing a reaction and pressing Compute fills the table, draws the plot and downloads the CSV", async () => {
       await page.click("#reaction", { clickCount: 3 });
-      await page.type("#reaction", "QUARTZ = SiO2");
+      await page.keyboard.press("Backspace");
+      // The keyboard takes the first name offered, the mouse another.
+      await page.type("#reaction", "QUART");
+      await page.waitForSelector("#names:not([hidden]) li");
+      await page.keyboard.press("ArrowDown");
+      await page.keyboard.press("Enter");
+      const first = await page.$eval("#reaction", (i) => i.value);
+      expect(first === "QUARTZ", `the keyboard completed "QUART" to "${first}"`);
+      await page.type("#reaction", " = SiO2");
       await page.waitForSelector("#names:not([hidden]) li");
       const offered = await page.$$eval("#names li", (li) => li.map((x) => x.firstChild.textContent));
       expect(offered.includes("SiO2,aq"), `completion offers ${offered.join(", ")}`);
@@ -298,6 +308,16 @@ async function main() {
         const words = table[i].trim().split(/\s+/);
         expect(row.slice(0, 9).join(" ") === words.slice(0, 9).join(" "), `row ${i}: ${row.slice(0, 9).join(" ")} for ${words.slice(0, 9).join(" ")}`);
       });
+      // Download CSV writes the command line's CSV.
+      const downloads = mkdtempSync(join(tmpdir(), "tavirkon-downloads-"));
+      const cdp = await page.createCDPSession();
+      await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+      await page.click("#download");
+      const csvFile = join(downloads, "logk.csv");
+      for (let k = 0; k < 100 && !existsSync(csvFile); ++k) await new Promise((ok) => setTimeout(ok, 50));
+      const expected = native(args.tavirkon, ["reaction", "QUARTZ = SiO2,aq", "--T", "0:350:25", "--P", "psat", "--format", "csv"]);
+      expect(existsSync(csvFile) && readFileSync(csvFile, "utf8") === expected, "the downloaded CSV is not the command line's");
+      rmSync(downloads, { recursive: true, force: true });
       const shot = join(artifacts, "plot.png");
       const plot = await page.$("#plot");
       const png = await plot.screenshot({ path: shot, encoding: "base64" });
