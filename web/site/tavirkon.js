@@ -56,20 +56,26 @@ function plainOptions(options) {
 // columns one after the other, the flags likewise, a rejection code per point.
 function unpack(packed, reasons) {
   const n = packed.rejection.length;
+  const numbers = packed.numbers;
+  const flags = packed.flagValues;
+  const column = (values, k, convert) => {
+    const a = new Array(n);
+    for (let i = 0; i < n; ++i) a[i] = convert(values[k * n + i]);
+    return a;
+  };
   const out = {};
   if ("equation" in packed) out.equation = packed.equation;
   if ("name" in packed) out.name = packed.name;
-  const names = packed.columns.split(",");
   const units = packed.units.split("|");
   out.units = {};
-  names.forEach((name, k) => {
-    out[name] = Array.from(packed.numbers.subarray(k * n, (k + 1) * n));
+  packed.columns.split(",").forEach((name, k) => {
+    out[name] = column(numbers, k, Number);
     out.units[name] = units[k];
   });
-  out.rejected = Array.from(packed.rejection, (code) => code !== 0);
-  out.reason = Array.from(packed.rejection, (code) => reasons[code]);
+  out.rejected = column(packed.rejection, 0, (code) => code !== 0);
+  out.reason = column(packed.rejection, 0, (code) => reasons[code]);
   packed.flags.split(",").forEach((name, k) => {
-    out[name] = Array.from(packed.flagValues.subarray(k * n, (k + 1) * n), (v) => v === 1);
+    out[name] = column(flags, k, (v) => v === 1);
   });
   out.water_model = { water: packed.water, dielectric: packed.dielectric };
   return out;

@@ -40,15 +40,21 @@ struct Stage {
 };
 
 bool is_array(const val& v) { return val::global("Array").call<bool>("isArray", v); }
-bool has(const val& options, const char* key) {
-  return !options.isUndefined() && !options.isNull() && !options[key].isUndefined() && !options[key].isNull();
+// The option `key`, undefined when it is not given (null counts as not given).
+val option(const val& options, const char* key) {
+  if (options.isUndefined() || options.isNull()) return val::undefined();
+  val v = options[key];
+  return v.isNull() ? val::undefined() : v;
 }
 
 std::string text_option(const val& options, const char* key, const char* fallback) {
-  if (!has(options, key)) return fallback;
-  if (!options[key].isString()) throw Error(std::string(key) + " must be a text");
-  return options[key].as<std::string>();
+  const val v = option(options, key);
+  if (v.isUndefined()) return fallback;
+  if (!v.isString()) throw Error(std::string(key) + " must be a text");
+  return v.as<std::string>();
 }
+
+bool is_text(const val& v, const char* text) { return v.isString() && v.as<std::string>() == text; }
 
 // A number, an array of numbers, or a text "first:last:step" or "a,b,c".
 std::vector<double> values(const val& v, const std::string& key) {
@@ -102,41 +108,39 @@ struct Request {
 };
 
 std::vector<StatePoint> state_points(const val& o, const Units& u, Phase phase, Stage& stage) {
+  const val T = option(o, "T"), P = option(o, "P"), rho = option(o, "rho");
+  const auto read = [&stage](const val& v, const char* key) {
+    stage.field = key;
+    return values(v, key);
+  };
   const auto T_values = [&] {
-    stage.field = "T";
-    std::vector<double> v = values(o["T"], "T");
-    for (double& t : v) t = temperature_in(t, u.temperature);
-    return v;
+    std::vector<double> t = read(T, "T");
+    for (double& x : t) x = temperature_in(x, u.temperature);
+    return t;
   };
   const auto P_values = [&] {
-    stage.field = "P";
-    std::vector<double> v = values(o["P"], "P");
-    for (double& p : v) p = pressure_in(p, u.pressure);
-    return v;
+    std::vector<double> p = read(P, "P");
+    for (double& x : p) x = pressure_in(x, u.pressure);
+    return p;
   };
   stage.field = "T";
-  if (!has(o, "T")) throw Error("give the temperatures: T: [...] (or T: \"psat\" with pressures P: [...])");
-  const val T = o["T"];
-  if (T.isString() && T.as<std::string>() == "psat") {
-    if (!has(o, "P")) throw Error("T: \"psat\" takes the saturation pressures P: [...]");
+  if (T.isUndefined()) throw Error("give the temperatures: T: [...] (or T: \"psat\" with pressures P: [...])");
+  if (is_text(T, "psat")) {
+    if (P.isUndefined()) throw Error("T: \"psat\" takes the saturation pressures P: [...]");
     return saturation_by_pressure(P_values(), phase);
   }
-  stage.field = has(o, "rho") ? "rho" : "P";
-  if (has(o, "P") && has(o, "rho")) throw Error("give P or rho, not both");
-  if (!has(o, "P") && !has(o, "rho"))
+  stage.field = rho.isUndefined() ? "P" : "rho";
+  if (!P.isUndefined() && !rho.isUndefined()) throw Error("give P or rho, not both");
+  if (P.isUndefined() && rho.isUndefined())
     throw Error("give pressures P: [...], P: \"psat\", P: \"psat1\" or densities rho: [...] with T");
-  if (has(o, "rho")) {
-    std::vector<double> t = T_values();
-    stage.field = "rho";
-    return temperature_density_grid(t, values(o["rho"], "rho"));
+  if (!rho.isUndefined()) {
+    const std::vector<double> t = T_values();
+    return temperature_density_grid(t, read(rho, "rho"));
   }
-  const val P = o["P"];
-  if (P.isString() && P.as<std::string>() == "psat") return saturation_by_temperature(T_values(), phase);
-  if (P.isString() && P.as<std::string>() == "psat1") return saturation_or_one_atmosphere(T_values());
-  std::vector<double> t = T_values();
-  std::vector<double> p = P_values();
-  stage.field = "P";
-  return temperature_pressure_grid(t, p);
+  if (is_text(P, "psat")) return saturation_by_temperature(T_values(), phase);
+  if (is_text(P, "psat1")) return saturation_or_one_atmosphere(T_values());
+  const std::vector<double> t = T_values();
+  return temperature_pressure_grid(t, P_values());
 }
 
 Request request(const val& o, Stage& stage) {
@@ -336,7 +340,8 @@ val respond(Stage& stage, Answer answer) {
 }
 
 BalanceCheck balance_check(const val& o) {
-  return has(o, "checkBalance") && !o["checkBalance"].as<bool>() ? BalanceCheck::skip : BalanceCheck::refuse;
+  const val check = option(o, "checkBalance");
+  return !check.isUndefined() && !check.as<bool>() ? BalanceCheck::skip : BalanceCheck::refuse;
 }
 
 }  // namespace
