@@ -2,10 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <system_error>
 
 #include "api/api_error.h"
+#include "common/float_chars.h"
 
 namespace tavirkon::api {
 namespace {
@@ -47,18 +49,28 @@ Rational Rational::reduced(wide_int num, wide_int den) {
 
 Rational Rational::from_decimal(double v) {
   if (!std::isfinite(v)) throw Error("a count that is not a number");
+  // The shortest decimal of v, then exactly that decimal as a fraction.
   char text[64];
-  const auto [end, ec] = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed);
+  const auto [end, ec] = float_to_chars(text, text + sizeof text, v);
   if (ec != std::errc()) throw Error("a count too long for an exact fraction");
+  const auto too_long = [] { return Error("a count too long for an exact fraction"); };
   wide_int num = 0, den = 1;
   bool negative = false, after_point = false;
-  for (const char* p = text; p != end; ++p) {
+  const char* p = text;
+  for (; p != end && *p != 'e'; ++p) {
     if (*p == '-') negative = true;
     else if (*p == '.') after_point = true;
     else {
       num = num * 10 + (*p - '0');
       if (after_point) den *= 10;
-      if (den > 1'000'000'000'000 || num > 1'000'000'000'000'000) throw Error("a count too long for an exact fraction");
+      if (den > 1'000'000'000'000 || num > 1'000'000'000'000'000) throw too_long();
+    }
+  }
+  if (p != end) {  // an exponent: e-07, e+22
+    const int exponent = std::atoi(p + 1);
+    for (int k = 0; k < std::abs(exponent); ++k) {
+      (exponent > 0 ? num : den) *= 10;
+      if (den > 1'000'000'000'000 || num > 1'000'000'000'000'000) throw too_long();
     }
   }
   return reduced(negative ? -num : num, den);

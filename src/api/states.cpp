@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "api/api_error.h"
+#include "common/float_chars.h"
 #include "water/reference_state.h"
 
 namespace tavirkon::api {
@@ -20,7 +21,7 @@ bool parse_number(std::string_view s, double& value) {
   s = trim(s);
   if (s.empty()) return false;
   if (s.front() == '+') s.remove_prefix(1);
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
+  const auto [end, ec] = float_from_chars(s.data(), s.data() + s.size(), value);
   return ec == std::errc{} && end == s.data() + s.size() && std::isfinite(value);
 }
 

@@ -7,6 +7,7 @@
 
 #include "api/api_error.h"
 #include "api/parallel.h"
+#include "common/float_chars.h"
 
 namespace tavirkon::api {
 namespace {
@@ -27,7 +28,7 @@ class Text {
   Text& number(double v) {
     if (std::isnan(v)) return *this;
     char tmp[32];
-    const auto r = std::to_chars(tmp, tmp + sizeof tmp, v);
+    const auto r = float_to_chars(tmp, tmp + sizeof tmp, v);
     buf_.append(tmp, r.ptr);
     return *this;
   }
@@ -39,7 +40,7 @@ class Text {
       tmp[0] = '-';
       n = 1;
     } else {
-      const auto r = std::to_chars(tmp, tmp + sizeof tmp, v, std::chars_format::fixed, decimals);
+      const auto r = float_to_chars_fixed(tmp, tmp + sizeof tmp, v, decimals);
       n = static_cast<std::size_t>(r.ptr - tmp);
     }
     if (static_cast<int>(n) < width) buf_.append(static_cast<std::size_t>(width) - n, ' ');
@@ -346,7 +347,7 @@ double water_value(const WaterProperty& w, double v, const Units& u) {
 
 std::string shortest_text(double v) {
   char tmp[32];
-  const auto r = std::to_chars(tmp, tmp + sizeof tmp, v);
+  const auto r = float_to_chars(tmp, tmp + sizeof tmp, v);
   return std::string(tmp, r.ptr);
 }
 

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "common/float_chars.h"
+
 namespace tavirkon {
 namespace {
 
@@ -78,7 +80,7 @@ std::string format_e(double value, int w, int d) {
 std::string format_free(double value) {
   if (value == 0.0) return "0";  // also -0.0, which reads back as zero
   char buf[64];
-  const auto result = std::to_chars(buf, buf + sizeof buf, value);
+  const auto result = float_to_chars(buf, buf + sizeof buf, value);
   return std::string(buf, result.ptr);
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "common/float_chars.h"
 #include "common/quoted_text.h"
 
 namespace tavirkon {
@@ -129,7 +130,7 @@ class FormulaReader {
       while (pos_ < text_.size() && is_digit(text_[pos_])) ++pos_;
     }
     double value = 0;
-    const auto [end, ec] = std::from_chars(text_.data() + start, text_.data() + pos_, value);
+    const auto [end, ec] = float_from_chars(text_.data() + start, text_.data() + pos_, value);
     if (ec != std::errc() || end != text_.data() + pos_) return fail_at(start, "count too large");
     if (value == 0) return fail_at(start, "count of zero");
     count = value;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/field_format.h"
+#include "common/float_chars.h"
 #include "database/reaction_balance.h"
 #include "database/species_index.h"
 
@@ -37,7 +38,7 @@ bool valid_coefficient_run(std::string_view run) {
 double decimal_value(std::string_view run) {
   if (run.front() == '+') run.remove_prefix(1);
   double value = 0;
-  std::from_chars(run.data(), run.data() + run.size(), value);
+  float_from_chars(run.data(), run.data() + run.size(), value);
   return value;
 }
 

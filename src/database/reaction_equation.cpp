@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/field_format.h"
+#include "common/float_chars.h"
 #include "common/quoted_text.h"
 
 namespace tavirkon {
@@ -68,7 +69,7 @@ bool is_decimal(std::string_view s) {
 }
 
 bool read_double(std::string_view s, double& value) {
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  const auto [end, ec] = float_from_chars(s.data(), s.data() + s.size(), value);
   return ec == std::errc() && end == s.data() + s.size() && std::isfinite(value);
 }
 

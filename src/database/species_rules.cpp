@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "common/field_format.h"
+#include "common/float_chars.h"
 #include "database/database.h"
 
 namespace tavirkon {
@@ -109,7 +110,7 @@ double read_count(std::string_view s, std::size_t& i) {
     while (i < s.size() && is_digit(s[i])) ++i;
   }
   double n = 1.0;
-  std::from_chars(s.data() + start, s.data() + i, n);
+  float_from_chars(s.data() + start, s.data() + i, n);
   return n;
 }
 

@@ -9,6 +9,7 @@
 
 #include "common/field_format.h"
 #include "common/fixed_field.h"
+#include "common/float_chars.h"
 #include "database/database.h"
 #include "database/species_rules.h"
 
@@ -158,7 +159,7 @@ bool parse_number(std::string_view text, double& value) {
   if (!text.empty() && text[0] == '+') text.remove_prefix(1);
   if (text.empty() || text[0] == '+') return false;
   double v = 0.0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+  const auto [end, ec] = float_from_chars(text.data(), text.data() + text.size(), v);
   if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return false;
   value = v;
   return true;

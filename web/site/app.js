@@ -1,0 +1,380 @@
+// The page: a question (reaction, temperatures, pressure, units, H2O model)
+// read from the form or the URL, answered by the module in this page, shown
+// as a table and a plot of log K against T, with the CSV of the command line.
+import { load, TavirkonError } from "./tavirkon.js";
+import uPlot from "./vendor/uPlot.esm.js";
+
+const $ = (id) => document.getElementById(id);
+
+// ---- The question, the form and the URL ----
+
+const defaults = { reaction: "", T: "0:350:25", P: "psat", units: "C,bar,cal", water: "hgk", dielectric: "johnson-norton" };
+
+function questionFromForm() {
+  const mode = $("P-mode").value;
+  return {
+    reaction: $("reaction").value.trim(),
+    T: $("T").value.trim(),
+    P: mode === "value" ? $("P").value.trim() : mode,
+    units: [$("T-unit").value, $("P-unit").value, $("energy").value].join(","),
+    water: $("water").value,
+    dielectric: $("dielectric").value,
+  };
+}
+
+function fillForm(q) {
+  $("reaction").value = q.reaction;
+  $("T").value = q.T;
+  const saturation = q.P === "psat" || q.P === "psat1";
+  $("P-mode").value = saturation ? q.P : "value";
+  if (!saturation) $("P").value = q.P;
+  const [T, P, energy] = q.units.split(",");
+  if (T) $("T-unit").value = T;
+  if (P) $("P-unit").value = P;
+  if (energy) $("energy").value = energy;
+  $("water").value = q.water;
+  $("dielectric").value = q.dielectric;
+  showPressureValues();
+}
+
+function questionFromURL() {
+  const p = new URLSearchParams(location.search);
+  const q = { ...defaults };
+  for (const key of Object.keys(defaults)) if (p.has(key)) q[key] = p.get(key);
+  return q;
+}
+
+function urlOf(q) {
+  const p = new URLSearchParams();
+  for (const [key, value] of Object.entries(q)) p.set(key, value);
+  return `${location.pathname}?${p}`;
+}
+
+function computeOptions(q) {
+  return { T: q.T, P: q.P, units: q.units, water: q.water, dielectric: q.dielectric };
+}
+
+function showPressureValues() {
+  $("P-values").hidden = $("P-mode").value !== "value";
+}
+
+// ---- Errors beside the fields ----
+
+const errorPlace = { equation: "reaction", name: "reaction", T: "T", P: "P", rho: "P", units: "units", water: "water",
+  dielectric: "dielectric", phase: "P" };
+
+function clearErrors() {
+  for (const el of document.querySelectorAll(".error")) el.textContent = "";
+  for (const el of document.querySelectorAll("[aria-invalid]")) el.removeAttribute("aria-invalid");
+}
+
+function showError(error) {
+  const place = errorPlace[error.field] || "reaction";
+  $(`${place}-error`).textContent = error.message;
+  const input = $(place);
+  if (input) input.setAttribute("aria-invalid", "true");
+}
+
+// ---- Results ----
+
+// Units as people read them.
+const unitText = (unit) => (unit === "degC" ? "°C" : unit);
+
+const columns = [
+  { key: "T", decimals: 3, unit: (u) => u.T },
+  { key: "P", decimals: 3, unit: (u) => u.P },
+  { key: "rho", decimals: 5, unit: (u) => u.rho },
+  { key: "logK", decimals: 4, unit: () => "" },
+  { key: "dG", decimals: 1, unit: (u) => u.dG },
+  { key: "dH", decimals: 1, unit: (u) => u.dH },
+  { key: "dS", decimals: 3, unit: (u) => u.dS },
+  { key: "dV", decimals: 3, unit: (u) => u.dV },
+  { key: "dCp", decimals: 3, unit: (u) => u.dCp },
+];
+
+// The cautions of the command line's table.
+function caution(r, i) {
+  if (r.rejected[i]) return r.reason[i];
+  const words = [];
+  if (r.dG_only[i]) words.push("log K and dG only (charged aqueous species)");
+  if (r.near_transition[i]) words.push("within 25 K of a phase transition");
+  if (r.beyond_T_limit[i]) words.push("beyond the T limit of Cp coefficients");
+  if (r.beyond_P_limit[i]) words.push("beyond the P limit of minerals and gases");
+  return words.join("; ");
+}
+
+function showTable(r) {
+  const head = $("table").tHead;
+  const body = $("table").tBodies[0];
+  head.replaceChildren();
+  body.replaceChildren();
+  const row = head.insertRow();
+  for (const c of columns) {
+    const th = document.createElement("th");
+    const unit = unitText(c.unit(r.units));
+    th.textContent = unit ? `${c.key} (${unit})` : c.key;
+    row.append(th);
+  }
+  const th = document.createElement("th");
+  th.textContent = "caution";
+  row.append(th);
+  const text = columns.map((c) => tavirkon.fixedText(r[c.key], c.decimals));
+  for (let i = 0; i < r.T.length; ++i) {
+    const tr = body.insertRow();
+    if (r.rejected[i]) tr.className = "rejected";
+    for (const t of text) tr.insertCell().textContent = t[i];
+    const cell = tr.insertCell();
+    cell.className = "caution";
+    cell.textContent = caution(r, i);
+  }
+}
+
+// One line per pressure (isobars), or one along the saturation curve.
+function plotSeries(r, pressureValues) {
+  const keyOf = (i) => (pressureValues ? String(r.P[i]) : "");
+  const groups = new Map();
+  for (let i = 0; i < r.T.length; ++i) {
+    const key = keyOf(i);
+    if (!groups.has(key)) groups.set(key, new Map());
+    groups.get(key).set(r.T[i], Number.isNaN(r.logK[i]) ? null : r.logK[i]);
+  }
+  const xs = [...new Set(r.T)].filter((t) => !Number.isNaN(t)).sort((a, b) => a - b);
+  const data = [xs];
+  const labels = [];
+  for (const [key, byT] of groups) {
+    data.push(xs.map((t) => (byT.has(t) ? byT.get(t) : null)));
+    labels.push(key === "" ? "log K" : `log K at ${key} ${r.units.P}`);
+  }
+  return { data, labels };
+}
+
+const palette = ["#1f5fbf", "#b3261e", "#1d7a3a", "#8a4fbf", "#c76b00", "#00838f", "#6d4c41", "#ad1457"];
+let plot = null;
+
+function showPlot(r, q) {
+  const { data, labels } = plotSeries(r, q.P !== "psat" && q.P !== "psat1");
+  const el = $("plot");
+  if (plot) plot.destroy();
+  el.replaceChildren();
+  const width = Math.max(260, el.clientWidth);
+  const opts = {
+    width,
+    height: Math.round(Math.min(420, Math.max(220, width * 0.55))),
+    scales: { x: { time: false } },
+    axes: [{ label: `T (${unitText(r.units.T)})` }, { label: "log K" }],
+    series: [
+      { label: `T (${unitText(r.units.T)})` },
+      ...labels.map((label, k) => ({ label, stroke: palette[k % palette.length], width: 2, points: { show: true, size: 5 } })),
+    ],
+  };
+  plot = new uPlot(opts, data, el);
+}
+
+// ---- Computing ----
+
+let tavirkon = null;
+let shown = null;  // the question of the table on the page
+
+function compute(q, { record = true } = {}) {
+  clearErrors();
+  let r;
+  try {
+    r = tavirkon.reaction(q.reaction, computeOptions(q));
+  } catch (e) {
+    if (!(e instanceof TavirkonError)) throw e;
+    showError(e);
+    return false;
+  }
+  shown = q;
+  $("results").hidden = false;
+  $("result-title").textContent = `${r.equation}   (H2O: ${r.water_model.water}, dielectric constant: ${r.water_model.dielectric})`;
+  showTable(r);
+  showPlot(r, q);
+  const url = urlOf(q);
+  $("permalink").href = url;
+  if (record) history.replaceState(null, "", url);
+  return true;
+}
+
+function downloadCSV() {
+  if (!shown) return;
+  const text = tavirkon.reactionCSV(shown.reaction, computeOptions(shown));
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(new Blob([text], { type: "text/csv" }));
+  link.download = "logk.csv";
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 0);
+}
+
+// ---- The reaction field: completion of names and the live balance check ----
+
+let catalogue = [];
+const completion = { start: 0, end: 0, items: [], selected: -1 };
+
+// The term at the caret: from the last " + " or " = " before it to the next
+// after it, less a leading coefficient and its blank.
+function termAtCaret(text, caret) {
+  const separators = / [+=] /g;
+  let start = 0;
+  let end = text.length;
+  for (const m of text.matchAll(separators)) {
+    if (m.index + m[0].length <= caret) start = m.index + m[0].length;
+    else if (m.index >= caret) {
+      end = m.index;
+      break;
+    }
+  }
+  const coefficient = /^\s*(\d+(\.\d*)?([eE][+-]?\d+)?|\d+\/\d+)\s+/.exec(text.slice(start, end));
+  if (coefficient) start += coefficient[0].length;
+  return { start, end, word: text.slice(start, Math.max(start, caret)) };
+}
+
+function matches(word) {
+  const w = word.toLowerCase();
+  const first = [];
+  const then = [];
+  for (const entry of catalogue) {
+    const n = entry.name.toLowerCase();
+    if (n.startsWith(w)) first.push(entry);
+    else if (n.includes(w)) then.push(entry);
+  }
+  return [...first, ...then].slice(0, 12);
+}
+
+function hideCompletion() {
+  $("names").hidden = true;
+  $("reaction").setAttribute("aria-expanded", "false");
+  completion.items = [];
+  completion.selected = -1;
+}
+
+function showCompletion() {
+  const input = $("reaction");
+  const caret = input.selectionStart ?? input.value.length;
+  const term = termAtCaret(input.value, caret);
+  const items = term.word.trim() === "" ? [] : matches(term.word.trim());
+  if (items.length === 0 || (items.length === 1 && items[0].name === input.value.slice(term.start, term.end))) {
+    hideCompletion();
+    return;
+  }
+  Object.assign(completion, { start: term.start, end: term.end, items, selected: -1 });
+  const list = $("names");
+  list.replaceChildren(
+    ...items.map((entry, k) => {
+      const li = document.createElement("li");
+      li.id = `name-${k}`;
+      li.setAttribute("role", "option");
+      li.append(entry.name);
+      const kind = document.createElement("small");
+      kind.textContent = entry.kind;
+      li.append(kind);
+      li.addEventListener("mousedown", (event) => {
+        event.preventDefault();
+        acceptCompletion(k);
+      });
+      return li;
+    }),
+  );
+  list.hidden = false;
+  input.setAttribute("aria-expanded", "true");
+}
+
+function selectCompletion(k) {
+  completion.selected = k;
+  for (const [i, li] of [...$("names").children].entries()) li.setAttribute("aria-selected", String(i === k));
+  if (k >= 0) $(`name-${k}`).scrollIntoView({ block: "nearest" });
+}
+
+function acceptCompletion(k) {
+  const input = $("reaction");
+  const name = completion.items[k].name;
+  const text = input.value;
+  input.value = text.slice(0, completion.start) + name + text.slice(completion.end);
+  const caret = completion.start + name.length;
+  input.setSelectionRange(caret, caret);
+  hideCompletion();
+  checkBalance();
+}
+
+let balanceTimer = 0;
+
+function checkBalance() {
+  clearTimeout(balanceTimer);
+  const status = $("reaction-status");
+  const text = $("reaction").value.trim();
+  if (text === "") {
+    status.textContent = "";
+    return;
+  }
+  try {
+    const b = tavirkon.balance(text);
+    status.className = `status ${b.balanced ? "good" : "bad"}`;
+    status.textContent = b.balanced ? `balances: ${b.equation}` : `does not balance (products minus reactants): ${b.imbalance}`;
+  } catch (e) {
+    if (!(e instanceof TavirkonError)) throw e;
+    status.className = "status bad";
+    status.textContent = e.message;
+  }
+}
+
+function wireReactionField() {
+  const input = $("reaction");
+  input.addEventListener("input", () => {
+    $("reaction-error").textContent = "";
+    input.removeAttribute("aria-invalid");
+    showCompletion();
+    clearTimeout(balanceTimer);
+    balanceTimer = setTimeout(checkBalance, 150);
+  });
+  input.addEventListener("keydown", (event) => {
+    if ($("names").hidden) return;
+    const n = completion.items.length;
+    if (event.key === "ArrowDown" || event.key === "ArrowUp") {
+      event.preventDefault();
+      const k = completion.selected;
+      selectCompletion(event.key === "ArrowDown" ? (k < n - 1 ? k + 1 : 0) : k > 0 ? k - 1 : n - 1);
+    } else if ((event.key === "Enter" || event.key === "Tab") && completion.selected >= 0) {
+      event.preventDefault();
+      acceptCompletion(completion.selected);
+    } else if (event.key === "Escape") {
+      hideCompletion();
+    }
+  });
+  input.addEventListener("blur", () => setTimeout(hideCompletion, 100));
+}
+
+// ---- Start ----
+
+async function start() {
+  $("P-mode").addEventListener("change", showPressureValues);
+  fillForm(questionFromURL());
+  try {
+    tavirkon = await load();
+  } catch (e) {
+    $("load-status").textContent = `The equations could not be loaded: ${e.message}`;
+    throw e;
+  }
+  window.tavirkon = tavirkon;
+  catalogue = tavirkon.catalogue();
+  $("load-status").textContent = "";
+  $("compute").disabled = false;
+  wireReactionField();
+  $("question").addEventListener("submit", (event) => {
+    event.preventDefault();
+    hideCompletion();
+    compute(questionFromForm());
+  });
+  $("download").addEventListener("click", downloadCSV);
+  window.addEventListener("resize", () => {
+    if (plot) plot.setSize({ width: Math.max(260, $("plot").clientWidth), height: plot.height });
+  });
+  const q = questionFromURL();
+  if (q.reaction !== "") {
+    checkBalance();
+    compute(q, { record: false });
+  }
+}
+
+window.tavirkonReady = start();

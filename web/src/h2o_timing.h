@@ -1,0 +1,40 @@
+#pragma once
+// The time of one H2O request, the same loop in the WebAssembly module and
+// in the native program it is compared with: a (T, P) request of the
+// Haar-Gallagher-Kell equation repeated on one workspace.
+#include <chrono>
+#include <memory>
+#include <utility>
+
+#include "water/water_model.h"
+#include "water/water_workspace.h"
+
+namespace tavirkon::web {
+
+// Seconds per request, the median of `rounds` rounds of `repeats` requests
+// (the median stands against a round that the machine interrupted).
+inline double seconds_per_h2o_request(double T, double P, int repeats, int rounds) {
+  auto ws = std::make_unique<WaterWorkspace>();
+  WaterModelRequest request;
+  request.kind = WaterRequestKind::temperature_pressure;
+  request.T = T;
+  request.P = P;
+  double sink = 0;
+  double times[64];
+  if (rounds > 64) rounds = 64;
+  for (int r = 0; r < rounds; ++r) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int k = 0; k < repeats; ++k) {
+      request.T = T + 1e-9 * (k & 1);  // no request is the one before it
+      sink += water_model_properties(*ws, request).rho[0];
+    }
+    times[r] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / repeats;
+  }
+  for (int i = 1; i < rounds; ++i)
+    for (int j = i; j > 0 && times[j] < times[j - 1]; --j) std::swap(times[j], times[j - 1]);
+  volatile double keep = sink;  // the requests are not optimised away
+  (void)keep;
+  return times[rounds / 2];
+}
+
+}  // namespace tavirkon::web

@@ -1,0 +1,430 @@
+// The log K calculator in a real browser: serves the built site on
+// 127.0.0.1, drives the system's chromium headless through puppeteer-core,
+// and holds the page to the native command line's numbers.
+//
+//   node web/test/browser_test.mjs --site DIR --tavirkon EXE [--timing EXE] [--chromium PATH] [--artifacts DIR]
+//
+// Prints one line per check and "N passed, N failed"; exits 1 when a check
+// fails. The speed figures are printed, not checked.
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdtempSync, mkdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { createServer } from "node:http";
+import { tmpdir } from "node:os";
+import { delimiter, extname, join, normalize, resolve, sep } from "node:path";
+import puppeteer from "puppeteer-core";
+
+// ---- Arguments, the native program and the browser ----
+
+function parseArguments(argv) {
+  const a = {};
+  for (let i = 0; i < argv.length; i += 2) {
+    if (!argv[i].startsWith("--") || i + 1 >= argv.length) throw new Error(`usage: browser_test.mjs --site DIR --tavirkon EXE ...`);
+    a[argv[i].slice(2)] = argv[i + 1];
+  }
+  if (!a.site || !a.tavirkon) throw new Error("usage: browser_test.mjs --site DIR --tavirkon EXE [--timing EXE] [--chromium PATH]");
+  return a;
+}
+
+function findChromium(setting) {
+  if (setting) return setting;
+  for (const dir of (process.env.PATH || "").split(delimiter))
+    for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+      const p = join(dir, name);
+      if (dir && existsSync(p)) return p;
+    }
+  return null;
+}
+
+// glibc picks FMA versions of exp, log and pow on processors that have the
+// instruction; their last bits differ now and then from the plain versions,
+// which WebAssembly (no fused multiply-add) shares, and the derivatives of the
+// H2O equations carry that to the 11th digit. The reference run therefore
+// takes the plain versions; the program's default run is compared too, to a
+// tolerance.
+const plainLibm = { ...process.env, GLIBC_TUNABLES: "glibc.cpu.hwcaps=-AVX2,-FMA" };
+
+function native(exe, args, env = plainLibm) {
+  return execFileSync(exe, args, { encoding: "utf8", stdio: ["ignore", "pipe", "pipe"], env });
+}
+
+function nativeRefusal(exe, args) {
+  try {
+    native(exe, args);
+  } catch (e) {
+    return e.stderr.trim().replace(/^tavirkon: /, "");
+  }
+  throw new Error(`tavirkon ${args.join(" ")} did not refuse`);
+}
+
+// RFC 4180 rows: quoted cells may hold commas.
+function parseCSV(text) {
+  const rows = [];
+  for (const line of text.split("\n")) {
+    if (line === "") continue;
+    const cells = [];
+    let cell = "";
+    let quoted = false;
+    for (let i = 0; i < line.length; ++i) {
+      const c = line[i];
+      if (quoted) {
+        if (c === '"' && line[i + 1] === '"') {
+          cell += '"';
+          ++i;
+        } else if (c === '"') quoted = false;
+        else cell += c;
+      } else if (c === '"') quoted = true;
+      else if (c === ",") {
+        cells.push(cell);
+        cell = "";
+      } else cell += c;
+    }
+    cells.push(cell);
+    rows.push(cells);
+  }
+  // Columns by name, less the unit ("dG_cal/mol" is dG).
+  const names = new Set(["dG_only", "near_transition", "beyond_T_limit", "beyond_P_limit", "in_critical_region",
+    "water_model"]);
+  const key = (h) => (names.has(h) ? h : h.startsWith("dalpha_dT") ? "dalpha_dT" : h.split("_")[0]);
+  const [head, ...body] = rows;
+  return body.map((r) => Object.fromEntries(head.map((h, k) => [key(h), r[k]])));
+}
+
+// ---- A static server for the site ----
+
+const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".wasm": "application/wasm",
+  ".dat": "application/octet-stream" };
+
+function serve(root) {
+  const base = resolve(root);
+  const server = createServer((req, res) => {
+    const path = decodeURIComponent(new URL(req.url, "http://127.0.0.1").pathname);
+    const file = normalize(join(base, path.endsWith("/") ? `${path}index.html` : path));
+    if (!file.startsWith(base + sep) || !existsSync(file) || !statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { "Content-Type": types[extname(file)] || "application/octet-stream" });
+    res.end(readFileSync(file));
+  });
+  return new Promise((ok) => server.listen(0, "127.0.0.1", () => ok(server)));
+}
+
+// ---- Checks ----
+
+let passed = 0;
+let failed = 0;
+
+async function check(name, body) {
+  try {
+    await body();
+    ++passed;
+    console.log(`ok      ${name}`);
+  } catch (e) {
+    ++failed;
+    console.log(`FAILED  ${name}\n        ${String(e.stack || e).split("\n").join("\n        ")}`);
+  }
+}
+
+function expect(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+// The JS number of a computed value and the native CSV cell hold the same
+// double (an empty cell: no number).
+function sameNumber(value, cell) {
+  return cell === "" ? value === null : value !== null && value === Number(cell);
+}
+
+// The questions the page and the command line both answer, among them every
+// rejection and caution.
+const questions = [
+  { equation: "QUARTZ = SiO2,aq", T: "0:350:25", P: "psat" },
+  { equation: "CALCITE + H+ = Ca+2 + HCO3-", T: "0:300:50", P: "500,1000,5000" },
+  { equation: "2 Fe+2 + 0.5 O2,g + 2 H+ = 2 Fe+3 + H2O", T: "298.15,423.15,573.15", P: "psat1", units: "K,MPa,J" },
+  { equation: "QUARTZ = SiO2,aq", T: "500:700:25", P: "1000", water: "iapws95", dielectric: "iapws97" },  // near the transition
+  { equation: "CALCITE + H+ = Ca+2 + HCO3-", T: "350:550:50", P: "250,400" },  // dG only, beyond the aqueous range
+];
+
+const flagNames = ["dG_only", "near_transition", "beyond_T_limit", "beyond_P_limit"];
+
+function cliArguments(q) {
+  return ["reaction", q.equation, "--T", q.T, "--P", q.P, "--units", q.units || "C,bar,cal", "--water",
+    q.water || "hgk", "--dielectric", q.dielectric || "johnson-norton", "--format", "csv", "-j", "1"];
+}
+
+async function main() {
+  const args = parseArguments(process.argv.slice(2));
+  const chromium = findChromium(args.chromium || process.env.TAVIRKON_CHROMIUM);
+  if (!chromium) throw new Error("no chromium on PATH");
+  const artifacts = args.artifacts || join(args.site, "..", "browser-test");
+  mkdirSync(artifacts, { recursive: true });
+
+  const server = await serve(args.site);
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const profile = mkdtempSync(join(tmpdir(), "tavirkon-chromium-"));
+  const flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+    "--disable-component-update", "--disable-sync", `--user-data-dir=${profile}`];
+  if (process.getuid?.() === 0) flags.push("--no-sandbox");  // chromium refuses to start as root without it
+  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: flags, userDataDir: profile });
+
+  const problems = [];
+  let loadedBytes = 0;
+  const page = await browser.newPage();
+  page.on("console", (m) => {
+    if (m.type() === "error" || m.type() === "warn") problems.push(`console ${m.type()}: ${m.text()}`);
+  });
+  page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
+  page.on("requestfailed", (r) => problems.push(`request failed: ${r.url()}`));
+  page.on("response", (r) => {
+    if (r.url().startsWith("data:")) return;
+    if (!r.url().startsWith(origin)) problems.push(`request outside the site: ${r.url()}`);
+    else if (r.status() !== 200) problems.push(`HTTP ${r.status()}: ${r.url()}`);
+  });
+  // Bytes transferred, headers included, as the browser counts them.
+  const network = await page.createCDPSession();
+  await network.send("Network.enable");
+  network.on("Network.loadingFinished", (e) => (loadedBytes += e.encodedDataLength));
+
+  try {
+    await check("the page loads the module and the database without console errors, under 3 MB", async () => {
+      await page.goto(`${origin}/`, { waitUntil: "networkidle0" });
+      await page.evaluate(() => window.tavirkonReady);
+      expect(await page.$eval("#compute", (b) => !b.disabled), "the Compute button stays disabled");
+      expect(problems.length === 0, problems.join("\n"));
+      console.log(`        first load: ${(loadedBytes / 1024).toFixed(0)} KiB`);
+      expect(loadedBytes < 3e6, `first load ${loadedBytes} bytes`);
+    });
+
+    await check("tavirkon.reaction returns the command line's numbers, and reactionCSV its CSV byte for byte", async () => {
+      let differing = 0;
+      let compared = 0;
+      for (const q of questions) {
+        const cli = native(args.tavirkon, cliArguments(q));
+        const rows = parseCSV(cli);
+        const got = await page.evaluate(({ flagNames, ...q }) => {
+          const r = window.tavirkon.reaction(q.equation, { T: q.T, P: q.P, units: q.units, water: q.water, dielectric: q.dielectric });
+          const nums = (a) => a.map((x) => (Number.isNaN(x) ? null : x));
+          const out = { csv: window.tavirkon.reactionCSV(q.equation, { T: q.T, P: q.P, units: q.units, water: q.water, dielectric: q.dielectric }) };
+          for (const k of ["T", "P", "rho", "logK", "dG", "dH", "dS", "dV", "dCp"]) out[k] = nums(r[k]);
+          out.reason = r.reason;
+          for (const k of flagNames) out[k] = r[k];
+          return out;
+        }, { ...q, flagNames });
+        expect(got.logK.length === rows.length, `${q.equation}: ${got.logK.length} points for ${rows.length}`);
+        rows.forEach((row, i) => {
+          for (const k of ["T", "P", "rho", "logK", "dG", "dH", "dS", "dV", "dCp"])
+            expect(sameNumber(got[k][i], row[k]), `${q.equation} row ${i} ${k}: ${got[k][i]} in the page, ${row[k]} from tavirkon`);
+          expect(got.reason[i] === row.rejected, `${q.equation} row ${i}: "${got.reason[i]}" for "${row.rejected}"`);
+          for (const k of flagNames) expect(got[k][i] === (row[k] === "1"), `${q.equation} row ${i} ${k}`);
+        });
+        expect(got.csv === cli, `${q.equation}: the page's CSV differs from the command line's`);
+        const usual = parseCSV(native(args.tavirkon, cliArguments(q), process.env));
+        usual.forEach((row, i) => {
+          for (const k of ["logK", "dG", "dH", "dS", "dV", "dCp"]) {
+            const a = got[k][i];
+            const b = row[k] === "" ? null : Number(row[k]);
+            if (a === b) continue;
+            ++differing;
+            expect(a !== null && b !== null && Math.abs(a - b) <= 1e-9 * Math.max(1, Math.abs(b)),
+              `${q.equation} row ${i} ${k}: ${a} in the page, ${b} from the default run`);
+          }
+          compared += 6;
+        });
+      }
+      console.log(`        ${differing} of ${compared} values differ from the default run (FMA versions of exp, log, pow) in the last digits`);
+    });
+
+    await check("tavirkon.species and tavirkon.water return the command line's numbers", async () => {
+      const cases = [
+        { what: "species", name: "Na+", T: "25,300", P: "psat", keys: ["G", "H", "S", "V", "Cp"] },
+        { what: "water", T: "25:375:50", P: "psat", keys: ["rho", "G", "H", "S", "Cp", "alpha", "beta", "epsilon", "Z", "Y", "Q", "X"] },
+      ];
+      for (const c of cases) {
+        const cli = native(args.tavirkon, [c.what, ...(c.name ? [c.name] : []), "--T", c.T, "--P", c.P, "--format", "csv", "-j", "1"]);
+        const rows = parseCSV(cli);
+        const got = await page.evaluate((c) => {
+          const r = c.what === "water" ? window.tavirkon.water({ T: c.T, P: c.P }) : window.tavirkon.species(c.name, { T: c.T, P: c.P });
+          return Object.fromEntries(c.keys.map((k) => [k, r[k].map((x) => (Number.isNaN(x) ? null : x))]));
+        }, c);
+        rows.forEach((row, i) => {
+          for (const k of c.keys) expect(sameNumber(got[k][i], row[k]), `${c.what} row ${i} ${k}: ${got[k][i]} for ${row[k]}`);
+        });
+      }
+    });
+
+    await check("refusals carry the command line's messages, the close names and the field at fault", async () => {
+      const cases = [
+        { equation: "QUARTZ = SiO2,aq + H2O", T: "25", P: "1", field: "equation", type: "UnbalancedReactionError" },
+        { equation: "quartz = SiO2,aq", T: "25", P: "1", field: "equation", type: "UnknownSpeciesError" },
+        { equation: "QUARTZ = SiO2,aq", T: "0:350:30", P: "1", field: "T", type: "TavirkonError" },
+      ];
+      for (const c of cases) {
+        const message = nativeRefusal(args.tavirkon, ["reaction", c.equation, "--T", c.T, "--P", c.P]);
+        const e = await page.evaluate((c) => {
+          try {
+            window.tavirkon.reaction(c.equation, { T: c.T, P: c.P });
+          } catch (e) {
+            return { name: e.name, message: e.message, field: e.field, suggestions: e.suggestions || null };
+          }
+          return null;
+        }, c);
+        expect(e !== null, `${c.equation} with T ${c.T} was not refused`);
+        expect(e.name === c.type && e.field === c.field, `${c.equation}: ${e.name} at ${e.field}`);
+        expect(message.includes(e.message), `"${e.message}" for the command line's "${message}"`);
+        if (c.type === "UnknownSpeciesError") expect(e.suggestions.includes("QUARTZ"), `suggestions ${e.suggestions}`);
+      }
+    });
+
+    await check("typing a reaction and pressing Compute fills the table, draws the plot and downloads the CSV", async () => {
+      await page.click("#reaction", { clickCount: 3 });
+      await page.keyboard.press("Backspace");
+      // The keyboard takes the first name offered, the mouse another.
+      await page.type("#reaction", "QUART");
+      await page.waitForSelector("#names:not([hidden]) li");
+      await page.keyboard.press("ArrowDown");
+      await page.keyboard.press("Enter");
+      const first = await page.$eval("#reaction", (i) => i.value);
+      expect(first === "QUARTZ", `the keyboard completed "QUART" to "${first}"`);
+      await page.type("#reaction", " = SiO2");
+      await page.waitForSelector("#names:not([hidden]) li");
+      const offered = await page.$$eval("#names li", (li) => li.map((x) => x.firstChild.textContent));
+      expect(offered.includes("SiO2,aq"), `completion offers ${offered.join(", ")}`);
+      await page.evaluate(() => {
+        const i = [...document.querySelectorAll("#names li")].findIndex((li) => li.firstChild.textContent === "SiO2,aq");
+        document.querySelectorAll("#names li")[i].dispatchEvent(new MouseEvent("mousedown", { bubbles: true }));
+      });
+      expect((await page.$eval("#reaction", (i) => i.value)) === "QUARTZ = SiO2,aq", "completion did not fill the name");
+      await page.waitForFunction(() => document.querySelector("#reaction-status").textContent.startsWith("balances"));
+      await page.$eval("#T", (i) => (i.value = ""));
+      await page.type("#T", "0:350:25");
+      await page.select("#P-mode", "psat");
+      await page.click("#compute");
+      await page.waitForSelector("#table tbody tr");
+      const cells = await page.$$eval("#table tbody tr", (rows) => rows.map((r) => [...r.cells].map((c) => c.textContent)));
+      const table = native(args.tavirkon, ["reaction", "QUARTZ = SiO2,aq", "--T", "0:350:25", "--P", "psat", "-j", "1"])
+        .split("\n").slice(2).filter((l) => l.trim() !== "");
+      expect(cells.length === table.length, `${cells.length} rows for ${table.length}`);
+      cells.forEach((row, i) => {
+        const words = table[i].trim().split(/\s+/);
+        expect(row.slice(0, 9).join(" ") === words.slice(0, 9).join(" "), `row ${i}: ${row.slice(0, 9).join(" ")} for ${words.slice(0, 9).join(" ")}`);
+      });
+      // Download CSV writes the command line's CSV.
+      const downloads = mkdtempSync(join(tmpdir(), "tavirkon-downloads-"));
+      const cdp = await page.createCDPSession();
+      await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+      await page.click("#download");
+      const csvFile = join(downloads, "logk.csv");
+      for (let k = 0; k < 100 && !existsSync(csvFile); ++k) await new Promise((ok) => setTimeout(ok, 50));
+      const expected = native(args.tavirkon, ["reaction", "QUARTZ = SiO2,aq", "--T", "0:350:25", "--P", "psat", "--format", "csv"]);
+      expect(existsSync(csvFile) && readFileSync(csvFile, "utf8") === expected, "the downloaded CSV is not the command line's");
+      rmSync(downloads, { recursive: true, force: true });
+      const shot = join(artifacts, "plot.png");
+      const plot = await page.$("#plot");
+      const png = await plot.screenshot({ path: shot, encoding: "base64" });
+      await page.screenshot({ path: join(artifacts, "page.png"), fullPage: true });
+      // Pixels of the line's colour in the screenshot of the plot.
+      const inked = await page.evaluate(async (png) => {
+        const img = new Image();
+        img.src = `data:image/png;base64,${png}`;
+        await img.decode();
+        const canvas = document.createElement("canvas");
+        canvas.width = img.width;
+        canvas.height = img.height;
+        const g = canvas.getContext("2d");
+        g.drawImage(img, 0, 0);
+        const d = g.getImageData(0, 0, img.width, img.height).data;
+        let n = 0;
+        for (let k = 0; k < d.length; k += 4) if (Math.abs(d[k] - 31) < 40 && Math.abs(d[k + 1] - 95) < 40 && Math.abs(d[k + 2] - 191) < 40) ++n;
+        return n;
+      }, png);
+      expect(inked > 300, `the plot has ${inked} pixels of the line's colour (screenshot ${shot})`);
+      expect(problems.length === 0, problems.join("\n"));
+    });
+
+    await check("a bad reaction shows its message beside the reaction field", async () => {
+      const message = nativeRefusal(args.tavirkon, ["reaction", "QUARTZ = SiO2,aq + H2O", "--T", "25", "--P", "psat"]);
+      await page.$eval("#reaction", (i) => (i.value = ""));
+      await page.type("#reaction", "QUARTZ = SiO2,aq + H2O");
+      await page.keyboard.press("Escape");
+      await page.click("#compute");
+      const shown = await page.$eval("#reaction-error", (p) => p.textContent);
+      expect(shown !== "" && message.endsWith(shown), `"${shown}" for "${message}"`);
+      await page.waitForFunction(() => document.querySelector("#reaction-status").textContent.includes("H: +2, O: +1"));
+      await page.$eval("#T", (i) => (i.value = "0:350:30"));
+      await page.$eval("#reaction", (i) => (i.value = "QUARTZ = SiO2,aq"));
+      await page.click("#compute");
+      const T = await page.$eval("#T-error", (p) => p.textContent);
+      expect(T.includes("0:350:30"), `the temperature field says "${T}"`);
+      expect((await page.$eval("#reaction-error", (p) => p.textContent)) === "", "the reaction field keeps an error");
+    });
+
+    await check("the URL holds the whole question and a link reproduces the table", async () => {
+      await page.$eval("#reaction", (i) => (i.value = "CALCITE + H+ = Ca+2 + HCO3-"));
+      await page.$eval("#T", (i) => (i.value = "25:300:25"));
+      await page.select("#P-mode", "value");
+      await page.$eval("#P", (i) => (i.value = "500,1000"));
+      await page.select("#P-unit", "bar");
+      await page.select("#energy", "J");
+      await page.select("#water", "iapws95");
+      await page.click("#compute");
+      await page.waitForFunction(() => location.search.includes("CALCITE"));
+      const url = await page.evaluate(() => location.href);
+      const table = await page.$eval("#table", (t) => t.outerHTML);
+      const other = await browser.newPage();
+      other.on("console", (m) => m.type() === "error" && problems.push(`console error: ${m.text()}`));
+      await other.goto(url, { waitUntil: "networkidle0" });
+      await other.evaluate(() => window.tavirkonReady);
+      await other.waitForSelector("#table tbody tr");
+      expect((await other.$eval("#table", (t) => t.outerHTML)) === table, "the linked page shows another table");
+      const form = await other.evaluate(() => ["reaction", "T", "P-mode", "P", "energy", "water"].map((id) => document.getElementById(id).value));
+      expect(form.join("|") === "CALCITE + H+ = Ca+2 + HCO3-|25:300:25|value|500,1000|J|iapws95", `the form reads ${form.join("|")}`);
+      await other.close();
+    });
+
+    await check("the page is usable at phone width", async () => {
+      const phone = await browser.newPage();
+      await phone.setViewport({ width: 375, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+      await phone.goto(`${origin}/?reaction=${encodeURIComponent("QUARTZ = SiO2,aq")}&T=0:350:25&P=psat`, { waitUntil: "networkidle0" });
+      await phone.evaluate(() => window.tavirkonReady);
+      await phone.waitForSelector("#table tbody tr");
+      const width = await phone.evaluate(() => document.documentElement.scrollWidth);
+      await phone.screenshot({ path: join(artifacts, "phone.png"), fullPage: true });
+      expect(width <= 375, `the page is ${width} px wide at 375 px`);
+      const plotWidth = await phone.$eval("#plot canvas", (c) => c.getBoundingClientRect().width);
+      expect(plotWidth > 250 && plotWidth <= 375, `the plot is ${plotWidth} px wide`);
+      await phone.close();
+    });
+
+    // Speed: figures, not checks.
+    const speed = await page.evaluate(() => {
+      const t = window.tavirkon;
+      const reaction = () => t.reaction("QUARTZ = SiO2,aq", { T: "0:350:25", P: "psat" });
+      for (let k = 0; k < 20; ++k) reaction();
+      const runs = 200;
+      let start = performance.now();
+      for (let k = 0; k < runs; ++k) reaction();
+      const reactionMs = (performance.now() - start) / runs;
+      for (let k = 0; k < 20; ++k) t.water({ T: 300, P: 1000 });
+      start = performance.now();
+      for (let k = 0; k < 2000; ++k) t.water({ T: 300, P: 1000 });
+      const waterCallUs = ((performance.now() - start) / 2000) * 1000;
+      const requestUs = t.h2oRequestSeconds(300, 1000, 20000, 7) * 1e6;
+      return { reactionMs, waterCallUs, requestUs };
+    });
+    console.log(`        one reaction at 15 temperatures along the saturation curve: ${speed.reactionMs.toFixed(3)} ms`);
+    console.log(`        one H2O request (300 degC, 1000 bar) in the module: ${speed.requestUs.toFixed(2)} us; tavirkon.water for it: ${speed.waterCallUs.toFixed(2)} us`);
+    if (args.timing) {
+      const nativeUs = Number(native(args.timing, ["300", "1000", "20000", "7"]).trim()) * 1e6;
+      console.log(`        the same request natively: ${nativeUs.toFixed(2)} us; module / native: ${(speed.requestUs / nativeUs).toFixed(2)}`);
+    }
+    writeFileSync(join(artifacts, "speed.json"), `${JSON.stringify(speed)}\n`);
+  } finally {
+    await browser.close();
+    server.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+  console.log(`browser: ${passed} passed, ${failed} failed`);
+  process.exitCode = failed === 0 ? 0 : 1;
+}
+
+await main();
