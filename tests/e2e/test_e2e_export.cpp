@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -87,6 +89,25 @@ TEST_F(Export, TheSameFileOnOneThreadAndOnFour) {
 
 // Every README block marked "<!-- export excerpt: ARGUMENTS -->" is a run of
 // consecutive lines of what tavirkon export writes with those arguments.
+// Two lines alike: the same words, and numbers that agree to 1e-9 relative.
+// The fit coefficients are written to the last digit, and that digit can
+// move with the processor's exp, log and pow (glibc picks them by processor).
+bool alike(const std::string& a, const std::string& b) {
+  std::istringstream wa(a), wb(b);
+  std::string x, y;
+  while (true) {
+    const bool more_a = static_cast<bool>(wa >> x), more_b = static_cast<bool>(wb >> y);
+    if (more_a != more_b) return false;
+    if (!more_a) return true;
+    char* end_x = nullptr;
+    char* end_y = nullptr;
+    const double u = std::strtod(x.c_str(), &end_x), v = std::strtod(y.c_str(), &end_y);
+    // A number may carry punctuation after it ("0.008;"), the same on both sides.
+    const bool numbers = end_x != x.c_str() && end_y != y.c_str() && std::string(end_x) == std::string(end_y);
+    if (numbers ? std::fabs(u - v) > 1e-9 * std::max({1.0, std::fabs(u), std::fabs(v)}) : x != y) return false;
+  }
+}
+
 TEST_F(Export, ReadmeExcerptsAreWhatTheExportWrites) {
   const std::vector<std::string> readme = lines_of(read_file(fs::path(TAVIRKON_SOURCE_DIR) / "README.md"));
   const std::string marker = "<!-- export excerpt: ";
@@ -100,7 +121,7 @@ TEST_F(Export, ReadmeExcerptsAreWhatTheExportWrites) {
     const CommandRun r = tavirkon("export " + arguments);
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> written = lines_of(r.out);
-    EXPECT_NE(std::search(written.begin(), written.end(), excerpt.begin(), excerpt.end()), written.end())
+    EXPECT_NE(std::search(written.begin(), written.end(), excerpt.begin(), excerpt.end(), alike), written.end())
         << "README excerpt at line " << n + 1 << " differs from what tavirkon export " << arguments << " writes";
     ++excerpts;
   }
