@@ -192,18 +192,21 @@ py::dict compute_reaction(const api::Database& db, const ReactionSpec& spec, boo
   {
     py::gil_scoped_release unlocked;
     const std::vector<api::StatePoint> points = state_points(r);
-    const std::vector<api::ReactionPoint> out = api::compute_reaction(reaction, points, r.options);
     const api::EnergyUnit e = r.units.energy;
-    fill(out.size(), r.options, [&](std::size_t i) {
-      const api::ReactionPoint& p = out[i];
-      s.set(i, p.state, p.rejection, r.units);
-      f.set(i, p.flags);
-      logK[i] = p.logK;
-      dG[i] = api::energy_out(p.dG, e);
-      dH[i] = api::energy_out(p.dH, e);
-      dS[i] = api::energy_out(p.dS, e);
-      dV[i] = p.dV;
-      dCp[i] = api::energy_out(p.dCp, e);
+    // Each chunk goes straight into the arrays on the thread that computed it.
+    api::compute_reaction(reaction, points, r.options, [&](std::size_t first, std::span<const api::ReactionPoint> chunk) {
+      for (std::size_t k = 0; k < chunk.size(); ++k) {
+        const std::size_t i = first + k;
+        const api::ReactionPoint& p = chunk[k];
+        s.set(i, p.state, p.rejection, r.units);
+        f.set(i, p.flags);
+        logK[i] = p.logK;
+        dG[i] = api::energy_out(p.dG, e);
+        dH[i] = api::energy_out(p.dH, e);
+        dS[i] = api::energy_out(p.dS, e);
+        dV[i] = p.dV;
+        dCp[i] = api::energy_out(p.dCp, e);
+      }
     });
   }
   c.dict()["equation"] = reaction.equation();

@@ -180,9 +180,8 @@ std::string_view rejection_text(Rejection r) {
   return "beyond the range of the aqueous species equations";
 }
 
-std::vector<ReactionPoint> compute_reaction(const Reaction& reaction, std::span<const StatePoint> points,
-                                            const ComputeOptions& options) {
-  std::vector<ReactionPoint> out(points.size());
+void compute_reaction(const Reaction& reaction, std::span<const StatePoint> points, const ComputeOptions& options,
+                      const ReactionSink& sink) {
   const BornReference born = born_reference(options.water);
   const unsigned workers = worker_count(options.threads, points.size());
   std::vector<Worker> work;
@@ -191,13 +190,25 @@ std::vector<ReactionPoint> compute_reaction(const Reaction& reaction, std::span<
     work.emplace_back(&reaction);
     work.back().steam.equation = options.water.equation;
   }
+  std::vector<std::vector<ReactionPoint>> chunks(workers);
   parallel_chunks(
       points.size(), workers,
       [&](unsigned worker, std::size_t begin, std::size_t end) {
+        std::vector<ReactionPoint>& chunk = chunks[worker];
+        chunk.resize(end - begin);
         for (std::size_t i = begin; i < end; ++i)
-          out[i] = reaction_point(reaction, points[i], options.water, born, work[worker]);
+          chunk[i - begin] = reaction_point(reaction, points[i], options.water, born, work[worker]);
+        sink(begin, chunk);
       },
       options.progress);
+}
+
+std::vector<ReactionPoint> compute_reaction(const Reaction& reaction, std::span<const StatePoint> points,
+                                            const ComputeOptions& options) {
+  std::vector<ReactionPoint> out(points.size());
+  compute_reaction(reaction, points, options, [&](std::size_t first, std::span<const ReactionPoint> chunk) {
+    std::copy(chunk.begin(), chunk.end(), out.begin() + static_cast<std::ptrdiff_t>(first));
+  });
   return out;
 }
 

@@ -93,6 +93,12 @@ struct ComputeOptions {
 
 std::vector<ReactionPoint> compute_reaction(const Reaction& reaction, std::span<const StatePoint> points,
                                             const ComputeOptions& options = {});
+// The same, handing each chunk of results to `sink` on the thread that
+// computed it (points first ... first + chunk.size() - 1), so a caller can
+// put them where it keeps them without an array of all the points between.
+using ReactionSink = std::function<void(std::size_t first, std::span<const ReactionPoint> chunk)>;
+void compute_reaction(const Reaction& reaction, std::span<const StatePoint> points, const ComputeOptions& options,
+                      const ReactionSink& sink);
 // One species of the database, or "H2O" (the H2O equations' own values).
 std::vector<SpeciesPoint> compute_species(const Database& db, std::string_view name,
                                           std::span<const StatePoint> points, const ComputeOptions& options = {});
