@@ -24,7 +24,7 @@ namespace tavirkon::python {
 namespace {
 
 using Values = py::array_t<double, py::array::c_style | py::array::forcecast>;
-using ReactionSpec = std::variant<std::string, std::vector<std::pair<std::string, double>>>;
+using ReactionGiven = std::variant<std::string, std::vector<std::pair<std::string, double>>>;
 
 // How the two input arrays are read.
 enum class StateInput { T_P, T_rho, psat_by_T, psat_by_P, psat1 };
@@ -166,20 +166,20 @@ void fill(std::size_t count, const api::ComputeOptions& options, const Set& set)
                        });
 }
 
-api::Reaction make_reaction(const api::Database& db, const ReactionSpec& spec, bool check_balance) {
+api::Reaction make_reaction(const api::Database& db, const ReactionGiven& given, bool check_balance) {
   const api::BalanceCheck check = check_balance ? api::BalanceCheck::refuse : api::BalanceCheck::skip;
-  if (const auto* equation = std::get_if<std::string>(&spec)) return api::Reaction::parse(db, *equation, check);
+  if (const auto* equation = std::get_if<std::string>(&given)) return api::Reaction::parse(db, *equation, check);
   std::vector<api::Term> terms;
-  for (const auto& [name, coefficient] : std::get<1>(spec)) terms.push_back({name, coefficient});
+  for (const auto& [name, coefficient] : std::get<1>(given)) terms.push_back({name, coefficient});
   return api::Reaction(db, std::move(terms), check);
 }
 
-py::dict compute_reaction(const api::Database& db, const ReactionSpec& spec, bool check_balance,
+py::dict compute_reaction(const api::Database& db, const ReactionGiven& given, bool check_balance,
                           const std::string& state, const Values& a, const Values& b, const std::string& phase,
                           const std::string& units, int threads, const std::string& water,
                           const std::string& dielectric) {
   const Request r = request(state, a, b, phase, units, threads, water, dielectric);
-  const api::Reaction reaction = make_reaction(db, spec, check_balance);
+  const api::Reaction reaction = make_reaction(db, given, check_balance);
   Columns c(r.a.size());
   const StateColumns s(c);
   const FlagColumns f(c);

@@ -76,7 +76,7 @@ def _name(value, what="name"):
     return value
 
 
-def _reaction_spec(equation_or_terms):
+def _reaction_given(equation_or_terms):
     """An equation text, or terms as {name: coefficient} or (name,
     coefficient) pairs, as the core takes them."""
     if isinstance(equation_or_terms, str):
@@ -168,9 +168,9 @@ class Database:
 
     def reaction(self, equation_or_terms, T=None, P=None, rho=None, *, units="C,bar,cal", check_balance=True,
                  threads=None, water="hgk", dielectric="johnson-norton", phase="liquid"):
-        spec = _reaction_spec(equation_or_terms)
+        given = _reaction_given(equation_or_terms)
         s = _states(T, P, rho)
-        columns = _tavirkon.compute_reaction(self._db, spec, bool(check_balance), s.kind, s.a, s.b,
+        columns = _tavirkon.compute_reaction(self._db, given, bool(check_balance), s.kind, s.a, s.b,
                                              **_options(phase, units, threads, water, dielectric))
         return ReactionResult(columns, s, units, water, dielectric)
 
