@@ -61,7 +61,7 @@ struct OutputOptionsText {
   unsigned threads = 0;
 };
 
-void add_grid_options(CLI::App& app, GridOptions& g, bool water_only = false) {
+void add_grid_options(CLI::App& app, GridOptions& g) {
   app.add_option("--T", g.T, "temperatures: a range first:last:step or a list a,b,c");
   app.add_option("--P", g.P,
                  "pressures (range or list), or psat (the saturation curve at each T), or psat1 (the greater of "
@@ -71,7 +71,6 @@ void add_grid_options(CLI::App& app, GridOptions& g, bool water_only = false) {
   app.add_option("--points", g.points, "a CSV file of T,P pairs, one per line");
   app.add_option("--phase", g.phase, "on the saturation curve: liquid (the default) or vapour")
       ->check(CLI::IsMember({"liquid", "vapour", "vapor"}));
-  (void)water_only;
 }
 
 void add_output_options(CLI::App& app, OutputOptionsText& o) {
@@ -321,7 +320,6 @@ void show_line(std::ostream& out, std::string_view name, double value, std::stri
 
 int DbCommand::show() const {
   const api::Database d = open_database(db);
-  const SpeciesEntry& s = d.species(name);
   const SpeciesRow row = d.parameters(name);
   std::ostringstream out;
   out << row.name << "  (" << kind_name(row.kind) << ", formula " << row.formula << ")\n";
@@ -363,7 +361,6 @@ int DbCommand::show() const {
   out << " citation\n";
   for (const std::string& c : d.citations(name)) out << "  " << c << '\n';
   if (!row.notes.empty()) out << " notes\n  " << row.notes << '\n';
-  (void)s;
   std::cout << out.str();
   return 0;
 }
@@ -419,7 +416,7 @@ int run_command_line(int argc, char** argv) {
 
   WaterCommand water;
   CLI::App* wc = app.add_subcommand("water", "every property of H2O over a grid of states");
-  add_grid_options(*wc, water.grid, true);
+  add_grid_options(*wc, water.grid);
   add_output_options(*wc, water.out);
   wc->footer("Examples:\n  tavirkon water --T 25:300:25 --P psat --format csv\n"
              "  tavirkon water --Psat 10,100,200 --phase vapour\n  tavirkon water --T 400 --rho 0.1,0.3");
