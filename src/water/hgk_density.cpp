@@ -22,23 +22,25 @@ constexpr double p_none = 20000.0;       // MPa: no saturation above t_z
 
 }  // namespace
 
-void hgk_density(WaterWorkspace& ws, double& rho, double P, double rho_start, double T, double& dpdrho,
-                 HgkResidualFill fill) {
-  rho = rho_start;
+namespace {
+
+// The damped Newton iteration on P(ρ) at fixed T and P, one pressure
+// evaluation per turn: `next_density` says where to evaluate, `take` reads
+// the evaluation and says whether the iteration has ended.
+struct DensityNewton {
+  double P, rho_start, T;
+  double rho = rho_start;
+  double dpdrho = 0.0;
   int n = 0;
-  // The iterations evaluate the pressure alone; on the way out the records get
-  // their full evaluation at the density last evaluated, which is what they
-  // would hold had every iteration filled them.
-  HgkResidualPoint& point = ws.hgk_point;
-  auto finish = [&] {
-    hgk_residual_complete(ws, point, fill);
-    hgk_base(ws, point.rho, T);
-  };
-  for (;;) {
+
+  double next_density() {
     ++n;
     if (rho <= 0.0) rho = rho_floor;
     if (rho > rho_max) rho = rho_max;
-    hgk_residual_pressure_point(ws, T, rho, point);
+    return rho;
+  }
+
+  bool take(const WaterWorkspace& ws, const HgkResidualPoint& point) {
     const double p_r = point.p(), dp_r = point.dp_drho;
     const HgkBaseDensityTerms base = hgk_base_density_terms(ws.hgk_temperature, rho);
     const double p_c = rho * ws.rt * base.z + p_r;
@@ -46,20 +48,67 @@ void hgk_density(WaterWorkspace& ws, double& rho, double P, double rho_start, do
     if (dpdrho <= 0.0) {
       // Mechanically unstable: move away from the spinodal before any Newton step.
       rho *= rho_start >= rho_split ? 1.02 : 0.98;
-      if (n <= max_nudges) continue;
+      if (n <= max_nudges) return false;
     }
     double s = slope_factor * dpdrho;
     if (s < slope_floor) s = slope_floor;
     // The tolerance loosens for liquid-like starts, judged by the start, not the iterate.
     const double d = std::fabs(1.0 - p_c / P);
-    if (d < 1e-08 || (rho_start > 0.3 && d < 1e-07) || (rho_start > 0.7 && d < 1e-06)) return finish();
+    if (d < 1e-08 || (rho_start > 0.3 && d < 1e-07) || (rho_start > 0.7 && d < 1e-06)) return true;
     double delta = (P - p_c) / s;
     if (std::fabs(delta) > step_limit) delta = std::copysign(step_limit, delta);
     rho = rho + delta;
     if (rho <= 0.0) rho = rho_floor;
-    if (n > max_steps) return finish();
+    return n > max_steps;
   }
+};
+
+// The records as the end of a solve leaves them: their full evaluation at
+// the density last evaluated, which is what they would hold had every
+// iteration filled them.
+void finish_density(WaterWorkspace& ws, double T, HgkResidualFill fill) {
+  hgk_residual_complete(ws, ws.hgk_point, fill);
+  hgk_base(ws, ws.hgk_point.rho, T);
 }
+
+}  // namespace
+
+void hgk_density(WaterWorkspace& ws, double& rho, double P, double rho_start, double T, double& dpdrho,
+                 HgkResidualFill fill) {
+  // The iterations evaluate the pressure alone.
+  DensityNewton newton{P, rho_start, T};
+  HgkResidualPoint& point = ws.hgk_point;
+  do hgk_residual_pressure_point(ws, T, newton.next_density(), point);
+  while (!newton.take(ws, point));
+  rho = newton.rho;
+  dpdrho = newton.dpdrho;
+  finish_density(ws, T, fill);
+}
+
+void hgk_density_pair(WaterWorkspace& ws, double P, double T, double liquid_start, double vapour_start,
+                      HgkDensityPair& pair) {
+  DensityNewton liquid{P, liquid_start, T}, vapour{P, vapour_start, T};
+  HgkResidualPoint& liquid_point = ws.hgk_point;
+  HgkResidualPoint& vapour_point = pair.vapour_last;
+  bool liquid_done = false, vapour_done = false;
+  while (!liquid_done && !vapour_done) {
+    hgk_residual_pressure_points(ws, T, liquid.next_density(), vapour.next_density(), liquid_point, vapour_point);
+    liquid_done = liquid.take(ws, liquid_point);
+    vapour_done = vapour.take(ws, vapour_point);
+  }
+  while (!liquid_done) {
+    hgk_residual_pressure_point(ws, T, liquid.next_density(), liquid_point);
+    liquid_done = liquid.take(ws, liquid_point);
+  }
+  while (!vapour_done) {
+    hgk_residual_pressure_point(ws, T, vapour.next_density(), vapour_point);
+    vapour_done = vapour.take(ws, vapour_point);
+  }
+  pair.rho_l = liquid.rho;
+  pair.rho_v = vapour.rho;
+}
+
+void hgk_density_finish(WaterWorkspace& ws, double T, HgkResidualFill fill) { finish_density(ws, T, fill); }
 
 void hgk_one_phase(WaterWorkspace& ws, int iopt, int ref_state, double T, double& P, double& rho,
                    int dielectric_option) {

@@ -27,6 +27,10 @@ void hgk_residual_pressure(WaterWorkspace& ws, double T, double rho, double& p_r
 enum class HgkResidualFill { full, helmholtz };
 void hgk_residual_pressure_point(WaterWorkspace& ws, double T, double rho, HgkResidualPoint& point);
 void hgk_residual_complete(WaterWorkspace& ws, const HgkResidualPoint& point, HgkResidualFill fill);
+// The pressure sums at two densities of one temperature, each the same to the
+// last bit as alone, evaluated side by side.
+void hgk_residual_pressure_points(WaterWorkspace& ws, double T, double rho_a, double rho_b, HgkResidualPoint& a,
+                                  HgkResidualPoint& b);
 // The residual function's factors of T alone (kept for the last temperature).
 const HgkResidualTemperatureTerms& hgk_residual_temperature_terms(WaterWorkspace& ws, double T);
 

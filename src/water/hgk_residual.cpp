@@ -50,43 +50,13 @@ const HgkResidualTemperatureTerms& temperature_terms(WaterWorkspace& ws, double 
   return tt;
 }
 
-// The pressure sums at (T, ρ).
-void pressure_sums(const HgkResidualTemperatureTerms& tt, double T, double rho, std::ostream& terminal,
-                   HgkResidualPoint& pt) {
+// The Gaussian terms' share of the pressure sums at an evaluated point's
+// density; dp_drho carries on the polynomial terms' derivative sum.
+void gaussian_pressure_sums(const HgkResidualTemperatureTerms& tt, std::ostream& terminal, HgkResidualPoint& pt,
+                            double& dp_drho) {
   using namespace hgk;
-  pt.T = T;
-  pt.rho = rho;
-  const double rho2 = rho * rho;
-  const double e = std::exp(-a_a * rho);
-  const double one_minus_e = 1.0 - e;
-  const double two_over_rho = 2.0 / rho;
-  pt.rho2 = rho2;
-  pt.e = e;
-  pt.one_minus_e = one_minus_e;
-
-  std::array<double, 11>& q = pt.q;
-  q[1] = rho2 * e;
-  for (int k = 2; k <= 10; ++k) q[k] = q[k - 1] * one_minus_e;
-  const std::array<double, 11>& u = tt.u;
-  // Per k: the density-derivative factor (2/ρ − (1 − (k − 1)e/(1 − e))a_a)a_a.
-  std::array<double, 10> drho_factor{};
-  for_each_index<10>([&](auto kc) {
-    constexpr int k = kc;
-    if constexpr (k >= 1 && polynomial_powers_used[k])
-      drho_factor[k] = (two_over_rho - (1.0 - (k - 1) * e / one_minus_e) * a_a) * a_a;
-  });
-
-  double p = 0.0, dp_drho = 0.0;
-  for_each_index<polynomial_term_count>([&](auto ic) {
-    constexpr int i = ic;
-    constexpr int k = ii[i] + 1;
-    constexpr int l = jj[i];
-    const double t = g[i] * q[k] * u[l + 1] * a_a;
-    p += t;
-    dp_drho += drho_factor[k] * t;
-  });
-
-  // Gaussian terms: 37–39 share their centre density, hence δ and its powers.
+  const double rho = pt.rho, rho2 = pt.rho2;
+  // Terms 37–39 share their centre density, hence δ and its powers.
   double p_gauss = 0.0;
   const double delta_a = floored_delta(rho, gauss_rho[0], delta_min);
   const double delta_b = floored_delta(rho, gauss_rho[3], delta_min);
@@ -125,9 +95,60 @@ void pressure_sums(const HgkResidualTemperatureTerms& tt, double T, double rho, 
       pt.gauss_f[j] = f;
     }
   });
-  pt.p_polynomial = p;
   pt.p_gauss = p_gauss;
-  pt.dp_drho = dp_drho;
+}
+
+// The pressure sums at (T, ρ) for N densities at once. Each density's sums
+// take the same operations in the same order as they would alone; side by
+// side, their chains of additions (the latency of an evaluation) overlap.
+template <int N>
+void pressure_sums(const HgkResidualTemperatureTerms& tt, double T, const std::array<double, N>& rho,
+                   std::ostream& terminal, const std::array<HgkResidualPoint*, N>& pt) {
+  using namespace hgk;
+  std::array<double, N> e, one_minus_e, two_over_rho;
+  std::array<std::array<double, 11>, N> q;
+  for (int n = 0; n < N; ++n) {
+    const double rho2 = rho[n] * rho[n];
+    e[n] = std::exp(-a_a * rho[n]);
+    one_minus_e[n] = 1.0 - e[n];
+    two_over_rho[n] = 2.0 / rho[n];
+    pt[n]->T = T;
+    pt[n]->rho = rho[n];
+    pt[n]->rho2 = rho2;
+    pt[n]->e = e[n];
+    pt[n]->one_minus_e = one_minus_e[n];
+    q[n][0] = 0.0;
+    q[n][1] = rho2 * e[n];
+  }
+  for (int k = 2; k <= 10; ++k)
+    for (int n = 0; n < N; ++n) q[n][k] = q[n][k - 1] * one_minus_e[n];
+  const std::array<double, 11>& u = tt.u;
+  // Per k: the density-derivative factor (2/ρ − (1 − (k − 1)e/(1 − e))a_a)a_a.
+  std::array<std::array<double, 10>, N> drho_factor{};
+  for_each_index<10>([&](auto kc) {
+    constexpr int k = kc;
+    if constexpr (k >= 1 && polynomial_powers_used[k])
+      for (int n = 0; n < N; ++n)
+        drho_factor[n][k] = (two_over_rho[n] - (1.0 - (k - 1) * e[n] / one_minus_e[n]) * a_a) * a_a;
+  });
+
+  std::array<double, N> p{}, dp_drho{};
+  for_each_index<polynomial_term_count>([&](auto ic) {
+    constexpr int i = ic;
+    constexpr int k = ii[i] + 1;
+    constexpr int l = jj[i];
+    for (int n = 0; n < N; ++n) {
+      const double t = g[i] * q[n][k] * u[l + 1] * a_a;
+      p[n] += t;
+      dp_drho[n] += drho_factor[n][k] * t;
+    }
+  });
+  for (int n = 0; n < N; ++n) {
+    pt[n]->q = q[n];
+    pt[n]->p_polynomial = p[n];
+    gaussian_pressure_sums(tt, terminal, *pt[n], dp_drho[n]);
+    pt[n]->dp_drho = dp_drho[n];
+  }
 }
 
 // The other sums from an evaluated point: A_r/RT always, and with `full` the
@@ -211,7 +232,12 @@ void hgk_residual_pressure(WaterWorkspace& ws, double T, double rho, double& p_r
 }
 
 void hgk_residual_pressure_point(WaterWorkspace& ws, double T, double rho, HgkResidualPoint& point) {
-  pressure_sums(temperature_terms(ws, T), T, rho, *ws.terminal, point);
+  pressure_sums<1>(temperature_terms(ws, T), T, {rho}, *ws.terminal, {&point});
+}
+
+void hgk_residual_pressure_points(WaterWorkspace& ws, double T, double rho_a, double rho_b, HgkResidualPoint& a,
+                                  HgkResidualPoint& b) {
+  pressure_sums<2>(temperature_terms(ws, T), T, {rho_a, rho_b}, *ws.terminal, {&a, &b});
 }
 
 const HgkResidualTemperatureTerms& hgk_residual_temperature_terms(WaterWorkspace& ws, double T) {

@@ -46,20 +46,26 @@ namespace {
 // wants the saturation pressure and densities alone (it feeds nothing back).
 void equal_gibbs(WaterWorkspace& ws, int ref_state, double T, double P, double& rho_l, double& rho_v,
                  double& delta_g, int dielectric_option, bool fill_property_set) {
-  double dpdrho = 0.0;
   hgk_temperature_functions(ws, T);
   // Without the property set the Gibbs energies are all that is wanted.
   const HgkResidualFill fill = fill_property_set ? HgkResidualFill::full : HgkResidualFill::helmholtz;
 
   const double liquid_start = rho_l > 0.0 ? rho_l : 1.11 - 0.0004 * T;
-  hgk_density(ws, rho_l, P, liquid_start, T, dpdrho, fill);
+  const double vapour_start = rho_v > 0.0 ? rho_v : P / ws.rt;
+  // The two density solves are independent: they run side by side, and the
+  // records are then completed as if the liquid's had run first.
+  HgkDensityPair pair;
+  hgk_density_pair(ws, P, T, liquid_start, vapour_start, pair);
+  rho_l = pair.rho_l;
+  hgk_density_finish(ws, T, fill);
   hgk_ideal_gas(ws, T);
   hgk_combine(ws, rho_l, T);
   if (fill_property_set) hgk_property_set(ws, 1, ref_state, T, P, rho_l, dielectric_option);
   const double g_l = ws.hgk_state.g_rt;
 
-  const double vapour_start = rho_v > 0.0 ? rho_v : P / ws.rt;
-  hgk_density(ws, rho_v, P, vapour_start, T, dpdrho, fill);
+  ws.hgk_point = pair.vapour_last;
+  rho_v = pair.rho_v;
+  hgk_density_finish(ws, T, fill);
   if (rho_v < rho_vap_min) rho_v = rho_vap_min;
   hgk_ideal_gas(ws, T);
   hgk_combine(ws, rho_v, T);
