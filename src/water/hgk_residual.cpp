@@ -106,7 +106,10 @@ void pressure_sums(const HgkResidualTemperatureTerms& tt, double T, const std::a
                    std::ostream& terminal, const std::array<HgkResidualPoint*, N>& pt) {
   using namespace hgk;
   std::array<double, N> e, one_minus_e, two_over_rho;
-  std::array<std::array<double, 11>, N> q;
+  // One density's factors go straight into its point; side by side they are
+  // formed apart first, which keeps the two chains free of each other's stores.
+  std::array<std::array<double, 11>, N> q_apart;
+  std::array<std::array<double, 11>*, N> q_of;
   for (int n = 0; n < N; ++n) {
     const double rho2 = rho[n] * rho[n];
     e[n] = std::exp(-a_a * rho[n]);
@@ -117,11 +120,12 @@ void pressure_sums(const HgkResidualTemperatureTerms& tt, double T, const std::a
     pt[n]->rho2 = rho2;
     pt[n]->e = e[n];
     pt[n]->one_minus_e = one_minus_e[n];
-    q[n][0] = 0.0;
-    q[n][1] = rho2 * e[n];
+    q_of[n] = N == 1 ? &pt[n]->q : &q_apart[n];
+    (*q_of[n])[0] = 0.0;
+    (*q_of[n])[1] = rho2 * e[n];
   }
   for (int k = 2; k <= 10; ++k)
-    for (int n = 0; n < N; ++n) q[n][k] = q[n][k - 1] * one_minus_e[n];
+    for (int n = 0; n < N; ++n) (*q_of[n])[k] = (*q_of[n])[k - 1] * one_minus_e[n];
   const std::array<double, 11>& u = tt.u;
   // Per k: the density-derivative factor (2/ρ − (1 − (k − 1)e/(1 − e))a_a)a_a.
   std::array<std::array<double, 10>, N> drho_factor{};
@@ -138,13 +142,13 @@ void pressure_sums(const HgkResidualTemperatureTerms& tt, double T, const std::a
     constexpr int k = ii[i] + 1;
     constexpr int l = jj[i];
     for (int n = 0; n < N; ++n) {
-      const double t = g[i] * q[n][k] * u[l + 1] * a_a;
+      const double t = g[i] * (*q_of[n])[k] * u[l + 1] * a_a;
       p[n] += t;
       dp_drho[n] += drho_factor[n][k] * t;
     }
   });
   for (int n = 0; n < N; ++n) {
-    pt[n]->q = q[n];
+    if constexpr (N > 1) pt[n]->q = q_apart[n];
     pt[n]->p_polynomial = p[n];
     gaussian_pressure_sums(tt, terminal, *pt[n], dp_drho[n]);
     pt[n]->dp_drho = dp_drho[n];
