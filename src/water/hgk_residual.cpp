@@ -26,6 +26,11 @@ constexpr std::array<bool, 10> polynomial_powers_used = [] {
   return used;
 }();
 
+// Two doubles operated on side by side (SSE2 on x86-64): each lane rounds
+// exactly as the scalar operation would, and two divisions cost about one.
+using DoublePair = double __attribute__((vector_size(16)));
+inline DoublePair splat(double x) { return DoublePair{x, x}; }
+
 // Calls f(std::integral_constant<int, I>) for I = 0…N−1 in order, so that each
 // term's exponents are constants of the code.
 template <int N, class F>
@@ -178,17 +183,36 @@ void complete_sums(const HgkResidualTemperatureTerms& tt, const HgkResidualPoint
     }
   }
 
+  // The terms are formed two at a time (their divisions side by side) and
+  // added one at a time, in the order of the terms.
+  static_assert(polynomial_term_count % 2 == 0);
+  const DoublePair rho2_e = splat(rho2 * e), rt_pair = splat(rt);
   double a_rt = 0.0, d_t = 0.0, dp_dt = 0.0, cv = 0.0, cv_gauss = 0.0;
-  for_each_index<polynomial_term_count>([&](auto ic) {
-    constexpr int i = ic;
-    constexpr int k = ii[i] + 1;
-    constexpr int l = jj[i];
-    a_rt += g[i] * q[k + 1] * u[l + 1] / (rho2 * e) / k / rt;
+  for_each_index<polynomial_term_count / 2>([&](auto pc) {
+    constexpr int i0 = 2 * pc, i1 = i0 + 1;
+    constexpr int k0 = ii[i0] + 1, k1 = ii[i1] + 1;
+    constexpr int l0 = jj[i0], l1 = jj[i1];
+    const DoublePair g_i = {g[i0], g[i1]};
+    const DoublePair k_i = {static_cast<double>(k0), static_cast<double>(k1)};
+    const DoublePair a_terms =
+        g_i * DoublePair{q[k0 + 1], q[k1 + 1]} * DoublePair{u[l0 + 1], u[l1 + 1]} / rho2_e / k_i / rt_pair;
+    a_rt += a_terms[0];
+    a_rt += a_terms[1];
     if constexpr (full) {
-      const double f = power_k[k] * u[l + 2] * (1 - l) / hgk_t_z / k;  // ∂/∂T of (1 − e)^k (t_z/T)^(l−1)/k
-      d_t += g[i] * f;
-      dp_dt += g[i] * a_a * f * rho2 * e * k / one_minus_e;
-      cv += g[i] * l * f / hgk_gas_constant;
+      // ∂/∂T of (1 − e)^k (t_z/T)^(l−1)/k
+      const DoublePair f = DoublePair{power_k[k0], power_k[k1]} * DoublePair{u[l0 + 2], u[l1 + 2]} *
+                           DoublePair{static_cast<double>(1 - l0), static_cast<double>(1 - l1)} /
+                           splat(hgk_t_z) / k_i;
+      const DoublePair d_terms = g_i * f;
+      const DoublePair p_terms = g_i * a_a * f * splat(rho2) * splat(e) * k_i / splat(one_minus_e);
+      const DoublePair c_terms =
+          g_i * DoublePair{static_cast<double>(l0), static_cast<double>(l1)} * f / splat(hgk_gas_constant);
+      d_t += d_terms[0];
+      d_t += d_terms[1];
+      dp_dt += p_terms[0];
+      dp_dt += p_terms[1];
+      cv += c_terms[0];
+      cv += c_terms[1];
     }
   });
   for_each_index<4>([&](auto jc) {
