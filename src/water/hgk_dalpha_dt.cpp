@@ -155,7 +155,7 @@ double hgk_dalpha_dt(WaterWorkspace& ws, double rho, double T, double alpha) {
   HelmholtzDerivatives a;
   add_base_derivatives(ws.hgk_temperature, rho, T, ws.hgk_base_part.y, a);
   const HgkResidualPoint& last = ws.hgk_point;
-  const bool same_point = last.T == T && last.rho == rho;
+  const bool same_point = last.T == T && last.rho == rho && !last.gauss_deferred;
   add_residual_derivatives(rho, T, *ws.terminal, same_point ? &last : nullptr, hgk_residual_temperature_terms(ws, T),
                            a);
 

@@ -26,7 +26,9 @@ void hgk_residual_pressure(WaterWorkspace& ws, double T, double rho, double& p_r
 // rest NaN), all a Gibbs energy needs.
 enum class HgkResidualFill { full, helmholtz };
 void hgk_residual_pressure_point(WaterWorkspace& ws, double T, double rho, HgkResidualPoint& point);
-void hgk_residual_complete(WaterWorkspace& ws, const HgkResidualPoint& point, HgkResidualFill fill);
+// A point whose outer Gaussian terms were left for later (too small to change
+// its pressure sums) gets them here, so that every record it fills is whole.
+void hgk_residual_complete(WaterWorkspace& ws, HgkResidualPoint& point, HgkResidualFill fill);
 // The pressure sums at two densities of one temperature, each the same to the
 // last bit as alone, evaluated side by side.
 void hgk_residual_pressure_points(WaterWorkspace& ws, double T, double rho_a, double rho_b, HgkResidualPoint& a,

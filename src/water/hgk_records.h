@@ -67,6 +67,9 @@ struct HgkResidualPoint {
   // each term's D(δ) (wherever its E(τ) is not 0) and the powers of the two δ.
   std::array<double, 4> gauss_d{};
   hgk::DeltaPowers powers_a, powers_b;  // terms 37–39 and term 40
+  // Terms 37–39 not yet formed: their shares could not change P_r or
+  // (∂P_r/∂ρ)_T; the residual completion forms them before anything reads them.
+  bool gauss_deferred = false;
 
   double p() const { return p_polynomial + p_gauss; }
 };

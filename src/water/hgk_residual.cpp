@@ -6,6 +6,8 @@
 // energies, the entropy, the heat capacity and (∂P_r/∂T)_ρ. Each sum takes its
 // terms in the order of the terms, whichever stage it belongs to.
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -55,53 +57,143 @@ const HgkResidualTemperatureTerms& temperature_terms(WaterWorkspace& ws, double 
   return tt;
 }
 
+// One Gaussian term at a point's density: its weight w, pressure factor f and
+// D(δ) into the point, its shares of P_r and of (∂P_r/∂ρ)_T added to p and
+// dp_drho. False where it has no share.
+template <int j>
+[[gnu::always_inline]] inline bool add_gaussian_term(const HgkResidualTemperatureTerms& tt, HgkResidualPoint& pt,
+                                                     double delta, double& p, double& dp_drho) {
+  using namespace hgk;
+  constexpr int i = polynomial_term_count + j;
+  static_assert(gauss_rho[j] == (j < 3 ? gauss_rho[0] : gauss_rho[3]));
+  pt.gauss_active[j] = false;
+  if constexpr (g[i] == 0.0) {
+    return false;
+  } else {
+    const double big_e = tt.big_e[j];
+    if (big_e == 0.0) return false;  // w = 0: the term adds exactly nothing
+    const double rho = pt.rho, rho2 = pt.rho2;
+    constexpr int k = ii[i];
+    constexpr int l = jj[i];
+    constexpr double rho_j = gauss_rho[j], alpha_j = gauss_alpha[j];
+    hgk::DeltaPowers& power = j < 3 ? pt.powers_a : pt.powers_b;
+    const double e1 = -alpha_j * power(k);
+    const double d = exponent_cut > e1 ? 0.0 : power(l) * std::exp(e1);
+    pt.gauss_d[j] = d;
+    const double w = d * big_e;
+    if (w == 0.0) return false;
+    const double qm = l / delta - k * alpha_j * power(k - 1);
+    const double f = qm * rho2 * w / rho_j;
+    double l_over_delta2 = 0.0;
+    if constexpr (l != 0) l_over_delta2 = l / power(2);
+    static_assert(k >= 2, "the Gaussian terms have k of 2 or more");
+    const double curvature = k * (k - 1) * alpha_j * power(k - 2);
+    dp_drho += g[i] * (f * (2.0 / rho + qm / rho_j) - (rho / rho_j) * (rho / rho_j) * w * (l_over_delta2 + curvature));
+    p += g[i] * f;
+    pt.gauss_active[j] = true;
+    pt.gauss_w[j] = w;
+    pt.gauss_f[j] = f;
+    return true;
+  }
+}
+
+// A sixteenth of the spacing of doubles at |x|: an addend of at most this
+// leaves x as it is, also at a power of two (where the spacing below is half).
+// 0 where x is 0, tiny or not finite, so that nothing is then taken as small.
+double sixteenth_ulp(double x) {
+  const std::uint64_t exponent_bits = std::bit_cast<std::uint64_t>(x) & 0x7ff0000000000000ULL;
+  if (exponent_bits <= (56ULL << 52) || exponent_bits == 0x7ff0000000000000ULL) return 0.0;
+  return std::bit_cast<double>(exponent_bits - (56ULL << 52));
+}
+
+// Upper bounds of the shares of P_r and (∂P_r/∂ρ)_T of terms 37–39, from
+// w ≤ |δ|^l·E(τ) (their exponential in δ is at most 1), doubled for the roundings.
+struct GaussianBound {
+  double p = 0.0, dp_drho = 0.0;
+};
+
+GaussianBound outer_gaussian_bound(const HgkResidualTemperatureTerms& tt, const HgkResidualPoint& pt,
+                                   double delta) {
+  using namespace hgk;
+  GaussianBound b;
+  const double rho = pt.rho, rho2 = pt.rho2;
+  const double m = std::fabs(delta);
+  for_each_index<3>([&](auto jc) {
+    constexpr int j = jc;
+    constexpr int i = polynomial_term_count + j;
+    constexpr int k = ii[i], l = jj[i];
+    constexpr double rho_j = gauss_rho[j], alpha_j = gauss_alpha[j];
+    static_assert(k == 2 && (l == 0 || l == 2), "terms 37-39 are in δ² with δ⁰ or δ² in front");
+    const double w = (l == 0 ? 1.0 : m * m) * tt.big_e[j];
+    const double qm = (l == 0 ? 0.0 : l / m) + k * alpha_j * m;
+    const double f = qm * rho2 * w / rho_j;
+    const double r = rho / rho_j;
+    b.p += 2.0 * std::fabs(g[i]) * f;
+    const double dp = 2.0 * std::fabs(g[i]) *
+                      (f * (2.0 / rho + qm / rho_j) + r * r * w * ((l == 0 ? 0.0 : l / (m * m)) + k * (k - 1) * alpha_j));
+    if (dp > b.dp_drho) b.dp_drho = dp;
+  });
+  return b;
+}
+
+// Above this E(τ) terms 37–39 hardly ever fall below the last bit of the sums,
+// and forming their bound would be work for nothing.
+constexpr double outer_e_worth_bounding = 1e-20;
+
 // The Gaussian terms' share of the pressure sums at an evaluated point's
-// density; dp_drho carries on the polynomial terms' derivative sum.
+// density; dp_drho carries on the polynomial terms' derivative sum, which
+// takes the terms' shares in their order. Terms 37–39 are left for later
+// (gauss_deferred) when their shares cannot change P_r nor the derivative to
+// the last bit: far from their centre temperature they are that small.
 void gaussian_pressure_sums(const HgkResidualTemperatureTerms& tt, std::ostream& terminal, HgkResidualPoint& pt,
                             double& dp_drho) {
   using namespace hgk;
-  const double rho = pt.rho, rho2 = pt.rho2;
+  const double rho = pt.rho;
   // Terms 37–39 share their centre density, hence δ and its powers.
-  double p_gauss = 0.0;
   const double delta_a = floored_delta(rho, gauss_rho[0], delta_min);
   const double delta_b = floored_delta(rho, gauss_rho[3], delta_min);
-  hgk::DeltaPowers& powers_a = pt.powers_a;
-  hgk::DeltaPowers& powers_b = pt.powers_b;
-  powers_a = hgk::DeltaPowers(delta_a, terminal);
-  powers_b = hgk::DeltaPowers(delta_b, terminal);
-  for_each_index<4>([&](auto jc) {
-    constexpr int j = jc;
-    constexpr int i = polynomial_term_count + j;
-    static_assert(gauss_rho[j] == (j < 3 ? gauss_rho[0] : gauss_rho[3]));
-    pt.gauss_active[j] = false;
-    if constexpr (g[i] != 0.0) {
-      const double big_e = tt.big_e[j];
-      if (big_e == 0.0) return;  // w = 0: the term adds exactly nothing
-      constexpr int k = ii[i];
-      constexpr int l = jj[i];
-      constexpr double rho_j = gauss_rho[j], alpha_j = gauss_alpha[j];
-      hgk::DeltaPowers& power = j < 3 ? powers_a : powers_b;
-      const double delta = j < 3 ? delta_a : delta_b;
-      const double e1 = -alpha_j * power(k);
-      const double d = exponent_cut > e1 ? 0.0 : power(l) * std::exp(e1);
-      pt.gauss_d[j] = d;
-      const double w = d * big_e;
-      if (w == 0.0) return;
-      const double qm = l / delta - k * alpha_j * power(k - 1);
-      const double f = qm * rho2 * w / rho_j;
-      double l_over_delta2 = 0.0;
-      if constexpr (l != 0) l_over_delta2 = l / power(2);
-      static_assert(k >= 2, "the Gaussian terms have k of 2 or more");
-      const double curvature = k * (k - 1) * alpha_j * power(k - 2);
-      dp_drho += g[i] * (f * (2.0 / rho + qm / rho_j) - (rho / rho_j) * (rho / rho_j) * w * (l_over_delta2 + curvature));
-      p_gauss += g[i] * f;
-      pt.gauss_active[j] = true;
-      pt.gauss_w[j] = w;
-      pt.gauss_f[j] = f;
+  pt.powers_a = hgk::DeltaPowers(delta_a, terminal);
+  pt.powers_b = hgk::DeltaPowers(delta_b, terminal);
+  pt.gauss_deferred = false;
+  double p_gauss = 0.0;
+  // Only at temperatures where their E(τ) is minute is a bound worth forming.
+  const bool outer_minute = (tt.big_e[0] != 0.0 || tt.big_e[1] != 0.0 || tt.big_e[2] != 0.0) &&
+                            tt.big_e[0] < outer_e_worth_bounding && tt.big_e[1] < outer_e_worth_bounding &&
+                            tt.big_e[2] < outer_e_worth_bounding;
+  if (!outer_minute) {
+    for_each_index<4>([&](auto jc) { add_gaussian_term<jc>(tt, pt, jc < 3 ? delta_a : delta_b, p_gauss, dp_drho); });
+  } else {
+    // Term 40 first, its shares kept apart (0 + x is x) to be added last.
+    double p_last = 0.0, dp_last = 0.0;
+    const bool last = add_gaussian_term<3>(tt, pt, delta_b, p_last, dp_last);
+    const GaussianBound bound = outer_gaussian_bound(tt, pt, delta_a);
+    pt.gauss_deferred = bound.p <= sixteenth_ulp(last ? p_last : pt.p_polynomial) &&
+                        bound.dp_drho <= sixteenth_ulp(dp_drho);
+    if (pt.gauss_deferred)
+      pt.gauss_active[0] = pt.gauss_active[1] = pt.gauss_active[2] = false;
+    else
+      for_each_index<3>([&](auto jc) { add_gaussian_term<jc>(tt, pt, delta_a, p_gauss, dp_drho); });
+    if (last) {
+      dp_drho += dp_last;
+      p_gauss += p_last;
     }
-  });
+  }
   pt.p_gauss = p_gauss;
 }
+
+// Terms 37–39 of a point that left them for later: formed now, and P_g summed
+// again in the order of the terms (the derivative sum is as they would leave it).
+void settle_gaussian_terms(const HgkResidualTemperatureTerms& tt, HgkResidualPoint& pt) {
+  using namespace hgk;
+  if (!pt.gauss_deferred) return;
+  pt.gauss_deferred = false;
+  const double delta_a = floored_delta(pt.rho, gauss_rho[0], delta_min);
+  double p_gauss = 0.0, unchanged = 0.0;
+  for_each_index<3>([&](auto jc) { add_gaussian_term<jc>(tt, pt, delta_a, p_gauss, unchanged); });
+  if (pt.gauss_active[3]) p_gauss += g[polynomial_term_count + 3] * pt.gauss_f[3];
+  pt.p_gauss = p_gauss;
+}
+
 
 // The pressure sums at (T, ρ) for N densities at once. Each density's sums
 // take the same operations in the same order as they would alone; side by
@@ -272,8 +364,9 @@ const HgkResidualTemperatureTerms& hgk_residual_temperature_terms(WaterWorkspace
   return temperature_terms(ws, T);
 }
 
-void hgk_residual_complete(WaterWorkspace& ws, const HgkResidualPoint& point, HgkResidualFill fill) {
+void hgk_residual_complete(WaterWorkspace& ws, HgkResidualPoint& point, HgkResidualFill fill) {
   const HgkResidualTemperatureTerms& tt = temperature_terms(ws, point.T);
+  settle_gaussian_terms(tt, point);
   if (fill == HgkResidualFill::full)
     complete_sums<true>(tt, point, *ws.terminal, ws.hgk_residual_part);
   else
