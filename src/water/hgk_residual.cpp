@@ -7,8 +7,8 @@
 // terms in the order of the terms, whichever stage it belongs to.
 #include <array>
 #include <bit>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <utility>
 
@@ -188,8 +188,9 @@ void settle_gaussian_terms(const HgkResidualTemperatureTerms& tt, HgkResidualPoi
   if (!pt.gauss_deferred) return;
   pt.gauss_deferred = false;
   const double delta_a = floored_delta(pt.rho, gauss_rho[0], delta_min);
-  double p_gauss = 0.0, unchanged = 0.0;
-  for_each_index<3>([&](auto jc) { add_gaussian_term<jc>(tt, pt, delta_a, p_gauss, unchanged); });
+  // Their derivative shares are formed again but go nowhere: they left the sum as it was.
+  double p_gauss = 0.0, dp_drho_unused = 0.0;
+  for_each_index<3>([&](auto jc) { add_gaussian_term<jc>(tt, pt, delta_a, p_gauss, dp_drho_unused); });
   if (pt.gauss_active[3]) p_gauss += g[polynomial_term_count + 3] * pt.gauss_f[3];
   pt.p_gauss = p_gauss;
 }
