@@ -20,10 +20,6 @@ constexpr int max_nudges = 10;
 constexpr int max_steps = 30;
 constexpr double p_none = 20000.0;       // MPa: no saturation above t_z
 
-}  // namespace
-
-namespace {
-
 // The damped Newton iteration on P(ρ) at fixed T and P, one pressure
 // evaluation per turn: `next_density` says where to evaluate, `take` reads
 // the evaluation and says whether the iteration has ended.
@@ -63,14 +59,6 @@ struct DensityNewton {
   }
 };
 
-// The records as the end of a solve leaves them: their full evaluation at
-// the density last evaluated, which is what they would hold had every
-// iteration filled them.
-void finish_density(WaterWorkspace& ws, double T, HgkResidualFill fill) {
-  hgk_residual_complete(ws, ws.hgk_point, fill);
-  hgk_base(ws, ws.hgk_point.rho, T);
-}
-
 }  // namespace
 
 void hgk_density(WaterWorkspace& ws, double& rho, double P, double rho_start, double T, double& dpdrho,
@@ -82,7 +70,7 @@ void hgk_density(WaterWorkspace& ws, double& rho, double P, double rho_start, do
   while (!newton.take(ws, point));
   rho = newton.rho;
   dpdrho = newton.dpdrho;
-  finish_density(ws, T, fill);
+  hgk_density_finish(ws, T, fill);
 }
 
 void hgk_density_pair(WaterWorkspace& ws, double P, double T, double liquid_start, double vapour_start,
@@ -108,7 +96,13 @@ void hgk_density_pair(WaterWorkspace& ws, double P, double T, double liquid_star
   pair.rho_v = vapour.rho;
 }
 
-void hgk_density_finish(WaterWorkspace& ws, double T, HgkResidualFill fill) { finish_density(ws, T, fill); }
+// The records as the end of a solve leaves them: their full evaluation at
+// the density last evaluated, which is what they would hold had every
+// iteration filled them.
+void hgk_density_finish(WaterWorkspace& ws, double T, HgkResidualFill fill) {
+  hgk_residual_complete(ws, ws.hgk_point, fill);
+  hgk_base(ws, ws.hgk_point.rho, T);
+}
 
 void hgk_one_phase(WaterWorkspace& ws, int iopt, int ref_state, double T, double& P, double& rho,
                    int dielectric_option) {

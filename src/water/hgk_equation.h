@@ -16,9 +16,6 @@ void hgk_base(WaterWorkspace& ws, double rho, double T);
 void hgk_residual(WaterWorkspace& ws, double T, double rho);
 void hgk_ideal_gas(WaterWorkspace& ws, double T);
 
-// P_r and (∂P_r/∂ρ)_T alone, equal to the last bit to what hgk_residual puts
-// in its record; the density solver's iterations need nothing else.
-void hgk_residual_pressure(WaterWorkspace& ws, double T, double rho, double& p_r, double& dp_drho);
 
 // The residual function in two stages: the pressure sums at (T, ρ) into a
 // point, then the residual record from that point. `full` fills the record as

@@ -345,13 +345,6 @@ void hgk_residual(WaterWorkspace& ws, double T, double rho) {
   hgk_residual_complete(ws, ws.hgk_point, HgkResidualFill::full);
 }
 
-void hgk_residual_pressure(WaterWorkspace& ws, double T, double rho, double& p_r, double& dp_drho) {
-  HgkResidualPoint pt;
-  hgk_residual_pressure_point(ws, T, rho, pt);
-  p_r = pt.p();
-  dp_drho = pt.dp_drho;
-}
-
 void hgk_residual_pressure_point(WaterWorkspace& ws, double T, double rho, HgkResidualPoint& point) {
   pressure_sums<1>(temperature_terms(ws, T), T, {rho}, *ws.terminal, {&point});
 }

@@ -33,27 +33,11 @@ struct Usage {
 };
 
 Units units_of(const std::string& text) {
-  Units u;
-  std::stringstream items(text);
-  for (std::string item; std::getline(items, item, ',');) {
-    try {
-      u.temperature = parse_temperature_unit(item);
-      continue;
-    } catch (const Error&) {
-    }
-    try {
-      u.pressure = parse_pressure_unit(item);
-      continue;
-    } catch (const Error&) {
-    }
-    try {
-      u.energy = parse_energy_unit(item);
-      continue;
-    } catch (const Error&) {
-    }
-    throw Usage{"--units: unknown unit \"" + item + "\" (C or K, bar or MPa, cal or J)"};
+  try {
+    return parse_units(text);
+  } catch (const Error& e) {
+    throw Usage{std::string("--units: ") + e.what()};
   }
-  return u;
 }
 
 std::vector<StatePoint> export_points(const std::string& T_text, const std::string& P_text, const Units& u) {
