@@ -103,6 +103,13 @@ class EquationReader {
 
  private:
   bool read_sides() {
+    // A NUL or another control character cannot be part of a name; found in a
+    // name it would be reported as an unknown species.
+    for (std::size_t i = 0; i < text_.size(); ++i) {
+      const auto c = static_cast<unsigned char>(text_[i]);
+      if ((c < 0x20 && c != '\t') || c == 0x7f)
+        return fail_at(i, "a control character (code " + std::to_string(c) + ")");
+    }
     const std::vector<Word> words = split_words(text_);
     if (words.empty()) return fail(0, "empty equation");
     std::size_t equals = words.size();

@@ -140,6 +140,9 @@ const EquationCase equation_cases[] = {
     bad("2 Fe+2 H+ = Fe+3", "unexpected \"H+\" at character 8 (terms are joined by \" + \")", 7),
     bad("H2O = H2O", "a side without species once the species named more than once are combined", 0),
     bad("QUARTZ + H2O = H2O", "a side without species once the species named more than once are combined", 0),
+    // A NUL or another control character is no part of a name.
+    bad(std::string("QUARTZ = SiO2\0,aq", 17), "a control character (code 0) at character 14", 13),
+    bad("QUARTZ\n= SiO2,aq", "a control character (code 10) at character 7", 6),
     // Positions count characters, not bytes, in the message.
     bad("Fe\u00B7\u00B7 = Fe+2 Fe+3", "\"Fe+2\" is not a coefficient at character 8", 9),
 };
