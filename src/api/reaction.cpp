@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "api/api_error.h"
+#include "common/quoted_text.h"
 #include "database/reaction_balance.h"
 #include "database/reaction_equation.h"
 #include "database/chemical_formula.h"
@@ -70,7 +71,7 @@ Reaction::Reaction(const Database& db, std::vector<Term> terms, BalanceCheck che
 
 Reaction Reaction::parse(const Database& db, std::string_view equation, BalanceCheck check) {
   const EquationParse parsed = parse_reaction_equation(equation);
-  if (!parsed.ok) throw Error("cannot read the reaction \"" + std::string(equation) + "\": " + parsed.error);
+  if (!parsed.ok) throw Error("cannot read the reaction " + quoted(equation) + ": " + parsed.error);
   std::vector<Term> terms;
   for (const ReactionTermText& t : parsed.terms) terms.push_back({t.name, t.coefficient});
   return Reaction(db, std::move(terms), check);
