@@ -264,6 +264,10 @@ LogKSearch search_request(const std::string& find_logK, const GridOptions& g, co
   if (T_bounds.has_value() == P_bounds.has_value())
     throw UsageError{"--find-logK: give the search range first:last in one of --T and --P, and the isobars or "
                      "isotherms (a list, or first:last:step) in the other"};
+  const auto [first, last] = T_bounds ? *T_bounds : *P_bounds;
+  if (!(first < last))
+    throw UsageError{std::string(T_bounds ? "--T" : "--P") + ": the search range first:last runs from a lower to a "
+                     "higher value, not \"" + (T_bounds ? g.T : g.P) + "\""};
   s.searched = T_bounds ? SearchedVariable::temperature : SearchedVariable::pressure;
   if (T_bounds) {
     s.min = temperature_in(T_bounds->first, u.temperature);
