@@ -235,7 +235,8 @@ struct ReactionCommand {
 void add_search_option(CLI::App& app, std::string& find_logK) {
   app.add_option("--find-logK", find_logK,
                  "instead of a table, the T on each isobar of --P (searched within --T first:last) or the P on each "
-                 "isotherm of --T (searched within --P first:last) at which log K takes this value");
+                 "isotherm of --T (searched within --P first:last) at which log K takes this value")
+      ->type_name("VALUE");
 }
 
 // "first:last", the bounds of a search, or nothing when the text is not of that form.
