@@ -14,10 +14,15 @@ import tavirkon.plot
 
 out = sys.argv[1] if len(sys.argv) > 1 else "quartz_solubility.png"
 # The saturation curve starts at the triple point, 0.01 degC.
-r = tavirkon.Database().reaction("QUARTZ = SiO2,aq", T=np.r_[0.01, np.arange(10, 351, 10)], P="psat")
+r = tavirkon.Database().reaction("QUARTZ = SiO2,aq", T=np.r_[0.01, np.arange(5, 351, 5)], P="psat")
 ax = tavirkon.plot.logk(r, label="quartz, on the saturation curve")
 ax.set_ylabel("log m SiO2,aq (= log K)")
 tavirkon.plot.save(ax, out)
-ppm = 10.0 ** r.logK * 60.084e3  # mg SiO2 per kg H2O
-print(f"wrote {out}; SiO2 at 25 degC: {ppm[np.argmin(abs(r.T - 25))]:.1f} mg/kg, at 300 degC: "
-      f"{ppm[np.argmin(abs(r.T - 300))]:.0f} mg/kg")
+
+
+def mg_per_kg(T):
+    """mg SiO2 per kg H2O at a temperature of the grid (r.at refuses one that is not)."""
+    return 10.0 ** r.at(T=T)["logK"] * 60.084e3
+
+
+print(f"wrote {out}; SiO2 at 25 degC: {mg_per_kg(25):.1f} mg/kg, at 300 degC: {mg_per_kg(300):.0f} mg/kg")

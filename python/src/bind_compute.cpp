@@ -24,7 +24,6 @@ namespace tavirkon::python {
 namespace {
 
 using Values = py::array_t<double, py::array::c_style | py::array::forcecast>;
-using ReactionGiven = std::variant<std::string, std::vector<std::pair<std::string, double>>>;
 
 // How the two input arrays are read.
 enum class StateInput { T_P, T_rho, psat_by_T, psat_by_P, psat1 };
@@ -164,14 +163,6 @@ void fill(std::size_t count, const api::ComputeOptions& options, const Set& set)
                        [&](unsigned, std::size_t begin, std::size_t end) {
                          for (std::size_t i = begin; i < end; ++i) set(i);
                        });
-}
-
-api::Reaction make_reaction(const api::Database& db, const ReactionGiven& given, bool check_balance) {
-  const api::BalanceCheck check = check_balance ? api::BalanceCheck::refuse : api::BalanceCheck::skip;
-  if (const auto* equation = std::get_if<std::string>(&given)) return api::Reaction::parse(db, *equation, check);
-  std::vector<api::Term> terms;
-  for (const auto& [name, coefficient] : std::get<1>(given)) terms.push_back({name, coefficient});
-  return api::Reaction(db, std::move(terms), check);
 }
 
 py::dict compute_reaction(const api::Database& db, const ReactionGiven& given, bool check_balance,

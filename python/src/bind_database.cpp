@@ -6,6 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <pybind11/stl.h>
 
 #include "api/species_database.h"
@@ -107,12 +113,40 @@ std::optional<SpeciesKind> kind_of(const std::optional<std::string>& text) {
   return api::parse_kind(*text);
 }
 
+[[noreturn]] void raise_os_error(int error, const std::string& path) {
+  errno = error;
+  PyErr_SetFromErrnoWithFilename(PyExc_OSError, path.c_str());  // its subclass by errno
+  throw py::error_already_set();
+}
+
+// A database file that cannot be opened, or is not a regular file, is an
+// OSError (FileNotFoundError, PermissionError, IsADirectoryError by errno)
+// before the core reads anything. Without blocking on a FIFO.
+void check_database_file(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) raise_os_error(errno, path);
+  struct stat st {};
+  const bool stated = ::fstat(fd, &st) == 0;
+  const int error = errno;
+  ::close(fd);
+  if (!stated) raise_os_error(error, path);
+  if (S_ISDIR(st.st_mode)) raise_os_error(EISDIR, path);
+  if (!S_ISREG(st.st_mode)) {
+    PyErr_SetString(PyExc_OSError, ("not a regular file: " + path).c_str());
+    throw py::error_already_set();
+  }
+}
+
 }  // namespace
 
 void bind_database(py::module_& m) {
   py::class_<api::Database>(m, "Database")
       .def(py::init<>())
-      .def(py::init<const std::string&>(), py::arg("path"))
+      .def(py::init([](const std::string& path) {
+             check_database_file(path);
+             return api::Database(path);
+           }),
+           py::arg("path"))
       .def_property_readonly("path", &api::Database::path)
       .def("__len__", &api::Database::size)
       .def(

@@ -8,9 +8,13 @@
 #include <pybind11/eval.h>
 #include <pybind11/stl.h>
 
+#include <new>
+#include <system_error>
+
 #include "api/api_error.h"
 #include "api/states.h"
 #include "binding.h"
+#include "common/stop_run.h"
 
 namespace py = pybind11;
 
@@ -60,11 +64,35 @@ void translate(std::exception_ptr p) {
     raise(unbalanced_reaction_error, unbalanced_reaction_error(e.what(), e.imbalance()));
   } catch (const api::Error& e) {
     PyErr_SetString(PyExc_ValueError, e.what());
+  } catch (const RunStopped& stop) {
+    // A stop of the core's readers (a malformed database record): refused input.
+    const std::string text = unframed(stop.message);
+    PyErr_SetString(PyExc_ValueError, text.empty() ? "the computation was stopped" : text.c_str());
+  } catch (const py::error_already_set&) {
+    throw;  // a Python exception on its way back: pybind11's own translator restores it
+  } catch (const py::builtin_exception&) {
+    throw;
+  } catch (const std::bad_alloc&) {
+    PyErr_SetString(PyExc_MemoryError, "not enough memory for the computation");
+  } catch (const std::system_error& e) {
+    // Files and streams (std::ios_base::failure, std::filesystem::filesystem_error).
+    PyErr_SetString(PyExc_OSError, e.what());
+  } catch (const std::exception& e) {
+    PyErr_SetString(PyExc_RuntimeError, e.what());
+  } catch (...) {
+    PyErr_SetString(PyExc_RuntimeError, "an error of the compiled core that carries no message");
   }
 }
 
 }  // namespace
 
+api::Reaction make_reaction(const api::Database& db, const ReactionGiven& given, bool check_balance) {
+  const api::BalanceCheck check = check_balance ? api::BalanceCheck::refuse : api::BalanceCheck::skip;
+  if (const auto* equation = std::get_if<std::string>(&given)) return api::Reaction::parse(db, *equation, check);
+  std::vector<api::Term> terms;
+  for (const auto& [name, coefficient] : std::get<1>(given)) terms.push_back({name, coefficient});
+  return api::Reaction(db, std::move(terms), check);
+}
 
 }  // namespace tavirkon::python
 
@@ -98,4 +126,5 @@ PYBIND11_MODULE(_tavirkon, m) {
 
   python::bind_database(m);
   python::bind_compute(m);
+  python::bind_search(m);
 }

@@ -19,10 +19,15 @@ Inputs and outputs are both in these units. Volumes are always cm3/mol and
 densities g/cm3; quantities per pressure (beta, Q) follow the pressure unit.
 """
 
+import numbers
 import os
 
+import numpy as np
+
 from . import _build, _tavirkon
-from ._results import ReactionResult, Result, SpeciesResult, WaterResult, unit_names
+from ._results import LogKSearchResult, ReactionResult, Result, SpeciesResult, WaterResult, unit_names
+from ._states import States as _States
+from ._states import _number_array
 from ._states import options as _options
 from ._states import states as _states
 from ._states import text_option as _text_option
@@ -33,7 +38,7 @@ UnknownSpeciesError.__module__ = UnbalancedReactionError.__module__ = __name__
 
 __version__ = _build.VERSION
 __all__ = ["Database", "water", "UnknownSpeciesError", "UnbalancedReactionError", "Result", "ReactionResult",
-           "SpeciesResult", "WaterResult", "unit_names", "plot"]
+           "LogKSearchResult", "SpeciesResult", "WaterResult", "unit_names", "plot"]
 
 _KINDS = ("mineral", "gas", "aqueous")
 
@@ -72,7 +77,7 @@ def _bundled_path():
 
 def _name(value, what="name"):
     if not isinstance(value, str):
-        raise TypeError(f"a species {what} must be a text, not {type(value).__name__}")
+        raise TypeError(f"a species {what} must be a text (str), not {type(value).__name__}")
     return value
 
 
@@ -81,15 +86,19 @@ def _reaction_given(equation_or_terms):
     coefficient) pairs, as the core takes them."""
     if isinstance(equation_or_terms, str):
         return equation_or_terms
+    if isinstance(equation_or_terms, (bytes, bytearray, memoryview)):
+        # Iterated, bytes would be read as a list of small integers.
+        raise TypeError("a reaction equation must be a text (str), not "
+                        f"{type(equation_or_terms).__name__}: decode it first")
     items = equation_or_terms.items() if isinstance(equation_or_terms, dict) else equation_or_terms
     try:
         pairs = list(items)
     except TypeError:
-        raise TypeError("a reaction is an equation text such as \"CALCITE + H+ = Ca+2 + HCO3-\" or terms "
+        raise TypeError("a reaction is an equation text (str) such as \"CALCITE + H+ = Ca+2 + HCO3-\" or terms "
                         f"{{name: coefficient}}, not {type(equation_or_terms).__name__}") from None
     terms = []
     for pair in pairs:
-        if isinstance(pair, str) or len(pair) != 2:
+        if isinstance(pair, (str, bytes)) or not hasattr(pair, "__len__") or len(pair) != 2:
             raise TypeError(f"a reaction term is a (name, coefficient) pair, not {pair!r}")
         name, coefficient = pair
         _name(name)
@@ -110,6 +119,7 @@ class Database:
         db.info("QUARTZ")["parameters"]     # every parameter, with db.info(...)["units"]
         db.reaction("CALCITE + H+ = Ca+2 + HCO3-", T=[25, 100], P=1000).logK
         db.species("Na+", T=300, P="psat").G
+        db.find_logK("QUARTZ = SiO2,aq", -2.9, P=[500, 1000], T_range=(100, 350)).T
 
     Names are compared exactly (case included); a name that is not there
     raises UnknownSpeciesError (a KeyError) with close names as suggestions.
@@ -121,8 +131,11 @@ class Database:
             self._db = _tavirkon.Database(bundled) if bundled else _tavirkon.Database()
         else:
             path = os.fspath(path)
-            if not os.path.isfile(path):
+            if isinstance(path, bytes):
+                path = os.fsdecode(path)
+            if not os.path.exists(path):
                 raise FileNotFoundError(f"no database file {path!r}")
+            # A directory or a file that cannot be read: an OSError of its kind.
             self._db = _tavirkon.Database(path)
 
     @property
@@ -220,6 +233,68 @@ class Database:
 
         db.species("Na+", T=[25, 300], P="psat").G
     """
+
+
+    def find_logK(self, equation_or_terms, logK, *, T=None, P=None, T_range=None, P_range=None, units="C,bar,cal",
+                  check_balance=True, threads=None, water="hgk", dielectric="johnson-norton"):
+        given = _reaction_given(equation_or_terms)
+        logK = _real("logK", logK)
+        if (P is None) == (T is None) or (T_range is None) == (P_range is None) or (
+                P is not None and T_range is None) or (T is not None and P_range is None):
+            raise TypeError("give the isobars P=... with the temperature range T_range=(min, max), or the "
+                            "isotherms T=... with the pressure range P_range=(min, max)")
+        searched, name, values, bounds = ("T", "P", P, T_range) if T is None else ("P", "T", T, P_range)
+        x = _number_array(name, values)
+        low, high = _pair(f"{searched}_range", bounds)
+        o = _options("liquid", units, threads, water, dielectric)
+        del o["phase"]
+        columns = _tavirkon.find_logK(self._db, given, bool(check_balance), logK, searched,
+                                      np.ascontiguousarray(x).ravel(), low, high, **o)
+        s = _States(f"{searched}(logK) on {'isobars' if searched == 'T' else 'isotherms'}", x.shape, x.ravel(),
+                    np.empty(0), {name: x})
+        return LogKSearchResult(columns, s, units, water, dielectric, logK, searched, (low, high))
+
+    find_logK.__doc__ = """The temperature on each isobar, or the pressure on each isotherm, at
+    which log K of a reaction takes the value logK, with the reaction's
+    properties there (the console dialogue's univariant-curve search).
+
+    equation_or_terms, check_balance: as for reaction().
+    P=..., T_range=(min, max): search T along each isobar P (any shape)
+      between min and max.
+    T=..., P_range=(min, max): search P along each isotherm T.
+    units, threads, water, dielectric: as for reaction().
+
+    The search is the dialogue's: a golden-section search on |log K - logK|
+    between the two bounds (never evaluated themselves), to within
+    (|logK| + 1)/1e6, giving up after 51 contractions of the bracket. It
+    assumes one crossing inside the range.
+
+    Returns a LogKSearchResult of the shape of the isopleths: the fields of
+    reaction() at the point found (T, P, rho, logK, dG, ...; NaN where
+    nothing was found), the flag found, and not_found_reason ("" where
+    found; else why: log K does not reach the value inside the range, or
+    the search reached a state beyond the limits of the H2O equations).
+    Raises ValueError for bounds not in increasing order, a state below
+    absolute zero or at a pressure not above zero, and the errors of
+    reaction().
+
+        r = db.find_logK("QUARTZ = SiO2,aq", -2.9, P=[500, 1000, 1500], T_range=(100, 350))
+        r.T, r.found        # [113.75..., 105.06..., nan], [True, True, False]
+    """
+
+
+def _real(name, value):
+    if isinstance(value, (bool, str, bytes)) or not isinstance(value, numbers.Real):
+        raise TypeError(f"{name} must be a real number, not {type(value).__name__}")
+    return float(value)
+
+
+def _pair(name, value):
+    try:
+        low, high = value
+    except (TypeError, ValueError):
+        raise TypeError(f"{name} must be a pair (min, max) of numbers, not {value!r}") from None
+    return _real(f"{name}[0]", low), _real(f"{name}[1]", high)
 
 
 def water(T=None, P=None, rho=None, *, units="C,bar,cal", threads=None, water="hgk", dielectric="johnson-norton",

@@ -119,6 +119,37 @@ class Result:
         frame.attrs["label"] = self.label
         return frame
 
+    def at(self, **state):
+        """Every field, flag and ``reason`` at the one point whose state has
+        the given values, as a dict of scalars: ``r.at(T=25)["logK"]``,
+        ``r.at(T=300, P=1000)``. A value matches the value given in the
+        request (T, P or rho, in the result's units) or, for what was not
+        given, the computed one, to within 1e-9 of it. Raises KeyError where
+        no point has the value (naming the nearest there is) or where
+        several do (name more of the state)."""
+        if not state:
+            raise TypeError("name the point: at(T=..., P=...)")
+        match = np.ones(self.shape, dtype=bool)
+        for name, value in state.items():
+            if name not in ("T", "P", "rho"):
+                raise TypeError(f"at() takes T, P or rho, not {name!r}")
+            values = np.broadcast_to(self.requested.get(name, self._data[name]), self.shape)
+            hit = np.isclose(values, value, rtol=1e-9, atol=1e-12)
+            if not hit.any():
+                finite = values[np.isfinite(values)]
+                nearest = f"; the nearest is {name} = {finite.flat[np.argmin(abs(finite - value))]:g}" \
+                    if finite.size else ""
+                raise KeyError(f"no point of this result has {name} = {value:g}{nearest}")
+            match &= hit
+        found = np.flatnonzero(match)
+        given = ", ".join(f"{k} = {v:g}" for k, v in state.items())
+        if found.size == 0:
+            raise KeyError(f"no point of this result has {given}")
+        if found.size > 1:
+            raise KeyError(f"{found.size} points of this result have {given}: name more of the state")
+        index = np.unravel_index(found[0], self.shape)
+        return {name: value[index].item() for name, value in self.to_dict().items()}
+
     def __len__(self):
         if not self.shape:
             raise TypeError("len() of a result at one point")
@@ -144,6 +175,35 @@ class ReactionResult(Result):
         super().__init__(columns, states, units, self.properties, water, dielectric, columns["equation"])
         self.equation = columns["equation"]
         self.imbalance = columns["imbalance"]
+
+
+class LogKSearchResult(ReactionResult):
+    """The points at which log K takes the value sought, one per isobar or
+    isotherm (the shape of the isopleths given): the fields of a
+    ReactionResult at the point found, NaN where none was; the flag
+    ``found`` and ``not_found_reason`` ("" where found). ``logK_sought``,
+    ``searched`` ("T" on isobars or "P" on isotherms) and ``search_range``
+    (min, max) describe the search."""
+
+    kind = "log K search"
+    _flags = ReactionResult._flags + ("found",)
+
+    def __init__(self, columns, states, units, water, dielectric, logK, searched, search_range):
+        super().__init__(columns, states, units, water, dielectric)
+        self.logK_sought = logK
+        self.searched = searched
+        self.search_range = search_range
+        reasons = np.array(columns["not_found_reason"], dtype=str)
+        self._data["not_found_reason"] = reasons.reshape(states.shape)
+
+    @property
+    def flagged(self):
+        """True where nothing was found, or the point found is rejected or
+        has a caution."""
+        out = ~self._data["found"]
+        for flag in ReactionResult._flags:
+            out |= self._data[flag]
+        return out
 
 
 class SpeciesResult(Result):

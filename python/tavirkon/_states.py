@@ -89,7 +89,7 @@ def threads_count(threads):
 
 def text_option(name, value, choices=None):
     if not isinstance(value, str):
-        raise TypeError(f"{name} must be a text, not {type(value).__name__}")
+        raise TypeError(f"{name} must be a text (str), not {type(value).__name__}")
     if choices is not None and value not in choices:
         raise ValueError(f"{name} must be one of {', '.join(repr(c) for c in choices)}, not {value!r}")
     return value

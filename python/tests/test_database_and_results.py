@@ -81,3 +81,23 @@ def test_help_documents_the_arguments():
     for word in ("epsilon", "dalpha_dT", "1/bar", "in_critical_region"):
         assert word in tavirkon.water.__doc__, word
     assert "K,MPa,J" in tavirkon.__doc__
+
+
+def test_at_finds_the_point_of_a_value_or_says_it_is_not_there(db):
+    r = db.reaction("QUARTZ = SiO2,aq", T=[[20, 30]], P=[[1], [500]])  # shape (2, 2)
+    point = r.at(T=30, P=500)
+    assert point["logK"] == r.logK[1, 1] and point["P"] == 500 and point["reason"] == ""
+    s = db.reaction("QUARTZ = SiO2,aq", T=[25, 100], P="psat")
+    assert s.at(P=s.P[1])["T"] == 100  # by a computed value where it was not given
+    assert db.reaction("QUARTZ = SiO2,aq", T=[0.1 + 0.2], P=1).at(T=0.3)["T"] == 0.1 + 0.2
+    # (lookup, exception, message)
+    for call, error, message in [
+        (lambda: r.at(T=25), KeyError, "no point of this result has T = 25; the nearest is T = 20"),
+        (lambda: r.at(T=20), KeyError, "2 points of this result have T = 20: name more of the state"),
+        (lambda: r.at(T=20, P=2), KeyError, "no point of this result has P = 2; the nearest is P = 1"),
+        (lambda: r.at(logK=-4), TypeError, "at() takes T, P or rho, not 'logK'"),
+        (lambda: r.at(), TypeError, "name the point"),
+    ]:
+        with pytest.raises(error) as caught:
+            call()
+        assert message in str(caught.value)

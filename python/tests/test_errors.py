@@ -1,12 +1,14 @@
 """Every refusal of the package: its type and the message that names what
 was wrong."""
 
+import os
 import re
 
 import numpy as np
 import pytest
 
 import tavirkon
+from conftest import SOURCE_DIR
 
 CALCITE = "CALCITE + H+ = Ca+2 + HCO3-"
 TP = dict(T=25, P=1)
@@ -47,6 +49,32 @@ ERRORS = [
     (lambda db: tavirkon.water(T=300, P="psat", rho=0.5), TypeError, r"either P or rho"),
     (lambda db: tavirkon.Database("/no/such/file.dat"), FileNotFoundError, r"no database file '/no/such/file.dat'"),
     (lambda db: db.reaction(CALCITE, **TP).no_such_field, AttributeError, r"has no field 'no_such_field'"),
+    (lambda db: db.reaction(b"QUARTZ = SiO2,aq", **TP), TypeError, r"must be a text \(str\), not bytes"),
+    (lambda db: db.reaction({b"QUARTZ": -1, "SiO2,aq": 1}, **TP), TypeError, r"name must be a text \(str\), not bytes"),
+    (lambda db: db.reaction([7], **TP), TypeError, r"a reaction term is a \(name, coefficient\) pair, not 7"),
+    (lambda db: db.species(b"QUARTZ", **TP), TypeError, r"name must be a text \(str\), not bytes"),
+    (lambda db: db.info(b"QUARTZ"), TypeError, r"name must be a text \(str\), not bytes"),
+    (lambda db: db.names(b"gas"), TypeError, r"kind must be a text \(str\), not bytes"),
+    (lambda db: db.reaction(CALCITE, **TP, units=b"K"), TypeError, r"units must be a text \(str\), not bytes"),
+    # The compiled core's own check that the two state arrays go together.
+    (lambda db: tavirkon._tavirkon.compute_reaction(db._db, CALCITE, True, "T,P", np.array([25.0, 50.0]),
+                                                    np.array([1.0]), "liquid", "C,bar,cal", 0, "hgk",
+                                                    "johnson-norton"),
+     ValueError, r"the state arrays must have one value per point"),
+    (lambda db: tavirkon._tavirkon.compute_water("psat(T)", np.array([25.0]), np.array([1.0]), "liquid",
+                                                 "C,bar,cal", 0, "hgk", "johnson-norton"),
+     ValueError, r"the state arrays must have one value per point"),
+    (lambda db: db.find_logK(CALCITE, -2.9, P=500, T=300), TypeError, r"give the isobars P=... with"),
+    (lambda db: db.find_logK(CALCITE, -2.9, P=500, P_range=(1, 2)), TypeError, r"give the isobars P=... with"),
+    (lambda db: db.find_logK(CALCITE, "-2.9", P=500, T_range=(100, 350)), TypeError, r"logK must be a real number"),
+    (lambda db: db.find_logK(CALCITE, -2.9, P=500, T_range=350), TypeError, r"T_range must be a pair"),
+    (lambda db: db.find_logK(CALCITE, -2.9, P=500, T_range=(350, 100)), ValueError,
+     r"the search range 350 to 100 does not run from a lower to a higher value"),
+    (lambda db: db.find_logK(CALCITE, -2.9, P=[500, 0], T_range=(100, 350)), ValueError,
+     r"an isobar 0 bar is not above zero"),
+    (lambda db: db.find_logK(b"QUARTZ = SiO2,aq", -2.9, P=500, T_range=(100, 350)), TypeError, r"not bytes"),
+    (lambda db: db.find_logK(CALCITE, -2.9, P=500, T_range=(100, 350), units="K,psi"), ValueError,
+     r"unknown unit \"psi\""),
 ]
 
 
@@ -77,3 +105,22 @@ def test_a_database_file_that_is_not_one_is_refused(tmp_path):
     bad.write_text("not a database\n")
     with pytest.raises(ValueError):
         tavirkon.Database(bad)
+
+
+def test_a_file_that_cannot_be_read_is_an_os_error(tmp_path):
+    with pytest.raises(IsADirectoryError):
+        tavirkon.Database(tmp_path)
+    with pytest.raises(OSError, match="not a regular file: /dev/null"):
+        tavirkon.Database("/dev/null")
+
+
+def test_a_stop_of_the_core_is_a_value_error_with_its_message(tmp_path, db):
+    # One stray line shifts every record after it: the reader stops at the
+    # first record it cannot read (a stop of the core, not an interface error).
+    lines = open(os.path.join(SOURCE_DIR, "data", "kovadata.dat")).read().splitlines(keepends=True)
+    stray = tmp_path / "stray.dat"
+    stray.write_text("".join(lines[:299] + ["stray\n"] + lines[299:]))
+    shifted = tavirkon.Database(stray)
+    with pytest.raises(ValueError, match=r"error in thermodynamic database .*stray.dat, record \d+") as caught:
+        shifted.info(shifted.names()[0])
+    assert "unknown exception" not in str(caught.value)

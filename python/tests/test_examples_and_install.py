@@ -26,6 +26,11 @@ def test_quartz_solubility_plot(tmp_path):
     pytest.importorskip("matplotlib")
     out = run_example("quartz_solubility.py", "quartz.png", cwd=tmp_path)
     assert "wrote quartz.png" in out
+    # The values printed are those at 25 and 300 degC themselves, not at the nearest grid points.
+    at_25, at_300 = (10.0 ** tavirkon.Database().reaction("QUARTZ = SiO2,aq", T=T, P="psat").logK * 60.084e3
+                     for T in (25, 300))
+    assert f"SiO2 at 25 degC: {at_25:.1f} mg/kg, at 300 degC: {at_300:.0f} mg/kg" in out
+    assert f"{at_25:.1f}" == "6.0"
     width, height = png_size(tmp_path / "quartz.png")
     assert width > 300 and height > 200
 

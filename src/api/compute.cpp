@@ -89,9 +89,8 @@ H2OAtPoint h2o_at(const StatePoint& s, const WaterModel& model, WaterWorkspace& 
   return out;
 }
 
-// The reference Born functions of the aqueous equations: the fixed values of
-// the Haar-Gallagher-Kell and Johnson-Norton equations, as the dialogue uses
-// them, or those of another model at 25 degC and 1 bar.
+}  // namespace
+
 BornReference born_reference(const WaterModel& model) {
   if (model.equation == WaterEquation::hgk && model.dielectric == DielectricEquation::johnson_norton)
     return fixed_born_reference;
@@ -102,6 +101,8 @@ BornReference born_reference(const WaterModel& model) {
   const H2OAtPoint a = h2o_at(reference, model, *ws);
   return {a.phase[slot::born_z], a.phase[slot::born_y]};
 }
+
+namespace {
 
 ReactionPoint reaction_point(const Reaction& reaction, const StatePoint& s, const WaterModel& model,
                              const BornReference& born, Worker& w) {

@@ -85,6 +85,11 @@ struct WaterPoint {
   PhaseGroup props{};               // the slots of water/property_vector.h, NaN when rejected
 };
 
+// The reference Born functions of the aqueous equations: the fixed values of
+// the Haar-Gallagher-Kell and Johnson-Norton equations, as the dialogue uses
+// them, or those of another model at 25 degC and 1 bar.
+BornReference born_reference(const WaterModel& model);
+
 struct ComputeOptions {
   WaterModel water;
   unsigned threads = 0;  // 0: one per core

@@ -434,6 +434,102 @@ void write_water(std::ostream& out, std::span<const WaterPoint> points, const Ou
   t.flush_to(out, true);
 }
 
+// ---- Log K searches ----
+
+namespace {
+
+// Why an isopleth has no point, with the state the H2O equations refused in
+// the output's units.
+std::string not_found_reason(const LogKFound& f, const Units& u) {
+  std::string s(search_failure_text(f.failure));
+  if (f.failure == SearchFailure::h2o_out_of_range)
+    s += " (T = " + shortest_text(T_out(f.stopped_at, u)) + " " + std::string(unit_name(u.temperature)) +
+         ", P = " + shortest_text(P_out(f.stopped_at, u)) + " " + std::string(unit_name(u.pressure)) + ")";
+  return s;
+}
+
+std::string search_title(const LogKSearch& s, const Units& u) {
+  const bool by_T = s.searched == SearchedVariable::temperature;
+  const std::string unit(by_T ? unit_name(u.temperature) : unit_name(u.pressure));
+  const auto bound = [&](double v) {
+    return shortest_text(by_T ? temperature_out(v, u.temperature) : pressure_out(v, u.pressure));
+  };
+  return std::string(by_T ? "T" : "P") + " at which log K = " + shortest_text(s.logK) + " on each " +
+         (by_T ? "isobar" : "isotherm") + ", searched from " + bound(s.min) + " to " + bound(s.max) + " " + unit;
+}
+
+}  // namespace
+
+void write_search(std::ostream& out, const LogKSearch& search, std::span<const SearchTable> tables,
+                  const OutputOptions& o) {
+  const ColumnUnits cu = column_units(o.units);
+  const auto& cols = reaction_columns;
+  Text t;
+  switch (o.format) {
+    case Format::csv:
+      t.put(csv_header("reaction", cols, cu)).put(",water_model,dielectric,logK_sought,found,not_found_reason\n");
+      for (const SearchTable& table : tables) {
+        for (const LogKFound& f : table.isopleths) {
+          const ReactionPoint& p = f.point;
+          write_csv_row(t, table.equation, p.state, p.rejection, p.flags, cols, values_of(p), o);
+          t.buffer().pop_back();  // the row's line end: the search's columns follow
+          t.put(',').number(search.logK).put(',').put(f.found() ? '1' : '0').put(',');
+          t.csv_cell(not_found_reason(f, o.units)).put('\n');
+        }
+      }
+      break;
+    case Format::json:
+      t.put("{\"water_model\": ").json_string(model_name(o.water.equation));
+      t.put(", \"dielectric\": ").json_string(model_name(o.water.dielectric)).put(", ");
+      json_units(t, cols, cu);
+      t.put(", \"search\": {\"logK\": ").json_number(search.logK).put(", \"variable\": ");
+      if (search.searched == SearchedVariable::temperature) {
+        t.put("\"T\", \"min\": ").json_number(temperature_out(search.min, o.units.temperature));
+        t.put(", \"max\": ").json_number(temperature_out(search.max, o.units.temperature));
+      } else {
+        t.put("\"P\", \"min\": ").json_number(pressure_out(search.min, o.units.pressure));
+        t.put(", \"max\": ").json_number(pressure_out(search.max, o.units.pressure));
+      }
+      t.put("}, \"reactions\": [");
+      for (std::size_t k = 0; k < tables.size(); ++k) {
+        t.put(k ? ",\n  {\"reaction\": " : "\n  {\"reaction\": ").json_string(tables[k].equation).put(", \"points\": [");
+        for (std::size_t i = 0; i < tables[k].isopleths.size(); ++i) {
+          const LogKFound& f = tables[k].isopleths[i];
+          const ReactionPoint& p = f.point;
+          t.put(i ? ",\n    " : "\n    ");
+          write_json_point(t, p.state, p.rejection, p.flags, cols, values_of(p), o.units);
+          t.buffer().pop_back();  // the point's closing brace: the search's fields follow
+          t.put(", \"found\": ").put(f.found() ? "true" : "false").put(", \"not_found_reason\": ");
+          if (f.found()) t.put("null");
+          else t.json_string(not_found_reason(f, o.units));
+          t.put('}');
+        }
+        t.put("]}");
+      }
+      t.put("]}\n");
+      break;
+    case Format::table:
+      for (std::size_t k = 0; k < tables.size(); ++k) {
+        if (k) t.put('\n');
+        table_head(t, tables[k].equation + "   (" + model_text(o.water) + ")\n" + search_title(search, o.units), cols,
+                   cu);
+        for (const LogKFound& f : tables[k].isopleths) {
+          const ReactionPoint& p = f.point;
+          Text row;  // far below the size at which table_row writes it out
+          table_row(row, out, p.state, p.rejection, p.flags, cols, values_of(p), o.units);
+          if (!f.found()) {
+            row.buffer().pop_back();
+            row.put("  ").put(not_found_reason(f, o.units)).put('\n');
+          }
+          t.put(row.buffer());
+          t.flush_to(out);
+        }
+      }
+      break;
+  }
+  t.flush_to(out, true);
+}
+
 std::string csv_cell(std::string_view s) {
   Text t;
   t.csv_cell(s);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "api/compute.h"
+#include "api/logk_search.h"
 #include "api/units.h"
 
 namespace tavirkon::api {
@@ -40,6 +41,18 @@ struct OutputOptions {
 void write_reactions(std::ostream& out, std::span<const ReactionTable> tables, const OutputOptions& options);
 void write_species(std::ostream& out, std::span<const SpeciesTable> tables, const OutputOptions& options);
 void write_water(std::ostream& out, std::span<const WaterPoint> points, const OutputOptions& options);
+
+// The isopleths of a log K search, per reaction, in the reaction layout: the
+// point found (or the isopleth alone, its values empty, where none was) and,
+// beyond the reaction columns, the log K sought, whether it was found and why
+// not (CSV logK_sought, found, not_found_reason; JSON the same per point and
+// the search under "search"; the table the reason as the caution).
+struct SearchTable {
+  std::string equation;
+  std::vector<LogKFound> isopleths;
+};
+void write_search(std::ostream& out, const LogKSearch& search, std::span<const SearchTable> tables,
+                  const OutputOptions& options);
 
 // The shortest decimal text of v that reads back as v ("nan" never: callers
 // write an empty cell or null instead).

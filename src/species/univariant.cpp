@@ -12,8 +12,6 @@
 namespace tavirkon {
 namespace {
 
-constexpr int max_contractions = 50;  // the search gives up after 51
-
 constexpr std::array<char, 2> variable_letters{'P', 'T'};
 
 // One isopleth's evaluations: the H2O request and state of the search.
@@ -75,48 +73,14 @@ bool foundK(UnivariantSearch& search, bool needs_h2o, double Kfind, double x, do
   SearchPoint p{search, needs_h2o, static_cast<std::size_t>(labels.isopleth_state - 1),
                 static_cast<std::size_t>(labels.increment_state - 1)};
 
-  int steps = 0;
-  double a = vmin;
-  double b = vmax;
-  const double g = (3.0 - std::sqrt(5.0)) / 2.0;
-  const double d = (b - a) * g;
-  double c1 = a + d;
-  double c2 = b - d;
-  const double tol = (std::fabs(Kfind) + 1.0) / 1.0e6;
   p.state[state_index::rho_1] = 1.0;
-
-  double f1 = misfit_at(p, x, c1, Kfind);
-  double f2 = misfit_at(p, x, c2, Kfind);
-  for (;;) {
-    // The repeat evaluation leaves the reaction and the density at the point returned.
-    if (f1 <= tol) {
-      misfit_at(p, x, c1, Kfind);
-      value = c1;
-      density = p.state[state_index::rho_1];
-      return true;
-    }
-    if (f2 <= tol) {
-      misfit_at(p, x, c2, Kfind);
-      value = c2;
-      density = p.state[state_index::rho_1];
-      return true;
-    }
-    if (steps > max_contractions) return false;
-    ++steps;
-    if (f1 < f2) {
-      b = c2;
-      c2 = c1;
-      f2 = f1;
-      c1 = (b - a) * g + a;
-      f1 = misfit_at(p, x, c1, Kfind);
-    } else {
-      a = c1;
-      c1 = c2;
-      f1 = f2;
-      c2 = b - (b - a) * g;
-      f2 = misfit_at(p, x, c2, Kfind);
-    }
-  }
+  bool ended = false;
+  const std::optional<double> c =
+      golden_section_logK(Kfind, vmin, vmax, [&](double v) { return std::optional(misfit_at(p, x, v, Kfind)); }, ended);
+  if (!c) return false;
+  value = *c;
+  density = p.state[state_index::rho_1];
+  return true;
 }
 
 void univariant_table(UnivariantSearch& search, const UnivariantRowWriter& write_row) {

@@ -5,7 +5,9 @@
 // bounds of the run. H2O is evaluated afresh at every point visited.
 // t in degC, P in bar, density in g cm-3.
 #include <array>
+#include <cmath>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -40,6 +42,54 @@ using UnivariantRowWriter = std::function<void(int m, const std::array<double, 3
 // Searches every isopleth of the run; writes the "not found" line for those
 // where log K does not reach Kfind.
 void univariant_table(UnivariantSearch& search, const UnivariantRowWriter& write_row);
+
+// The golden-section search on the misfit |log K - Kfind| between vmin and
+// vmax (never evaluated themselves): `misfit(c)` evaluates the reaction at
+// the searched value c and gives the misfit there, or nothing to end the
+// search. Returns the first interior point whose misfit is within
+// (|Kfind| + 1)/1.0e6, evaluated once more so that whatever `misfit` leaves
+// behind belongs to it; nothing after 51 contractions without one, or when
+// `misfit` gave nothing (`ended` is then set).
+template <class Misfit>
+std::optional<double> golden_section_logK(double Kfind, double vmin, double vmax, Misfit&& misfit, bool& ended) {
+  constexpr int max_contractions = 50;  // the search gives up after 51
+  ended = false;
+  int steps = 0;
+  double a = vmin;
+  double b = vmax;
+  const double g = (3.0 - std::sqrt(5.0)) / 2.0;
+  const double d = (b - a) * g;
+  double c1 = a + d;
+  double c2 = b - d;
+  const double tol = (std::fabs(Kfind) + 1.0) / 1.0e6;
+  const auto at = [&](double c, double& f) {
+    const std::optional<double> m = misfit(c);
+    if (!m) ended = true;
+    else f = *m;
+    return !ended;
+  };
+  double f1 = 0, f2 = 0;
+  if (!at(c1, f1) || !at(c2, f2)) return std::nullopt;
+  for (;;) {
+    if (f1 <= tol) return at(c1, f1) ? std::optional(c1) : std::nullopt;
+    if (f2 <= tol) return at(c2, f2) ? std::optional(c2) : std::nullopt;
+    if (steps > max_contractions) return std::nullopt;
+    ++steps;
+    if (f1 < f2) {
+      b = c2;
+      c2 = c1;
+      f2 = f1;
+      c1 = (b - a) * g + a;
+      if (!at(c1, f1)) return std::nullopt;
+    } else {
+      a = c1;
+      c1 = c2;
+      f1 = f2;
+      c2 = b - (b - a) * g;
+      if (!at(c2, f2)) return std::nullopt;
+    }
+  }
+}
 
 // Golden-section search on the isopleth x for a value in (vmin, vmax) where
 // |log K - Kfind| <= (|Kfind| + 1)/1.0e6. On success value and density (1.0

@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "api/api_error.h"
 #include "api/compute.h"
+#include "api/logk_search.h"
 #include "api/reaction.h"
 #include "api/species_database.h"
+#include "common/field_format.h"
 #include "common/fixed_field.h"
 #include "database/reaction_file.h"
 #include "output/table_row.h"
@@ -238,6 +241,145 @@ TEST(ComputeRejections, NoNumbersWhereTheEquationsDoNotApply) {
   EXPECT_FALSE(std::isnan(out[2].dG));
   EXPECT_TRUE(std::isnan(out[2].dH));
   EXPECT_TRUE(std::isnan(out[2].dCp));
+}
+
+// The univariant search of the interface against the dialogue's on the same
+// question: every row found is the TAB file's row, written with its layout,
+// and every isopleth the dialogue does not find has its "not found" line.
+struct SearchExample {
+  const char* name;
+  const char* con;  // the CON file's text (null: examples/univariant.con)
+  const char* rxn;
+};
+
+class SearchAgainstTab : public ::testing::TestWithParam<SearchExample> {};
+
+TEST_P(SearchAgainstTab, EveryIsoplethIsWhatTheDialogueFinds) {
+  const SearchExample& e = GetParam();
+  test::ScratchDirectory dir;
+  fs::copy_file(fs::path(TAVIRKON_SOURCE_DIR) / "examples" / e.rxn, e.rxn);
+  test::write_file("search.con",
+                   e.con ? std::string(e.con) : test::read_file(fs::path(TAVIRKON_SOURCE_DIR) / "examples" / "univariant.con"));
+  FileRunRequest request;
+  request.con_file = "search.con";
+  request.rxn_file = e.rxn;
+  request.tab_file = "run.tab";
+  std::ostringstream messages;
+  ASSERT_EQ(run_from_files(request, messages), 0) << messages.str();
+  const std::string tab = test::read_file("run.tab");
+
+  RunOptions options;
+  StateGrid grid;
+  {
+    std::ifstream con("search.con");
+    std::ostringstream terminal;
+    read_con_parameters(con, FileName20("search.con"), options, grid, terminal);
+  }
+  ASSERT_EQ(options.univar, 1);
+  const Database db;
+  Reactions reactions;
+  {
+    std::ifstream rxn(e.rxn);
+    std::ostringstream terminal;
+    read_reaction_file(rxn, FileName20(e.rxn), db.file(), FileName20("kovadata.dat"), reactions, terminal);
+  }
+  LogKSearch search;
+  search.logK = grid.Kfind;
+  search.searched = options.iplot == 1 ? SearchedVariable::temperature : SearchedVariable::pressure;
+  search.min = grid.v2min;
+  search.max = grid.v2max;
+  for (int m = 1; m <= grid.isopleth_count; ++m) search.isopleths.push_back(isopleth_value(grid, m));
+  const TableColumns columns = table_columns(options.iopt, options.iplot);
+  const char held = options.iplot == 1 ? 'P' : 'T';
+  for (int i = 1; i <= reactions.nreac; ++i) {
+    const Reaction reaction = reaction_of(db, reactions.reaction[static_cast<std::size_t>(i - 1)]);
+    const std::vector<LogKFound> found = find_logK(reaction, search);
+    const std::vector<std::string> rows = tab_rows(tab, i);
+    std::size_t row = 0, missing = 0;
+    for (const LogKFound& f : found) {
+      if (f.found()) {
+        ASSERT_LT(row, rows.size());
+        EXPECT_EQ(row_of(f.point, columns), rows[row++]) << "isopleth " << f.isopleth;
+        continue;
+      }
+      EXPECT_EQ(f.failure, SearchFailure::not_reached);
+      ++missing;
+      const std::string line = Line().a(" not found at ").a(std::string(1, held)).a(" = ").e(f.isopleth, 12, 5).str();
+      EXPECT_NE(tab.find(line), std::string::npos) << line;
+    }
+    EXPECT_EQ(row, rows.size());
+    EXPECT_GT(row, 0u);
+    EXPECT_GT(missing, 0u);
+    EXPECT_EQ(missing, static_cast<std::size_t>(test::count_of(tab, " not found at ")) / reactions.nreac);
+  }
+}
+
+const char* const isotherms_con =
+    " isotherms\n\n\n\n"
+    "   0   2   2   1   0\n"
+    " 150 300 50\n"
+    " -2.2 100 5000\n";
+
+const SearchExample search_examples[] = {
+    {"QuartzOnIsobars", nullptr, "quartz.rxn"},
+    {"QuartzOnIsotherms", isotherms_con, "quartz.rxn"},
+};
+INSTANTIATE_TEST_SUITE_P(Examples, SearchAgainstTab, ::testing::ValuesIn(search_examples),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LogKSearch, RefusesWhatCannotBeSearched) {
+  const Database db;
+  const Reaction r = Reaction::parse(db, "QUARTZ = SiO2,aq");
+  struct Case {
+    const char* why;
+    LogKSearch search;
+    const char* message;
+  } cases[] = {
+      {"no isopleths", {-2.9, SearchedVariable::temperature, {}, 100, 350}, "at least one isobar or isotherm"},
+      {"bounds reversed", {-2.9, SearchedVariable::temperature, {500}, 350, 100}, "does not run from a lower"},
+      {"equal bounds", {-2.9, SearchedVariable::pressure, {300}, 500, 500}, "does not run from a lower"},
+      {"no number sought", {no_number, SearchedVariable::temperature, {500}, 100, 350}, "log K sought"},
+      {"an infinite bound", {-2.9, SearchedVariable::temperature, {500}, 100, INFINITY}, "not a finite number"},
+      {"an isobar at zero", {-2.9, SearchedVariable::temperature, {0}, 100, 350}, "an isobar 0 bar is not above zero"},
+      {"an isotherm below 0 K", {-2.9, SearchedVariable::pressure, {-300}, 1, 350}, "at or below absolute zero"},
+      {"a range below 0 K", {-2.9, SearchedVariable::temperature, {500}, -300, 350}, "below absolute zero"},
+      {"a range below zero pressure", {-2.9, SearchedVariable::pressure, {300}, -1, 350}, "below zero pressure"},
+  };
+  for (const Case& c : cases) {
+    try {
+      find_logK(r, c.search);
+      ADD_FAILURE() << c.why << ": not refused";
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.why << ": " << e.what();
+    }
+  }
+}
+
+TEST(LogKSearch, ReasonsWhereNothingIsFoundAndNoH2OWhereNoneIsNeeded) {
+  const Database db;
+  // The bracket reaches beyond the 30 kbar limit of the H2O equations: the
+  // state refused is given, and the other isotherm is still searched.
+  LogKSearch s{-2.5, SearchedVariable::pressure, {300, 200}, 100, 50000};
+  const auto beyond = find_logK(Reaction::parse(db, "QUARTZ = SiO2,aq"), s);
+  ASSERT_EQ(beyond.size(), 2u);
+  EXPECT_EQ(beyond[0].failure, SearchFailure::h2o_out_of_range);
+  EXPECT_EQ(beyond[0].stopped_at.T, 300);
+  EXPECT_GT(beyond[0].stopped_at.P, 30000);
+  EXPECT_EQ(beyond[0].point.state.T, 300);
+  EXPECT_TRUE(std::isnan(beyond[0].point.state.P) && std::isnan(beyond[0].point.logK));
+  EXPECT_NE(beyond[1].failure, SearchFailure::none);
+  // Quartz and coesite need no H2O: found with no density, and where log K
+  // stays below the value (20 kbar) not reached, the isobar's P kept.
+  const auto solid = find_logK(Reaction::parse(db, "QUARTZ = COESITE"),
+                               {0.05, SearchedVariable::temperature, {30000, 20000}, 25, 1500});
+  ASSERT_TRUE(solid[0].found()) << search_failure_text(solid[0].failure);
+  EXPECT_LE(std::fabs(solid[0].point.logK - 0.05), 1.05e-6);
+  EXPECT_GT(solid[0].point.state.T, 425);
+  EXPECT_LT(solid[0].point.state.T, 825);
+  EXPECT_TRUE(std::isnan(solid[0].point.state.rho));
+  EXPECT_EQ(solid[1].failure, SearchFailure::not_reached);
+  EXPECT_TRUE(std::isnan(solid[1].point.state.T));
+  EXPECT_EQ(solid[1].point.state.P, 20000);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "api/compute.h"
+#include "api/logk_search.h"
 #include "api/reaction.h"
 #include "api/species_database.h"
 #include "e2e/e2e_support.h"
@@ -113,6 +114,84 @@ TEST_F(CommandLine, RefusalsSayWhyWithTheirExitStatus) {
   write_file("bad.csv", "25,1\n25;1\n");
   for (const Case& c : cases) {
     const CommandRun r = tavirkon(c.arguments);
+    EXPECT_EQ(r.status, c.status) << c.arguments << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.arguments << "\n" << r.err;
+    EXPECT_EQ(r.out, "") << c.arguments;
+  }
+}
+
+TEST_F(CommandLine, FindLogKWritesTheInterfacesSearch) {
+  const api::Database db;
+  const api::Reaction quartz = api::Reaction::parse(db, "QUARTZ = SiO2,aq");
+  struct Case {
+    const char* arguments;
+    api::LogKSearch search;  // the same question in degC and bar
+    double P_scale;          // bar per output pressure unit
+  } cases[] = {
+      {"--find-logK -2.9 --P 500,1000,1500 --T 100:350", {-2.9, api::SearchedVariable::temperature, {500, 1000, 1500}, 100, 350}, 1},
+      {"--find-logK -2.2 --T 200:250:50 --P 100:5000", {-2.2, api::SearchedVariable::pressure, {200, 250}, 100, 5000}, 1},
+      {"--find-logK -2.2 --T 473.15 --P 10:500 --units K,MPa", {-2.2, api::SearchedVariable::pressure, {200}, 100, 5000}, 10},
+  };
+  for (const Case& c : cases) {
+    const CommandRun r = tavirkon(std::string("reaction \"QUARTZ = SiO2,aq\" --format csv ") + c.arguments);
+    ASSERT_EQ(r.status, 0) << c.arguments << "\n" << r.err;
+    const std::vector<std::string> lines = lines_of(r.out);
+    const std::vector<api::LogKFound> expected = api::find_logK(quartz, c.search);
+    ASSERT_EQ(lines.size(), expected.size() + 1) << r.out;
+    EXPECT_EQ(cells(lines[0]).size(), 20u);
+    EXPECT_NE(lines[0].find(",water_model,dielectric,logK_sought,found,not_found_reason"), std::string::npos);
+    int found = 0;
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+      const std::vector<std::string> cell = cells(lines[k + 1]);
+      ASSERT_EQ(cell.size(), 20u) << lines[k + 1];
+      EXPECT_EQ(std::strtod(cell[17].c_str(), nullptr), c.search.logK);
+      EXPECT_EQ(cell[18], expected[k].found() ? "1" : "0") << c.arguments << " " << k;
+      if (!expected[k].found()) {
+        EXPECT_EQ(cell[4], "");
+        EXPECT_EQ(cell[19], api::search_failure_text(expected[k].failure));
+        continue;
+      }
+      ++found;
+      EXPECT_EQ(std::strtod(cell[2].c_str(), nullptr) * c.P_scale, expected[k].point.state.P) << c.arguments;
+      EXPECT_EQ(std::strtod(cell[4].c_str(), nullptr), expected[k].point.logK);
+      EXPECT_EQ(cell[19], "");
+    }
+    EXPECT_GT(found, 0) << c.arguments;
+  }
+  const CommandRun json = tavirkon("reaction \"QUARTZ = SiO2,aq\" --find-logK -2.9 --P 500,1500 --T 100:350 --format json");
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_NE(json.out.find("\"search\": {\"logK\": -2.9, \"variable\": \"T\", \"min\": 100, \"max\": 350}"),
+            std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("\"found\": false, \"not_found_reason\": \"log K does not reach"), std::string::npos);
+  if (fs::exists("/usr/bin/python3")) {
+    write_file("out.json", json.out);
+    EXPECT_EQ(std::system("/usr/bin/python3 -c 'import json,sys; json.load(open(\"out.json\"))'"), 0);
+  }
+  const CommandRun table = tavirkon("reaction \"QUARTZ = SiO2,aq\" --find-logK -2.9 --P 500,1500 --T 100:350");
+  ASSERT_EQ(table.status, 0) << table.err;
+  EXPECT_NE(table.out.find("T at which log K = -2.9 on each isobar, searched from 100 to 350 degC\n"), std::string::npos)
+      << table.out;
+  EXPECT_NE(table.out.find("    113.754     500.000"), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find("  log K does not reach the value sought inside the search range\n"), std::string::npos);
+}
+
+TEST_F(CommandLine, FindLogKRefusesWhatItCannotSearch) {
+  struct Case {
+    const char* arguments;
+    int status;
+    const char* message;
+  } cases[] = {
+      {"--find-logK -2.9 --P 500 --T 100:350:50", 2, "give the search range first:last in one of --T and --P"},
+      {"--find-logK -2.9 --P 1:2 --T 100:350", 2, "give the search range first:last in one of --T and --P"},
+      {"--find-logK -2.9 --P psat --T 100:350", 2, "along isobars (--P) or isotherms (--T) only"},
+      {"--find-logK -2.9 --T 100:350", 2, "needs --T and --P"},
+      {"--find-logK -2.9 --P 500 --T 350:100", 2, "--T: the search range first:last runs from a lower"},
+      {"--find-logK -2.9 --P 500 --T 100:hot", 2, "--T: \"hot\" is not a number"},
+      {"--find-logK x --P 500 --T 100:350", 2, "--find-logK: \"x\" is not a number"},
+      {"--find-logK -2.9 --P 0 --T 100:350", 1, "an isobar 0 bar is not above zero"},
+  };
+  for (const Case& c : cases) {
+    const CommandRun r = tavirkon(std::string("reaction \"QUARTZ = SiO2,aq\" ") + c.arguments);
     EXPECT_EQ(r.status, c.status) << c.arguments << "\n" << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.arguments << "\n" << r.err;
     EXPECT_EQ(r.out, "") << c.arguments;

@@ -17,6 +17,7 @@
 
 #include "api/api_error.h"
 #include "api/compute.h"
+#include "api/logk_search.h"
 #include "api/reaction.h"
 #include "api/species_database.h"
 #include "api/states.h"
@@ -209,8 +210,10 @@ struct ReactionCommand {
   bool skip_balance = false;
   GridOptions grid;
   OutputOptionsText out;
+  std::string find_logK;
 
   int run() const {
+    if (!find_logK.empty()) return run_search();
     const Units units = units_or_usage(out.units);
     const std::vector<StatePoint> points = state_points(grid, units);
     const api::Database db = open_database(out.db);
@@ -224,7 +227,75 @@ struct ReactionCommand {
     output.finish();
     return 0;
   }
+  int run_search() const;
 };
+
+// ---- reaction --find-logK: the T or P at which log K takes a value ----
+
+void add_search_option(CLI::App& app, std::string& find_logK) {
+  app.add_option("--find-logK", find_logK,
+                 "instead of a table, the T on each isobar of --P (searched within --T first:last) or the P on each "
+                 "isotherm of --T (searched within --P first:last) at which log K takes this value")
+      ->type_name("VALUE");
+}
+
+// "first:last", the bounds of a search, or nothing when the text is not of that form.
+std::optional<std::pair<double, double>> search_bounds(const std::string& option, const std::string& text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos || text.find(':', colon + 1) != std::string::npos) return std::nullopt;
+  const auto one = [&](const std::string& part) {
+    const std::vector<double> v = values_or_usage(option, part);
+    if (v.size() != 1) throw UsageError{option + ": a search range is first:last, not \"" + text + "\""};
+    return v.front();
+  };
+  return std::pair(one(text.substr(0, colon)), one(text.substr(colon + 1)));
+}
+
+LogKSearch search_request(const std::string& find_logK, const GridOptions& g, const Units& u) {
+  LogKSearch s;
+  const std::vector<double> sought = values_or_usage("--find-logK", find_logK);
+  if (sought.size() != 1) throw UsageError{"--find-logK takes one value, not \"" + find_logK + "\""};
+  s.logK = sought.front();
+  if (!g.Psat.empty() || !g.rho.empty() || !g.points.empty() || g.P == "psat" || g.P == "psat1")
+    throw UsageError{"--find-logK searches along isobars (--P) or isotherms (--T) only"};
+  if (g.T.empty() || g.P.empty())
+    throw UsageError{"--find-logK needs --T and --P: isopleths in one, the search range first:last in the other"};
+  const auto T_bounds = search_bounds("--T", g.T);
+  const auto P_bounds = search_bounds("--P", g.P);
+  if (T_bounds.has_value() == P_bounds.has_value())
+    throw UsageError{"--find-logK: give the search range first:last in one of --T and --P, and the isobars or "
+                     "isotherms (a list, or first:last:step) in the other"};
+  const auto [first, last] = T_bounds ? *T_bounds : *P_bounds;
+  if (!(first < last))
+    throw UsageError{std::string(T_bounds ? "--T" : "--P") + ": the search range first:last runs from a lower to a "
+                     "higher value, not \"" + (T_bounds ? g.T : g.P) + "\""};
+  s.searched = T_bounds ? SearchedVariable::temperature : SearchedVariable::pressure;
+  if (T_bounds) {
+    s.min = temperature_in(T_bounds->first, u.temperature);
+    s.max = temperature_in(T_bounds->second, u.temperature);
+    for (double P : values_or_usage("--P", g.P)) s.isopleths.push_back(pressure_in(P, u.pressure));
+  } else {
+    s.min = pressure_in(P_bounds->first, u.pressure);
+    s.max = pressure_in(P_bounds->second, u.pressure);
+    for (double T : values_or_usage("--T", g.T)) s.isopleths.push_back(temperature_in(T, u.temperature));
+  }
+  return s;
+}
+
+int ReactionCommand::run_search() const {
+  const Units units = units_or_usage(out.units);
+  const LogKSearch search = search_request(find_logK, grid, units);
+  const api::Database db = open_database(out.db);
+  std::vector<Reaction> reactions;
+  for (const std::string& e : equations)
+    reactions.push_back(Reaction::parse(db, e, skip_balance ? BalanceCheck::skip : BalanceCheck::refuse));
+  Output output(out);
+  std::vector<SearchTable> tables;
+  for (const Reaction& r : reactions) tables.push_back({r.equation(), api::find_logK(r, search, compute_options(out))});
+  write_search(output.stream(), search, tables, output_options(out, units));
+  output.finish();
+  return 0;
+}
 
 struct SpeciesCommand {
   std::vector<std::string> names;
@@ -401,6 +472,7 @@ int run_command_line(int argc, char** argv) {
   rc->add_flag("--no-balance-check", reaction.skip_balance, "compute reactions whose elements or charge do not balance");
   add_grid_options(*rc, reaction.grid);
   add_output_options(*rc, reaction.out);
+  add_search_option(*rc, reaction.find_logK);
   rc->footer("Examples:\n"
              "  tavirkon reaction \"QUARTZ = SiO2,aq\" --T 25:350:25 --P psat\n"
              "  tavirkon reaction \"CALCITE + H+ = Ca+2 + HCO3-\" --T 0:1000:100 --P 500,1000 --format csv -o calcite.csv\n"
