@@ -577,7 +577,7 @@ int run_command_line(int argc, char** argv) {
   rc->footer("Examples:\n"
              "  tavirkon reaction \"QUARTZ = SiO2,aq\" --T 25:350:25 --P psat\n"
              "  tavirkon reaction \"CALCITE + H+ = Ca+2 + HCO3-\" --T 0:1000:100 --P 500,1000 --format csv -o calcite.csv\n"
-             "  tavirkon reaction \"2 Fe+2 + 0.5 O2,g + 2 H+ = 2 Fe+3 + H2O\" --T 25 --P 1 --units K,MPa,J\n"
+             "  tavirkon reaction \"2 Fe+2 + 0.5 O2,g + 2 H+ = 2 Fe+3 + H2O\" --T 298.15 --P 0.1 --units K,MPa,J\n"
              "Equations: terms joined by \" + \", sides by \" = \", a coefficient then a blank then the name.");
 
   SpeciesCommand species;
@@ -604,7 +604,7 @@ int run_command_line(int argc, char** argv) {
   runc->add_option("--plot", run.plot, "prefix of the six x-y plot files");
   runc->add_option("--db", run.db, "a thermodynamic database file instead of kovadata.dat");
   runc->add_flag("--force", run.force, "replace existing TAB and plot files");
-  runc->footer("Example:\n  tavirkon run --grid one-phase --rxn gypsum.rxn --tab gypsum.tab --plot gypsum");
+  runc->footer("Example:\n  tavirkon run --grid one-phase --rxn examples/gypsum.rxn --tab gypsum.tab --plot gypsum");
 
   DbCommand dbc;
   CLI::App* db = app.add_subcommand("db", "the thermodynamic database: list, show, build, dump");
@@ -621,7 +621,7 @@ int run_command_line(int argc, char** argv) {
   CLI::App* build = db->add_subcommand("build", "a database file from a species table (CSV)");
   build->add_option("files", dbc.mkdb_args, "TABLE.csv DATABASE")->expected(2)->required();
   build->add_flag("--force", dbc.force, "replace an existing database file");
-  build->footer("Example:\n  tavirkon db build my_species.csv my.dat");
+  build->footer("Example:\n  tavirkon db build data/species.csv my.dat");
   CLI::App* dump = db->add_subcommand("dump", "the species table of a database file");
   dump->add_option("files", dbc.mkdb_args, "DATABASE [TABLE.csv]")->expected(1, 2)->required();
   dump->add_flag("--force", dbc.force, "replace an existing table file");
