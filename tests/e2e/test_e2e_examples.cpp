@@ -2,9 +2,10 @@
 // the README (its sh and python blocks, and the Python command lines in its
 // text) and the example lines of every --help, found in the texts themselves,
 // so that a new example is run without a new test. An example shows a result
-// when it exits with 0 and prints or writes something; a reaction, species or
-// water request must have at least one row that the equations do not reject
-// (an example in the wrong units gives a table of refusals and exit 0).
+// when it exits with 0 and prints or writes something; each reaction and
+// species of a request (and an H2O request) must have at least one row that
+// the equations do not reject (an example in the wrong units gives a table of
+// refusals and exit 0).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -280,7 +281,7 @@ Outcome run_example(const fs::path& directory, const fs::path& root, const std::
   o.status = std::atoi(read_file(log / "status").c_str());
   o.out = read_file(log / "out");
   o.err = read_file(log / "err");
-  o.directory = trimmed(lines_of(read_file(log / "pwd")).at(0));
+  o.directory = trimmed(read_file(log / "pwd").substr(0, read_file(log / "pwd").find('\n')));
   for (const auto& [path, stamp] : files_in(root)) {
     const auto was = before.find(path);
     if (stamp.first > 0 && (was == before.end() || was->second != stamp)) o.written.push_back(path);
@@ -289,7 +290,8 @@ Outcome run_example(const fs::path& directory, const fs::path& root, const std::
 }
 
 // Why the output of a reaction, species or water request shows nothing: the
-// same request as CSV on standard output has no row that the equations take.
+// same request as CSV on standard output has a reaction or species without a
+// row that the equations take.
 std::string csv_emptiness(const fs::path& directory, const std::string& command) {
   std::vector<std::string> w = words_of(command);
   std::string args;
@@ -302,7 +304,7 @@ std::string csv_emptiness(const fs::path& directory, const std::string& command)
     if (w[k] == "--force" || w[k].starts_with("--format=") || w[k].starts_with("--output=")) continue;
     args += " '" + w[k] + "'";
   }
-  const CommandRun r = tavirkon(args + " --format csv", fs::relative(directory).string());
+  const CommandRun r = tavirkon(args + " --format csv", directory.string());
   if (r.status != 0) return "as CSV it exits with " + std::to_string(r.status) + ": " + r.err;
   const std::vector<std::string> rows = lines_of(r.out);
   if (rows.size() < 2) return "as CSV it has no rows";
@@ -310,11 +312,18 @@ std::string csv_emptiness(const fs::path& directory, const std::string& command)
   std::size_t rejected = 0;
   while (rejected < header.size() && header[rejected] != "rejected") ++rejected;
   if (rejected == header.size()) return "";  // no rejection column: rows are results
+  const bool named = header[0] == "reaction" || header[0] == "species";
+  std::map<std::string, std::string> refusal;  // of each reaction or species without a row taken
+  std::set<std::string> taken;
   for (std::size_t k = 1; k < rows.size(); ++k) {
     const std::vector<std::string> c = cells(rows[k]);
-    if (rejected < c.size() && c[rejected].empty()) return "";
+    const std::string what = named ? c[0] : "the request";
+    if (rejected < c.size() && c[rejected].empty()) taken.insert(what);
+    else if (rejected < c.size()) refusal.emplace(what, c[rejected]);
   }
-  return "every row is rejected, the first as \"" + cells(rows[1])[rejected] + "\"";
+  for (const auto& [what, why] : refusal)
+    if (!taken.contains(what)) return "every row of " + what + " is rejected, the first as \"" + why + "\"";
+  return "";
 }
 
 // Empty when the example shows a result, else what is wrong with it.
@@ -412,8 +421,11 @@ TEST_F(Examples, AnExampleThatShowsNothingIsCaught) {
     const char* fault;  // in what fault_of says; "" when the example shows a result
   } cases[] = {
       {"tavirkon reaction \"2 Fe+2 + 0.5 O2,g + 2 H+ = 2 Fe+3 + H2O\" --T 25 --P 1 --units K,MPa,J",
-       "every row is rejected, the first as \"beyond the limits of the H2O equations\""},
-      {"tavirkon water --T 25 --P 1 --units K,MPa --format json -o w.json", "every row is rejected"},
+       "every row of 2 Fe+2 + 0.5 O2,g + 2 H+ = 2 Fe+3 + H2O is rejected, the first as \"beyond the limits of the "
+       "H2O equations\""},
+      {"tavirkon water --T 25 --P 1 --units K,MPa --format json -o w.json", "every row of the request is rejected"},
+      {"tavirkon species QUARTZ Ca+2 --T 25,300 --P 1000 --units K,MPa,J --format json",
+       "every row of Ca+2 is rejected"},
       {"tavirkon reaction \"QUARTZ = SiO2,aq\" --T 25,1000 --P 1", ""},
       {"tavirkon db show Quartz", "exit status 1"},
       {"true", "prints and writes nothing"},

@@ -291,7 +291,8 @@ struct RunCommand {
     std::ostringstream messages;
     const int status = run_from_files(r, messages);
     if (status != 0) {
-      std::cerr << "tavirkon: " << without_leading_blanks(messages.str());
+      const std::string why = without_leading_blanks(messages.str());
+      std::cerr << "tavirkon: " << (why.empty() ? "the run stopped\n" : why);
       return status;
     }
     std::cerr << messages.str();
@@ -441,21 +442,17 @@ std::vector<std::string> plot_argv(const std::vector<std::string>& args) {
   return argv;
 }
 
-[[noreturn]] void exec_python(std::vector<std::string> argv) {
+// Returns only when the interpreter cannot be run (errno says why).
+void exec_python(std::vector<std::string> argv) {
   std::vector<char*> c_argv;
   for (std::string& a : argv) c_argv.push_back(a.data());
   c_argv.push_back(nullptr);
   ::execv(c_argv[0], c_argv.data());
-  ::_exit(127);
 }
 
 int run_plot(const std::vector<std::string>& args) {
-  const std::vector<std::string> argv = plot_argv(args);
-  std::vector<char*> c_argv;
-  for (const std::string& a : argv) c_argv.push_back(const_cast<char*>(a.c_str()));
-  c_argv.push_back(nullptr);
-  ::execv(c_argv[0], c_argv.data());
-  std::cerr << "tavirkon plot: cannot run " << argv[0] << " (" << std::strerror(errno)
+  exec_python(plot_argv(args));
+  std::cerr << "tavirkon plot: cannot run " << TAVIRKON_PYTHON << " (" << std::strerror(errno)
             << "); plots need Python 3 with the tavirkon package and matplotlib\n";
   return refused;
 }
@@ -476,6 +473,7 @@ int plot_help(const CLI::App& plot) {
       ::close(fds[0]);
       ::close(fds[1]);
       exec_python(plot_argv({"--help"}));
+      ::_exit(127);
     }
     ::close(fds[1]);
     char buffer[4096];
