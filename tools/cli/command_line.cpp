@@ -487,7 +487,7 @@ int plot_help(const CLI::App& plot) {
   if (status == 0 && !text.empty()) {
     std::cout << text;
   } else {
-    std::cout << plot.help()
+    std::cout << plot.help("tavirkon")
               << "The plot options come from the Python package (" TAVIRKON_PYTHON
                  " -m tavirkon.plot --help), which cannot run here: plots need Python 3 with numpy, matplotlib "
                  "and the tavirkon package.\n";
