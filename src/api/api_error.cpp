@@ -16,6 +16,9 @@ UnknownSpecies::UnknownSpecies(std::string name, std::vector<std::string> sugges
       name_(std::move(name)),
       suggestions_(std::move(suggestions)) {}
 
+UnknownSpecies::UnknownSpecies(std::string name, std::vector<std::string> suggestions, const std::string& message)
+    : Error(message), name_(std::move(name)), suggestions_(std::move(suggestions)) {}
+
 UnbalancedReaction::UnbalancedReaction(const std::string& equation, std::string imbalance)
     : Error("the reaction " + equation + " does not balance (products minus reactants): " + imbalance),
       imbalance_(std::move(imbalance)) {}

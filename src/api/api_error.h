@@ -18,6 +18,8 @@ class Error : public std::runtime_error {
 class UnknownSpecies : public Error {
  public:
   UnknownSpecies(std::string name, std::vector<std::string> suggestions);
+  // With a message of its own (a suggestion that is not a name).
+  UnknownSpecies(std::string name, std::vector<std::string> suggestions, const std::string& message);
   const std::string& name() const { return name_; }
   const std::vector<std::string>& suggestions() const { return suggestions_; }
 

@@ -27,6 +27,18 @@ ChemicalFormula formula_of(const std::string& name, const std::string& formula) 
   return parsed;
 }
 
+// A term written as a number glued to a known name ("2QUARTZ"): the term as
+// it was meant, the coefficient, a blank and the name ("2 QUARTZ"); empty
+// when the name is not of that form.
+std::string glued_coefficient(const Database& db, const std::string& name) {
+  for (std::size_t k = 1; k < name.size(); ++k) {
+    const std::string rest = name.substr(k);
+    if (rest != water_name && rest != electron_name && db.find(rest) == nullptr) continue;
+    if (parse_reaction_equation(name.substr(0, k) + " A = B").ok) return name.substr(0, k) + " " + rest;
+  }
+  return "";
+}
+
 }  // namespace
 
 Reaction::Reaction(const Database& db, std::vector<Term> terms, BalanceCheck check) : terms_(std::move(terms)) {
@@ -73,7 +85,16 @@ Reaction Reaction::parse(const Database& db, std::string_view equation, BalanceC
   const EquationParse parsed = parse_reaction_equation(equation);
   if (!parsed.ok) throw Error("cannot read the reaction " + quoted(equation) + ": " + parsed.error);
   std::vector<Term> terms;
-  for (const ReactionTermText& t : parsed.terms) terms.push_back({t.name, t.coefficient});
+  for (const ReactionTermText& t : parsed.terms) {
+    if (t.name != water_name && t.name != electron_name && db.find(t.name) == nullptr) {
+      const std::string meant = glued_coefficient(db, t.name);
+      if (!meant.empty())
+        throw UnknownSpecies(t.name, {meant},
+                             t.name + " is not in the database; did you mean " + meant +
+                                 " (a coefficient, a blank, then the name)?");
+    }
+    terms.push_back({t.name, t.coefficient});
+  }
   return Reaction(db, std::move(terms), check);
 }
 

@@ -67,6 +67,10 @@ TEST(ApiReaction, EquationsAndTheirBalance) {
       {"CALCITE = Ca+2 + HCO3-", "",
        "the reaction CALCITE = Ca+2 + HCO3- does not balance (products minus reactants): H: +1, charge: +1"},
       {"QUARTZ = SiO2aq", "", "SiO2aq is not in the database; close names: SiO2,aq"},
+      // A coefficient glued to its name: the blank is what is missing.
+      {"2QUARTZ = 2 SiO2,aq", "", "2QUARTZ is not in the database; did you mean 2 QUARTZ (a coefficient, a blank"},
+      {"QUARTZ + 0.5O2,g = SiO2,aq + 0.5 O2,g", "", "0.5O2,g is not in the database; did you mean 0.5 O2,g ("},
+      {"H+ + OH- = 1e0H2O", "", "1e0H2O is not in the database; did you mean 1e0 H2O ("},
       {"QUARTZ SiO2,aq", "", "cannot read the reaction \"QUARTZ SiO2,aq\": no \" = \" between the two sides"},
   };
   for (const Case& c : cases) {

@@ -107,11 +107,26 @@ TEST_F(CommandLine, RefusalsSayWhyWithTheirExitStatus) {
       {"reaction \"QUARTZ = SiO2,aq\" --T 25 --P 1 --format xml", 2, "format"},
       {"reaction \"QUARTZ = SiO2,aq\" --points missing.csv", 1, "cannot read the points file missing.csv"},
       {"reaction \"QUARTZ = SiO2,aq\" --points bad.csv", 1, "bad.csv, line 2: \"25;1\" is not a T,P pair of numbers"},
-      {"frobnicate", 2, ""},
+      {"frobnicate", 2,
+       "tavirkon: frobnicate is not a subcommand; the subcommands are reaction, species, water, run, db, export, "
+       "plot\n"},
+      {"db frobnicate", 2, "tavirkon: frobnicate is not a subcommand of tavirkon db; the subcommands are list, show,"},
+      {"reaction \"QUARTZ = SiO2,aq\" --t 25 --P 1", 2,
+       "tavirkon: --t is not an option of tavirkon reaction; did you mean --T? (options are case-sensitive)"},
+      {"water --T 25 --p=1", 2, "--p is not an option of tavirkon water; did you mean --P?"},
+      {"reaction \"2QUARTZ = 2 SiO2,aq\" --T 25 --P 1", 1,
+       "tavirkon: 2QUARTZ is not in the database; did you mean 2 QUARTZ (a coefficient, a blank, then the name)?"},
       {"db show Quartz", 1, "close names: QUARTZ"},
-      {"run --grid one-phase --rxn missing.rxn --tab x.tab", 1, "cannot read reaction file missing.rxn"},
+      {"run --grid one-phase --rxn missing.rxn --tab x.tab", 1,
+       "tavirkon: cannot read reaction file missing.rxn: No such file or directory\n"},
+      {"run --grid one-phase --rxn . --tab x.tab", 1, "tavirkon: cannot read reaction file .: is a directory\n"},
+      {"run --con missing.con --rxn missing.rxn --tab x.tab", 1,
+       "tavirkon: cannot read CON file missing.con: No such file or directory\n"},
+      {"run --grid one-phase --rxn bad.rxn --tab x.tab", 1, "tavirkon: Reaction  1 species QUARTX"},
   };
   write_file("bad.csv", "25,1\n25;1\n");
+  const std::string quartz = read_file(fs::path(TAVIRKON_SOURCE_DIR) / "examples" / "quartz.rxn");
+  write_file("bad.rxn", quartz.substr(0, quartz.rfind("QUARTZ")) + "QUARTX" + quartz.substr(quartz.rfind("QUARTZ") + 6));
   for (const Case& c : cases) {
     const CommandRun r = tavirkon(c.arguments);
     EXPECT_EQ(r.status, c.status) << c.arguments << "\n" << r.err;
@@ -278,15 +293,100 @@ TEST_F(CommandLine, DatabaseListShowBuildAndDump) {
   EXPECT_EQ(tavirkon("db build table.csv copy.dat").status, 1);  // exists
 }
 
+// db show gives each parameter as the database holds it, in its scaling (the
+// unit names it), with the shortest digits of that double: the values and
+// units of the Python package's info, in the same order.
+TEST_F(CommandLine, DbShowGivesTheDatabasesOwnValues) {
+  struct Parameter {
+    std::string value, unit;
+  };
+  const auto shown = [&](const std::string& name) {
+    const CommandRun r = tavirkon("db show '" + name + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::vector<Parameter> out;
+    for (const std::string& line : lines_of(r.out)) {
+      if (line == " citation") break;  // the citations and notes follow the parameters
+      if (!line.starts_with("  ")) continue;
+      std::istringstream words(line);
+      std::string label, value, unit, word;
+      words >> label >> value;
+      while (words >> word) unit += (unit.empty() ? "" : " ") + word;
+      out.push_back({value, unit});
+    }
+    return out;
+  };
+  const std::vector<Parameter> quartz = shown("QUARTZ");
+  ASSERT_GE(quartz.size(), 8u);
+  EXPECT_EQ(quartz[5].value + "  " + quartz[5].unit, "8.2  1e-3 cal/(mol K2)");  // not 0.008199999999999999
+  EXPECT_EQ(quartz[6].value + "  " + quartz[6].unit, "-2.7  1e5 cal K/mol");
+  const std::vector<Parameter> calcium = shown("Ca+2");
+  ASSERT_EQ(calcium.size(), 11u);
+  EXPECT_EQ(calcium[3].value + "  " + calcium[3].unit, "-0.1947  0.1 cal/(mol bar)");
+  EXPECT_EQ(calcium[9].value + "  " + calcium[9].unit, "1.2366  1e5 cal/mol");
+
+#ifdef TAVIRKON_SANITIZED
+  GTEST_SKIP() << "the Python module of a sanitizer build needs its runtime preloaded (the Python tests do that)";
+#endif
+  if (!fs::exists(TAVIRKON_BINARY_DIR "/python/tavirkon/__init__.py") ||
+      std::system("/usr/bin/python3 -c 'import numpy' > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "no Python package in this build";
+  for (const char* name : {"QUARTZ", "CO2,g", "Ca+2", "CALCITE", "SiO2,aq"}) {
+    const std::string script = std::string("import tavirkon\ni = tavirkon.Database().info('") + name +
+                               "')\nfor k, v in i['parameters'].items(): print(repr(v), '|', i['units'][k])\n";
+    write_file("info.py", script);
+    const std::string command =
+        "PYTHONPATH='" TAVIRKON_BINARY_DIR "/python' /usr/bin/python3 info.py > info.txt 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << read_file("info.txt");
+    const std::vector<std::string> info = lines_of(read_file("info.txt"));
+    const std::vector<Parameter> show = shown(name);
+    ASSERT_EQ(show.size(), info.size()) << name;
+    for (std::size_t k = 0; k < info.size(); ++k) {
+      const std::string value = info[k].substr(0, info[k].find(" |"));
+      std::string unit = info[k].substr(info[k].find('|') + 1);
+      unit.erase(0, unit.find_first_not_of(' '));
+      EXPECT_EQ(std::strtod(show[k].value.c_str(), nullptr), std::strtod(value.c_str(), nullptr)) << name << " " << k;
+      EXPECT_EQ(show[k].unit, unit) << name << " " << k;
+      // the shortest digits: Python's repr, less a trailing ".0"
+      EXPECT_EQ(show[k].value, value.ends_with(".0") ? value.substr(0, value.size() - 2) : value) << name << " " << k;
+    }
+  }
+}
+
 TEST_F(CommandLine, HelpOfEverySubcommandHasAnExample) {
   for (const char* sub : {"", "reaction", "species", "water", "run", "db", "db list", "db show", "db build", "db dump",
                           "plot"}) {
     const CommandRun r = tavirkon(std::string(sub) + " --help");
     EXPECT_EQ(r.status, 0) << sub;
-    EXPECT_NE(r.out.find("Example"), std::string::npos) << sub << "\n" << r.out;
+    // "example:" in the help of the Python entry that tavirkon plot runs
+    EXPECT_TRUE(r.out.find("Example") != std::string::npos || r.out.find("\nexample:") != std::string::npos)
+        << sub << "\n" << r.out;
+  }
+  // The plot options are the Python entry's; it lists them where it can run.
+  const CommandRun plot = tavirkon("plot --help");
+  if (plot.out.find("cannot run here") == std::string::npos) {
+    for (const char* option : {"--T", "--P", "--rho", "--units", "-o FILE", "--force"})
+      EXPECT_NE(plot.out.find(option), std::string::npos) << option << "\n" << plot.out;
   }
   const CommandRun v = tavirkon("--version");
   EXPECT_EQ(v.out.rfind("tavirkon ", 0), 0u);
+}
+
+// A grid without plot files (the univariant search) writes none, and says so;
+// files replaced with --force are named again.
+TEST_F(CommandLine, RunSaysWhatItWrote) {
+  const fs::path examples = fs::path(TAVIRKON_SOURCE_DIR) / "examples";
+  const std::string inputs = " --rxn '" + (examples / "quartz.rxn").string() + "'";
+  const CommandRun u = tavirkon("run --con '" + (examples / "univariant.con").string() + "'" + inputs +
+                                " --tab u.tab --plot u");
+  ASSERT_EQ(u.status, 0) << u.err;
+  EXPECT_EQ(u.err, "tavirkon run: wrote u.tab (this grid has no plot files)\n");
+  EXPECT_FALSE(fs::exists("u.kxy"));
+  const std::string again = "run --grid saturation" + inputs + " --tab s.tab --plot s";
+  ASSERT_EQ(tavirkon(again).status, 0);
+  const CommandRun forced = tavirkon(again + " --force");
+  ASSERT_EQ(forced.status, 0) << forced.err;
+  EXPECT_EQ(forced.err, "tavirkon run: wrote s.tab and the plot files s.kxy, s.gxy, s.hxy, s.sxy, s.cxy, s.vxy\n");
+  EXPECT_EQ(forced.out, "");
 }
 
 // "tavirkon run" with the inputs an answer file gives the dialogue writes the
@@ -324,6 +424,9 @@ TEST_F(CommandLine, RunWithoutTheDialogueWritesWhatTheDialogueWrites) {
     std::vector<std::string> outputs{a[k + 2]};
     if (plots)
       for (const char* suffix : {".kxy", ".gxy", ".hxy", ".sxy", ".cxy", ".vxy"}) outputs.push_back(a[k + 4] + suffix);
+    std::string wrote = "tavirkon run: wrote " + outputs[0] + (plots ? " and the plot files" : "");
+    for (std::size_t n = 1; n < outputs.size(); ++n) wrote += (n == 1 ? " " : ", ") + outputs[n];
+    EXPECT_NE(r.err.find(wrote + "\n"), std::string::npos) << r.err;
     for (const std::string& f : outputs) {
       const std::string d = read_file(fs::path("dialogue") / f), c = read_file(fs::path("command") / f);
       EXPECT_FALSE(d.empty()) << f;

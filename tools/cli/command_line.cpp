@@ -1,11 +1,15 @@
 #include "command_line.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -347,7 +351,62 @@ struct RunCommand {
     r.tab_file = tab;
     r.plot_prefix = plot;
     r.replace_outputs = force;
-    return run_from_files(r, std::cerr);
+    if (!con.empty()) readable_input(con, "CON file");
+    readable_input(rxn, "reaction file");
+    std::vector<std::string> outputs{tab};
+    if (!plot.empty())
+      for (const char* suffix : {".kxy", ".gxy", ".hxy", ".sxy", ".cxy", ".vxy"}) outputs.push_back(plot + suffix);
+    std::vector<std::optional<FileStamp>> before;
+    for (const std::string& f : outputs) before.push_back(stamp_of(f));
+
+    std::ostringstream messages;
+    const int status = run_from_files(r, messages);
+    if (status != 0) {
+      const std::string why = without_leading_blanks(messages.str());
+      std::cerr << "tavirkon: " << (why.empty() ? "the run stopped\n" : why);
+      return status;
+    }
+    std::cerr << messages.str();
+    // What the run wrote: the TAB file, and the plot files where the grid
+    // has them (a univariant table has none).
+    std::vector<std::string> plots;
+    for (std::size_t k = 1; k < outputs.size(); ++k)
+      if (stamp_of(outputs[k]) != before[k]) plots.push_back(outputs[k]);
+    std::cerr << "tavirkon run: wrote " << tab;
+    if (!plots.empty()) std::cerr << " and the plot files";
+    for (std::size_t k = 0; k < plots.size(); ++k) std::cerr << (k == 0 ? " " : ", ") << plots[k];
+    if (!plot.empty() && plots.empty()) std::cerr << " (this grid has no plot files)";
+    std::cerr << '\n';
+    return 0;
+  }
+
+ private:
+  // What tells a file written by the run from one that was there before.
+  struct FileStamp {
+    std::uintmax_t inode = 0, size = 0;
+    std::int64_t modified_ns = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+  };
+  static std::optional<FileStamp> stamp_of(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return FileStamp{st.st_ino, static_cast<std::uintmax_t>(st.st_size),
+                     static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+  }
+  // An input file that can be read, or an Error with the reason.
+  static void readable_input(const std::string& path, const std::string& what) {
+    const std::string cannot = "cannot read " + what + " " + path + ": ";
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) throw Error(cannot + std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) throw Error(cannot + "is a directory");
+    if (!S_ISREG(st.st_mode)) throw Error(cannot + "not a regular file");
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) throw Error(cannot + std::strerror(errno));
+    ::close(fd);
+  }
+  static std::string without_leading_blanks(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \n");
+    return first == std::string::npos ? text : text.substr(first);
   }
 };
 
@@ -383,7 +442,10 @@ struct DbCommand {
   }
 };
 
-// One parameter line of db show: name, value, unit.
+// One parameter line of db show: name, value, unit. Values are those the
+// database holds, in its own scaling (b in 1e-3 cal/(mol K2) ...), written
+// with the shortest digits that read back as the same double, as the Python
+// package's info gives them; the unit names the scaling.
 void show_line(std::ostream& out, std::string_view name, double value, std::string_view unit) {
   out << "  " << name << std::string(name.size() < 18 ? 18 - name.size() : 1, ' ') << shortest_text(value)
       << (unit.empty() ? "" : "  ") << unit << '\n';
@@ -405,8 +467,8 @@ int DbCommand::show() const {
       const auto kk = static_cast<std::size_t>(k);
       const std::string n = std::to_string(k + 1);
       show_line(out, "a_" + n, row.a[kk], "cal/(mol K)");
-      show_line(out, "b_" + n, row.b[kk] * 1e-3, "cal/(mol K^2)");
-      show_line(out, "c_" + n, row.c[kk] * 1e5, "cal K/mol");
+      show_line(out, "b_" + n, row.b[kk], "1e-3 cal/(mol K2)");
+      show_line(out, "c_" + n, row.c[kk], "1e5 cal K/mol");
     }
     for (int k = 0; k < row.ntran; ++k) {
       const auto kk = static_cast<std::size_t>(k);
@@ -420,13 +482,13 @@ int DbCommand::show() const {
     show_line(out, "Tmax", row.Tmax, "K");
   } else {
     out << " revised HKF parameters\n";
-    show_line(out, "a1", row.a1 * 0.1, "cal/(mol bar)");
-    show_line(out, "a2", row.a2 * 100.0, "cal/mol");
+    show_line(out, "a1", row.a1, "0.1 cal/(mol bar)");
+    show_line(out, "a2", row.a2, "100 cal/mol");
     show_line(out, "a3", row.a3, "cal K/(mol bar)");
-    show_line(out, "a4", row.a4 * 1e4, "cal K/mol");
+    show_line(out, "a4", row.a4, "1e4 cal K/mol");
     show_line(out, "c1", row.c1, "cal/(mol K)");
-    show_line(out, "c2", row.c2 * 1e4, "cal K/mol");
-    show_line(out, "omega", row.omega * 1e5, "cal/mol");
+    show_line(out, "c2", row.c2, "1e4 cal K/mol");
+    show_line(out, "omega", row.omega, "1e5 cal/mol");
     show_line(out, "charge", row.charge, "");
   }
   out << " citation\n";
@@ -440,21 +502,130 @@ std::string version_text() { return std::string("tavirkon ") + TAVIRKON_VERSION;
 
 // The plot subcommand runs the Python package's plotting entry with the same
 // arguments.
-int run_plot(const std::vector<std::string>& args) {
+std::vector<std::string> plot_argv(const std::vector<std::string>& args) {
   std::vector<std::string> argv{TAVIRKON_PYTHON, "-m", "tavirkon.plot"};
   argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> c_argv;
-  for (std::string& a : argv) c_argv.push_back(a.data());
-  c_argv.push_back(nullptr);
 #ifdef TAVIRKON_PYTHON_PATH
   const char* old = std::getenv("PYTHONPATH");
   const std::string path = std::string(TAVIRKON_PYTHON_PATH) + (old != nullptr && *old ? ":" + std::string(old) : "");
   ::setenv("PYTHONPATH", path.c_str(), 1);
 #endif
+  return argv;
+}
+
+// Returns only when the interpreter cannot be run (errno says why).
+void exec_python(std::vector<std::string> argv) {
+  std::vector<char*> c_argv;
+  for (std::string& a : argv) c_argv.push_back(a.data());
+  c_argv.push_back(nullptr);
   ::execv(c_argv[0], c_argv.data());
-  std::cerr << "tavirkon plot: cannot run " << argv[0] << " (" << std::strerror(errno)
+}
+
+int run_plot(const std::vector<std::string>& args) {
+  exec_python(plot_argv(args));
+  std::cerr << "tavirkon plot: cannot run " << TAVIRKON_PYTHON << " (" << std::strerror(errno)
             << "); plots need Python 3 with the tavirkon package and matplotlib\n";
   return refused;
+}
+
+// The plot options are the Python entry's: its own help, or, where it cannot
+// run, the command line's short help with the reason.
+int plot_help(const CLI::App& plot) {
+  std::string text;
+  int status = -1;
+  int fds[2];
+  if (::pipe(fds) == 0) {
+    std::cout.flush();
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::dup2(fds[1], STDOUT_FILENO);
+      const int null = ::open("/dev/null", O_WRONLY);
+      if (null >= 0) ::dup2(null, STDERR_FILENO);
+      ::close(fds[0]);
+      ::close(fds[1]);
+      exec_python(plot_argv({"--help"}));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    char buffer[4096];
+    for (ssize_t n; child > 0 && (n = ::read(fds[0], buffer, sizeof buffer)) != 0;)
+      if (n > 0) text.append(buffer, static_cast<std::size_t>(n));
+      else if (errno != EINTR) break;
+    ::close(fds[0]);
+    int raw = 0;
+    if (child > 0 && ::waitpid(child, &raw, 0) == child && WIFEXITED(raw)) status = WEXITSTATUS(raw);
+  }
+  if (status == 0 && !text.empty()) {
+    std::cout << text;
+  } else {
+    std::cout << plot.help("tavirkon")
+              << "The plot options come from the Python package (" TAVIRKON_PYTHON
+                 " -m tavirkon.plot --help), which cannot run here: plots need Python 3 with numpy, matplotlib "
+                 "and the tavirkon package.\n";
+  }
+  std::cout.flush();
+  return 0;
+}
+
+bool wants_help(const std::vector<std::string>& args) {
+  for (const std::string& a : args)
+    if (a == "-h" || a == "--help") return true;
+  return false;
+}
+
+std::string lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// -x or --name (a negative number is a value).
+bool option_word(const std::string& word) {
+  const std::size_t dashes = word.starts_with("--") ? 2 : word.starts_with("-") ? 1 : 0;
+  return dashes > 0 && word.size() > dashes && std::isalpha(static_cast<unsigned char>(word[dashes]));
+}
+
+std::string subcommand_list(const CLI::App& app) {
+  std::string out;
+  for (const CLI::App* sub : app.get_subcommands([](const CLI::App*) { return true; }))
+    out += (out.empty() ? "" : ", ") + sub->get_name();
+  return out;
+}
+
+// A usage message for arguments that CLI11 refuses without saying what was
+// meant: a word where a subcommand should stand that is none, or an option
+// that differs from a real one only by case (--t for --T). Empty when the
+// arguments hold neither.
+std::string usage_hint(const CLI::App& app, int argc, char** argv) {
+  const CLI::App* current = &app;
+  std::string path = "tavirkon";
+  for (int k = 1; k < argc; ++k) {
+    const std::string word = argv[k];
+    if (current->get_prefix_command()) return "";
+    if (current->get_require_subcommand_min() > 0) {
+      if (word.starts_with("-")) continue;
+      const CLI::App* sub = nullptr;
+      for (const CLI::App* s : current->get_subcommands([](const CLI::App*) { return true; }))
+        if (s->get_name() == word) sub = s;
+      if (sub == nullptr)
+        return word + " is not a subcommand" + (current == &app ? "" : " of " + path) + "; the subcommands are " +
+               subcommand_list(*current);
+      current = sub;
+      path += " " + word;
+      continue;
+    }
+    if (!option_word(word)) continue;
+    const std::string name = word.substr(0, word.find('='));
+    if (current->get_option_no_throw(name) != nullptr) continue;
+    const bool long_name = name.starts_with("--");
+    const std::string bare = name.substr(long_name ? 2 : 1);
+    for (const CLI::Option* o : current->get_options()) {
+      for (const std::string& n : long_name ? o->get_lnames() : o->get_snames())
+        if (lower(n) == lower(bare))
+          return name + " is not an option of " + path + "; did you mean " + (long_name ? "--" : "-") + n +
+                 "? (options are case-sensitive)";
+    }
+  }
+  return "";
 }
 
 }  // namespace
@@ -476,7 +647,7 @@ int run_command_line(int argc, char** argv) {
   rc->footer("Examples:\n"
              "  tavirkon reaction \"QUARTZ = SiO2,aq\" --T 25:350:25 --P psat\n"
              "  tavirkon reaction \"CALCITE + H+ = Ca+2 + HCO3-\" --T 0:1000:100 --P 500,1000 --format csv -o calcite.csv\n"
-             "  tavirkon reaction \"2 Fe+2 + 0.5 O2,g + 2 H+ = 2 Fe+3 + H2O\" --T 25 --P 1 --units K,MPa,J\n"
+             "  tavirkon reaction \"2 Fe+2 + 0.5 O2,g + 2 H+ = 2 Fe+3 + H2O\" --T 298.15 --P 0.1 --units K,MPa,J\n"
              "Equations: terms joined by \" + \", sides by \" = \", a coefficient then a blank then the name.");
 
   SpeciesCommand species;
@@ -503,7 +674,7 @@ int run_command_line(int argc, char** argv) {
   runc->add_option("--plot", run.plot, "prefix of the six x-y plot files");
   runc->add_option("--db", run.db, "a thermodynamic database file instead of kovadata.dat");
   runc->add_flag("--force", run.force, "replace existing TAB and plot files");
-  runc->footer("Example:\n  tavirkon run --grid one-phase --rxn gypsum.rxn --tab gypsum.tab --plot gypsum");
+  runc->footer("Example:\n  tavirkon run --grid one-phase --rxn examples/gypsum.rxn --tab gypsum.tab --plot gypsum");
 
   DbCommand dbc;
   CLI::App* db = app.add_subcommand("db", "the thermodynamic database: list, show, build, dump");
@@ -520,7 +691,7 @@ int run_command_line(int argc, char** argv) {
   CLI::App* build = db->add_subcommand("build", "a database file from a species table (CSV)");
   build->add_option("files", dbc.mkdb_args, "TABLE.csv DATABASE")->expected(2)->required();
   build->add_flag("--force", dbc.force, "replace an existing database file");
-  build->footer("Example:\n  tavirkon db build my_species.csv my.dat");
+  build->footer("Example:\n  tavirkon db build data/species.csv my.dat");
   CLI::App* dump = db->add_subcommand("dump", "the species table of a database file");
   dump->add_option("files", dbc.mkdb_args, "DATABASE [TABLE.csv]")->expected(1, 2)->required();
   dump->add_flag("--force", dbc.force, "replace an existing table file");
@@ -528,15 +699,22 @@ int run_command_line(int argc, char** argv) {
 
   const ExportCommand export_command(app);
 
-  std::vector<std::string> plot_args;
   CLI::App* plot = app.add_subcommand("plot", "a log K plot (runs the Python package with matplotlib)");
   plot->allow_extras();
   plot->prefix_command();
+  plot->set_help_flag();  // --help goes to the Python entry, which holds the plot options
   plot->footer("Example:\n  tavirkon plot \"QUARTZ = SiO2,aq\" --T 0:350:25 --P psat -o logk.png");
 
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() != 0) {
+      const std::string hint = usage_hint(app, argc, argv);
+      if (!hint.empty()) {
+        std::cerr << "tavirkon: " << hint << "\nRun with --help for more information.\n";
+        return usage_error;
+      }
+    }
     return app.exit(e) == 0 ? 0 : usage_error;
   }
 
@@ -549,7 +727,7 @@ int run_command_line(int argc, char** argv) {
     if (*show) return dbc.show();
     if (*build) return dbc.mkdb(false);
     if (*dump) return dbc.mkdb(true);
-    if (*plot) return run_plot(plot->remaining());
+    if (*plot) return wants_help(plot->remaining()) ? plot_help(*plot) : run_plot(plot->remaining());
     if (export_command.chosen()) return export_command.run();
   } catch (const UsageError& e) {
     std::cerr << "tavirkon: " << e.message << "\nRun with --help for more information.\n";

@@ -97,7 +97,7 @@ ExportCommand::ExportCommand(CLI::App& app) {
   command_->footer(
       "Examples:\n"
       "  tavirkon export phreeqc -o tavirkon.dat\n"
-      "  tavirkon export phreeqc --species CALCITE QUARTZ CO2,g CaHCO3+ --T 25:300:25 -o small.dat\n"
+      "  tavirkon export phreeqc --species CALCITE QUARTZ CO2,g FeCl+2 --T 25:300:25 -o small.dat\n"
       "  tavirkon export logk-table --format json --P 500 --fit 6 -o logk.json\n"
       "Species are formed from the basis (H2O, H+, e-, one species per element, secondary species for\n"
       "other redox states); a species the basis cannot express is left out with --species all and refused\n"
