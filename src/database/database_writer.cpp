@@ -1,13 +1,6 @@
 #include "database/database_writer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
 
 #include "common/atomic_file.h"
 #include "common/field_format.h"

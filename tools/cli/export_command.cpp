@@ -1,15 +1,7 @@
 #include "cli/export_command.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <algorithm>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "api/api_error.h"
 #include "api/atomic_weights.h"
