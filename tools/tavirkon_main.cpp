@@ -2,9 +2,12 @@
 // and the computation on standard input and output, exit status 0 for a
 // completed run and 1 for a run that stopped. With arguments: the command
 // line (tavirkon --help).
+#include <exception>
 #include <iostream>
 #include <memory>
+#include <new>
 
+#include "common/stop_run.h"
 #include "run/run_context.h"
 #include "run/run_sequence.h"
 
@@ -12,7 +15,9 @@
 #include "cli/command_line.h"
 #endif
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
   if (argc > 1) {
 #ifdef TAVIRKON_HAVE_CLI11
     return tavirkon::cli::run_command_line(argc, argv);
@@ -28,4 +33,23 @@ int main(int argc, char** argv) {
   const int status = tavirkon::run_main(*ctx);
   std::cout.flush();
   return status;
+}
+
+}  // namespace
+
+// Whatever escapes (memory exhausted, an error of the core) ends the program
+// with a message and exit status 1, never with a terminate.
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const tavirkon::RunStopped& stop) {
+    std::cerr << "tavirkon: " << (stop.message.empty() ? "the run stopped" : tavirkon::one_line(stop.message)) << '\n';
+  } catch (const std::bad_alloc&) {
+    std::cerr << "tavirkon: out of memory\n";
+  } catch (const std::exception& e) {
+    std::cerr << "tavirkon: " << e.what() << '\n';
+  } catch (...) {
+    std::cerr << "tavirkon: an unexpected error\n";
+  }
+  return 1;
 }

@@ -11,9 +11,14 @@
 // Exit status: 0 answered (or help, version), 1 beyond the validity limits,
 // 2 bad arguments.
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -121,9 +126,7 @@ void print_result(std::ostream& out, const std::array<int, 10>& specs, const std
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int water_tool(int argc, char** argv) {
   std::array<int, 10> specs = {2, 2, 2, 5, 1, 0, 2, 1, 4, 0};
   std::array<double, 4> state{};
   std::array<double, 46> props{};
@@ -175,4 +178,30 @@ int main(int argc, char** argv) {
   }
   print_result(std::cout, specs, state, props, specs[request_code::isat] != isat_requested);
   return 0;
+}
+
+}  // namespace
+
+// Whatever escapes ends with a message and exit status 1, never a terminate;
+// an answer lost on a full device is a failure too.
+int main(int argc, char** argv) {
+  try {
+    const int status = water_tool(argc, argv);
+    errno = 0;
+    std::cout.flush();
+    if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      std::cerr << "tavirkon-water: cannot write standard output: " << std::strerror(errno != 0 ? errno : EIO) << '\n';
+      return 1;
+    }
+    return status;
+  } catch (const RunStopped& stop) {
+    std::cerr << "tavirkon-water: " << (stop.message.empty() ? "the computation stopped" : one_line(stop.message)) << '\n';
+  } catch (const std::bad_alloc&) {
+    std::cerr << "tavirkon-water: out of memory\n";
+  } catch (const std::exception& e) {
+    std::cerr << "tavirkon-water: " << e.what() << '\n';
+  } catch (...) {
+    std::cerr << "tavirkon-water: an unexpected error\n";
+  }
+  return 1;
 }

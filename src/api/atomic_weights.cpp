@@ -33,11 +33,9 @@ AtomicWeights AtomicWeights::parse(std::string_view text, const std::string& sou
 }
 
 AtomicWeights AtomicWeights::read(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw Error("cannot read the atomic weights " + path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), path);
+  std::string text, reason;
+  if (!read_input_file(path, text, reason)) throw Error("cannot read the atomic weights " + path + ": " + reason);
+  return parse(text, path);
 }
 
 AtomicWeights AtomicWeights::bundled() { return read(bundled_data_directory() + "/atomic_weights.csv"); }

@@ -239,11 +239,9 @@ std::string Basis::bundled_path() { return bundled_data_directory() + "/" + std:
 Basis Basis::bundled(const Database& db) { return read(db, bundled_path()); }
 
 Basis Basis::read(const Database& db, const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw Error("cannot read the basis file " + path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return parse(db, text.str(), path);
+  std::string text, reason;
+  if (!read_input_file(path, text, reason)) throw Error("cannot read the basis file " + path + ": " + reason);
+  return parse(db, text, path);
 }
 
 const BasisSpecies* Basis::find(std::string_view name) const {

@@ -33,13 +33,15 @@ std::string without_trailing_blanks(std::string_view s) {
 std::shared_ptr<const Database::State> open_state(const std::string& path) {
   auto state = std::make_shared<Database::State>();
   std::ostringstream messages;
+  // A file that is not a database, or one whose header or blocks cannot be
+  // read (a line added or lost), is refused here, never at a later call.
   try {
     if (!load_database(path, state->file, messages)) {
-      throw Error(unframed(messages.str()));
+      throw Error(one_line(messages.str()));
     }
     state->index = std::make_unique<SpeciesIndex>(state->file);
   } catch (const RunStopped& stop) {
-    throw Error(unframed(stop.message));
+    throw Error(one_line(stop.message.empty() ? messages.str() : stop.message));
   }
   const tavirkon::Database& db = state->file;
   for (const IndexedSpecies& s : state->index->species()) {
@@ -62,17 +64,25 @@ std::shared_ptr<const Database::State> open_state(const std::string& path) {
   return state;
 }
 
-// Reads a record through the database reader, turning its stop into an Error.
+// The result of a call into the database reader, its stop turned into an Error.
+template <class Call>
+auto guarded(Call call) {
+  try {
+    return call();
+  } catch (const RunStopped& stop) {
+    throw Error(one_line(stop.message));
+  }
+}
+
+// Reads a record through the database reader.
 template <class Record, class Reader>
 Record read_record(const tavirkon::Database& db, int record, Reader reader) {
-  Record r;
-  std::ostringstream terminal;
-  try {
+  return guarded([&] {
+    Record r;
+    std::ostringstream terminal;
     reader(db, record, r, terminal);
-  } catch (const RunStopped& stop) {
-    throw Error(unframed(stop.message));
-  }
-  return r;
+    return r;
+  });
 }
 
 // "| KEY | reference |" lines of a references.md.
@@ -135,9 +145,9 @@ std::vector<std::string> Database::close_names(std::string_view name, std::size_
 SpeciesRow Database::parameters(std::string_view name) const {
   const SpeciesEntry& s = species(name);
   std::ostringstream messages;
-  for (SpeciesRow& row : database_rows(state_->file, messages))
+  for (SpeciesRow& row : guarded([&] { return database_rows(state_->file, messages); }))
     if (row.name == s.name) return row;
-  throw Error("cannot read the parameters of " + s.name + ": " + messages.str());
+  throw Error("cannot read the parameters of " + s.name + ": " + one_line(messages.str()));
 }
 
 std::vector<std::string> Database::citations(std::string_view name) const {
@@ -164,7 +174,7 @@ std::vector<std::pair<std::string, std::string>> Database::references() const {
 
 std::vector<SpeciesRow> Database::rows() const {
   std::ostringstream messages;
-  return database_rows(state_->file, messages);
+  return guarded([&] { return database_rows(state_->file, messages); });
 }
 
 MineralRecord Database::mineral(const SpeciesEntry& s) const {

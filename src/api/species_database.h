@@ -30,7 +30,10 @@ class Database {
   // The bundled database (kovadata.dat in the installed or the source data
   // directory).
   Database();
-  // A database file; throws Error when it cannot be opened or read.
+  // A database file; throws Error, with the file and the fault (its record
+  // where there is one), when it cannot be opened, is not a regular file,
+  // or its header or any species block cannot be read. Every call that
+  // reads records throws Error as well, never the core's RunStopped.
   explicit Database(const std::string& path);
 
   static std::string bundled_path();

@@ -1,6 +1,7 @@
 #include "common/open_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -61,7 +62,10 @@ int create_new_file(const std::string& path) {
   return 0;
 }
 
-// errno of opening an existing file, 0 when it can be read.
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
 int existing_file_error(const std::string& path) {
   std::error_code ec;
   const auto st = std::filesystem::status(path, ec);
@@ -72,9 +76,41 @@ int existing_file_error(const std::string& path) {
   return 0;
 }
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+std::string input_file_fault(int error) {
+  if (error == EISDIR) return "is a directory";
+  if (error == EINVAL) return "not a regular file";
+  return std::strerror(error);
+}
 
-}  // namespace
+bool read_input_file(const std::string& path, std::string& text, std::string& reason) {
+  if (const int error = existing_file_error(path); error != 0) {
+    reason = input_file_fault(error);
+    return false;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    // Gone or replaced since it was looked at.
+    reason = fd < 0 ? std::strerror(errno) : input_file_fault(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  text.clear();
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      reason = std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
 
 void CheckedFileBuf::note_error(int error) {
   if (write_error_ == 0) write_error_ = error != 0 ? error : EIO;

@@ -78,6 +78,20 @@ struct FileStream {
 // current directory is tried first and then the bundled data directory.
 std::string resolve_path(const FileName20& name, int status, int access);
 
+// errno of reading `path` as an input file: 0 for a regular file that can be
+// read, ENOENT, EISDIR for a directory, EINVAL for anything else that is not
+// a regular file (a device, a pipe), or the reason access gives.
+int existing_file_error(const std::string& path);
+
+// What is wrong with an input file of that errno, for a message after its
+// name: "is a directory", "not a regular file", or the system's reason.
+std::string input_file_fault(int error);
+
+// The whole of a regular file that can be read; otherwise false with
+// `reason` (input_file_fault, or why reading failed). Devices and pipes,
+// which may never end, are refused before anything is read.
+bool read_input_file(const std::string& path, std::string& text, std::string& reason);
+
 // The bundled data directory (where the default database lives): the
 // installed one beside the program, or the source tree's.
 std::string bundled_data_directory();

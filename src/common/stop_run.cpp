@@ -14,4 +14,19 @@ std::string unframed(std::string text) {
   return text;
 }
 
+std::string one_line(std::string text) {
+  text = unframed(std::move(text));
+  std::string out;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    if (text[k] != '\n') {
+      out += text[k];
+      continue;
+    }
+    while (k + 1 < text.size() && (text[k + 1] == '\n' || text[k + 1] == ' ')) ++k;
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    out += ' ';
+  }
+  return out;
+}
+
 }  // namespace tavirkon

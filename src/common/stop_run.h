@@ -22,6 +22,10 @@ struct RunStopped {
 // terminal, for a message on one line of its own (standard error, an error).
 std::string unframed(std::string text);
 
+// The unframed text on one line: each line break, with the blanks after it,
+// becomes one blank ("record 3:\n Gf ..." reads "record 3: Gf ...").
+std::string one_line(std::string text);
+
 // The exit status of a run that ended at a stop.
 inline constexpr int stopped_exit_status = 1;
 

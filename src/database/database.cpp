@@ -138,6 +138,40 @@ bool read_database_header(Database& db, std::ostream& terminal) {
   return true;
 }
 
+void check_species_blocks(const Database& db, std::ostream& terminal) {
+  int r = db.section_first_record[0];
+  for (int k = 1; k <= db.ntotal(); ++k) {
+    const std::string head = db.file.record(r);
+    const int section = section_of_record(db, r);
+    const std::string_view name = field_columns(head, name_first_column, name_first_column + 19);
+    if (name.empty() || name.front() == ' ') {
+      reject_record(db, r,
+                    "no species name in columns 2-21, where the header places species block " + std::to_string(k) +
+                        " (section " + std::to_string(section) + ")",
+                    terminal);
+    }
+    if (section <= 4) {
+      MineralRecord m;
+      read_mineral_as_stored(db, r, m, terminal);
+    } else if (section == 5) {
+      GasRecord g;
+      read_gas_as_stored(db, r, g, terminal);
+    } else {
+      AqueousRecord q;
+      read_aqueous_as_stored(db, r, q, terminal);
+    }
+    r = next_species_record(db, r, k);
+  }
+  const int records = static_cast<int>(db.file.records.size());
+  for (int q = r; q <= records; ++q) {
+    if (db.file.record(q).find_first_not_of(' ') == std::string::npos) continue;
+    reject_record(db, q,
+                  "a record after the last species block, which ends at record " + std::to_string(r - 1) +
+                      " by the header",
+                  terminal);
+  }
+}
+
 int next_species_record(const Database& db, int r, int k) {
   const auto& n = db.section_counts;
   if (k <= n[0]) return r + 6;

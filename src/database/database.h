@@ -114,6 +114,13 @@ namespace tavirkon {
 // `terminal` with the file and the record, and the run stops.
 bool read_database_header(Database& db, std::ostream& terminal = std::cout);
 
+// Checks every species block the header places as the typed interface and
+// the table writer read them: a name starting in column 2 of its first
+// record, every numeric field a number, and only blank records after the
+// last block (a line added or lost moves every block after it). A fault is
+// reported on `terminal` with the file and the record, and the run stops.
+void check_species_blocks(const Database& db, std::ostream& terminal);
+
 // Record number of species k + 1 (1-based file order) when r is the first
 // record of species k.
 int next_species_record(const Database& db, int r, int k);

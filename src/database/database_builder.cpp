@@ -7,7 +7,11 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <new>
+#include <sstream>
 
+#include "common/atomic_file.h"
+#include "common/open_file.h"
 #include "common/stop_run.h"
 
 namespace tavirkon {
@@ -18,26 +22,19 @@ bool is_blank(std::string_view s) { return s.find_first_not_of(' ') == std::stri
 }  // namespace
 
 bool load_database(const std::string& path, Database& db, std::ostream& messages) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    messages << path << ": not a database file (a directory)\n";
-    return false;
-  }
-  std::ifstream in(path);
-  if (!in) {
-    messages << "cannot open database " << path << ": " << std::strerror(errno) << '\n';
+  // Only a regular file: a device or a pipe may never end.
+  std::string text, reason;
+  if (!read_input_file(path, text, reason)) {
+    messages << "cannot open database " << path << ": " << reason << '\n';
     return false;
   }
   db = Database{};
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (static_cast<int>(line.size()) < database_record_length) line.resize(database_record_length, ' ');
     db.file.records.push_back(line);
-  }
-  if (in.bad()) {
-    messages << "cannot read database " << path << '\n';
-    return false;
   }
   db.file.path = path;
   if (db.file.records.size() < 2 || is_blank(db.file.records[0]) || is_blank(db.file.records[1])) {
@@ -45,6 +42,7 @@ bool load_database(const std::string& path, Database& db, std::ostream& messages
     return false;
   }
   read_database_header(db, messages);
+  check_species_blocks(db, messages);
   return true;
 }
 
@@ -68,15 +66,16 @@ bool parse_mkdb_command(const std::vector<std::string>& args, MkdbCommand& comma
   return command.dump ? command.files.size() == 1 || command.files.size() == 2 : command.files.size() == 2;
 }
 
-// An input must be a file that can be read, not a directory.
+// An input must be a regular file that can be read: not a directory, and
+// not a device or a pipe, which may never end.
 bool check_input(const std::string& path, std::string_view what, std::ostream& err) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
-    err << "tavirkon-mkdb: cannot open " << what << " " << path << ": " << std::strerror(errno) << '\n';
+  const int error = existing_file_error(path);
+  if (error == EISDIR) {
+    err << "tavirkon-mkdb: " << path << ": a directory, not a " << what << '\n';
     return false;
   }
-  if (S_ISDIR(st.st_mode)) {
-    err << "tavirkon-mkdb: " << path << ": a directory, not a " << what << '\n';
+  if (error != 0) {
+    err << "tavirkon-mkdb: cannot open " << what << " " << path << ": " << input_file_fault(error) << '\n';
     return false;
   }
   return true;
@@ -108,10 +107,14 @@ int dump_database(const MkdbCommand& command, std::ostream& out, std::ostream& e
   if (!check_input(database, "database file", err)) return 1;
   if (command.files.size() == 2 && !check_output(command.files[1], database, command.force, err)) return 1;
   Database db;
+  std::ostringstream messages;
   try {
-    if (!load_database(database, db, err)) return 1;
-  } catch (const RunStopped&) {
-    err << "tavirkon-mkdb: " << database << " refused\n";
+    if (!load_database(database, db, messages)) {
+      err << "tavirkon-mkdb: " << one_line(messages.str()) << '\n';
+      return 1;
+    }
+  } catch (const RunStopped& stop) {
+    err << "tavirkon-mkdb: " << one_line(stop.message) << "\ntavirkon-mkdb: " << database << " refused\n";
     return 1;
   }
   const std::vector<std::string> lines = species_table_lines(database_rows(db, err));
@@ -119,7 +122,8 @@ int dump_database(const MkdbCommand& command, std::ostream& out, std::ostream& e
   for (const std::string& line : lines) out << line << '\n';
   out.flush();
   if (!out) {
-    err << "tavirkon-mkdb: cannot write the table to the standard output\n";
+    err << "tavirkon-mkdb: cannot write the table to the standard output: " << std::strerror(stream_write_error(out))
+        << '\n';
     return 1;
   }
   return 0;
@@ -153,6 +157,11 @@ int build_database(const MkdbCommand& command, std::ostream& out, std::ostream& 
     return 1;
   }
   out << "tavirkon-mkdb: " << database << ": " << rows.size() << " species, " << records.size() << " records\n";
+  out.flush();
+  if (!out) {
+    err << "tavirkon-mkdb: cannot write standard output: " << std::strerror(stream_write_error(out)) << '\n';
+    return 1;
+  }
   return 0;
 }
 
@@ -175,6 +184,12 @@ int run_mkdb(const std::vector<std::string>& args, std::ostream& out, std::ostre
   }
   try {
     return command.dump ? dump_database(command, out, err) : build_database(command, out, err);
+  } catch (const RunStopped& stop) {
+    err << "tavirkon-mkdb: " << one_line(stop.message) << '\n';
+    return 1;
+  } catch (const std::bad_alloc&) {
+    err << "tavirkon-mkdb: out of memory\n";
+    return 1;
   } catch (const std::exception& e) {
     err << "tavirkon-mkdb: " << e.what() << '\n';
     return 1;

@@ -12,10 +12,11 @@
 
 namespace tavirkon {
 
-// Reads a database file (one record per line) and its header records.
-// False, with a message, when the file cannot be opened or is not a database
-// file (a directory, no header records); a header that cannot be read stops
-// the run (RunStopped).
+// Reads a database file (one record per line), its header records, and
+// checks every species block (check_species_blocks). False, with a message,
+// when the file cannot be opened or is not a database file (a directory, a
+// device or pipe, no header records); a header or a block that cannot be
+// read stops the run (RunStopped).
 bool load_database(const std::string& path, Database& db, std::ostream& messages);
 
 // tavirkon-mkdb: "[--force] TABLE.csv DATABASE" builds, "--dump [--force]

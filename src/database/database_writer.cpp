@@ -1,14 +1,8 @@
 #include "database/database_writer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
 
+#include "common/atomic_file.h"
 #include "common/field_format.h"
 #include "common/fixed_field.h"
 
@@ -293,55 +287,13 @@ std::vector<SpeciesRow> database_rows(const Database& db, std::ostream& messages
 }
 
 bool write_file_atomically(const std::vector<std::string>& lines, const std::string& path, std::ostream& messages) {
-  // A unique name in the target's directory, so that the rename stays on one
-  // file system and never meets a file of someone else's.
-  const std::filesystem::path target(path);
-  const std::filesystem::path directory = target.has_parent_path() ? target.parent_path() : ".";
-  std::string temporary = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) {
-    messages << "cannot create a temporary file in " << directory.string() << ": " << std::strerror(errno) << '\n';
-    return false;
+  AtomicFile file;
+  if (file.create(path)) {
+    for (const std::string& line : lines) file.stream() << line << '\n';
+    if (file.commit()) return true;
   }
-  const auto fail = [&](const char* doing, int error) {
-    ::unlink(temporary.c_str());
-    messages << "cannot " << doing << " " << temporary << ": " << std::strerror(error) << '\n';
-    return false;
-  };
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  if (::fchmod(fd, 0666 & ~mask) != 0) {
-    const int error = errno;
-    ::close(fd);
-    return fail("set the permissions of", error);
-  }
-  std::string text;
-  for (const std::string& line : lines) text.append(line).push_back('\n');
-  if (!write_all(fd, text)) {
-    const int error = errno;
-    ::close(fd);
-    return fail("write", error);
-  }
-  if (::close(fd) != 0) return fail("write", errno);
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    messages << "cannot rename " << temporary << " to " << path << ": " << std::strerror(error) << '\n';
-    return false;
-  }
-  return true;
-}
-
-bool write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
+  messages << file.failure() << '\n';
+  return false;
 }
 
 }  // namespace tavirkon

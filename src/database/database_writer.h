@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/atomic_file.h"  // write_all
 #include "database/database.h"
 #include "database/species_table.h"
 
@@ -32,8 +33,5 @@ std::vector<SpeciesRow> database_rows(const Database& db, std::ostream& messages
 // directory, renamed over `path` only when every write and the close have
 // succeeded; on failure the temporary file is removed and the reason given.
 bool write_file_atomically(const std::vector<std::string>& lines, const std::string& path, std::ostream& messages);
-
-// Writes all of `text` to a file descriptor; false (errno set) on failure.
-bool write_all(int fd, std::string_view text);
 
 }  // namespace tavirkon

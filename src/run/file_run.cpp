@@ -28,8 +28,7 @@ struct Refused {
 };
 
 void open_input(FileStream& file, const std::string& path, std::string_view what) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) throw Refused{"cannot read " + std::string(what) + " " + path};
+  if (existing_file_error(path) != 0) throw Refused{"cannot read " + std::string(what) + " " + path};
   file.stream.open(path, std::ios::in);
   if (!file.stream.is_open()) throw Refused{"cannot read " + std::string(what) + " " + path};
   file.path = path;

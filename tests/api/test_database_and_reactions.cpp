@@ -8,6 +8,7 @@
 #include "api/api_error.h"
 #include "api/reaction.h"
 #include "api/species_database.h"
+#include "support/scratch_directory.h"
 
 namespace tavirkon::api {
 namespace {
@@ -53,6 +54,32 @@ TEST(ApiDatabase, ParametersAndCitationsAsTheTableHoldsThem) {
   ASSERT_FALSE(refs.empty());
   EXPECT_EQ(refs.front().rfind("HDNB78: Helgeson H.C., Delany J.M.", 0), 0u) << refs.front();
   EXPECT_THROW(Database("/nonexistent/db.dat"), Error);
+}
+
+// A database file with a line added, or one that is not a regular file, is
+// refused when it is opened, as an Error naming the file and the fault
+// (never as the core's stop, which no caller of the interface catches).
+TEST(ApiDatabase, AMalformedFileIsRefusedWhenOpened) {
+  test::ScratchDirectory dir;
+  std::string text = test::read_file(Database::bundled_path());
+  text.insert(text.find("\n QUARTZ ") + 1, " a stray line\n");
+  test::write_file("stray.dat", text);
+  const struct {
+    const char* path;
+    const char* message;
+  } cases[] = {
+      {"stray.dat", "error in thermodynamic database stray.dat, record "},
+      {"/dev/zero", "cannot open database /dev/zero: not a regular file"},
+      {".", "cannot open database .: is a directory"},
+  };
+  for (const auto& c : cases) {
+    try {
+      Database d(c.path);
+      ADD_FAILURE() << c.path;
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+    }
+  }
 }
 
 TEST(ApiReaction, EquationsAndTheirBalance) {

@@ -312,6 +312,14 @@ TEST(DatabaseFaults, StopWithFileAndRecord) {
          read_aqueous(db, 31, q, t);
        }),
        {"record 36:", "\"Ca+2\"", "charge in columns 50-52"}},
+      // A line added moves every block after it: the gas block's first record
+      // is then the Tmax record of the mineral before it.
+      {"line added inside a block", [](auto& r) { r.insert(r.begin() + 20, std::string(90, ' ')); },
+       header_then(check_species_blocks), {"record 25:", "no species name in columns 2-21", "species block 4"}},
+      {"line added after the last block", [](auto& r) { r.push_back(" stray"); }, header_then(check_species_blocks),
+       {"record 43:", "after the last species block, which ends at record 42"}},
+      {"field of a block no reaction has read yet", [](auto& r) { r[39].replace(32, 8, "  1.2.3 "); },
+       header_then(check_species_blocks), {"record 40:", "\"SiO2,aq\"", "S in columns 33-40"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> records = fixture_records();
@@ -324,6 +332,13 @@ TEST(DatabaseFaults, StopWithFileAndRecord) {
     for (const std::string& e : c.expected) EXPECT_NE(text.find(e), std::string::npos) << c.what << '\n' << text;
     EXPECT_NE(text.find("Stop - Program terminated."), std::string::npos) << c.what;
   }
+  // Blank records after the last block (an editor's empty last line) are no fault.
+  std::vector<std::string> records = fixture_records();
+  records.push_back(std::string(database_record_length, ' '));
+  Database db = database_of(records);
+  std::ostringstream terminal;
+  read_database_header(db, terminal);
+  EXPECT_NO_THROW(check_species_blocks(db, terminal)) << terminal.str();
 }
 
 }  // namespace

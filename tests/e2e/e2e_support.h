@@ -67,4 +67,17 @@ inline CommandRun tavirkon(const std::string& arguments, const std::string& dire
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file("cli_out.txt"), read_file("cli_err.txt")};
 }
 
+// A program of the build run as `tavirkon` runs the command line, after the
+// shell commands `setup` (such as "ulimit -f 1; trap '' XFSZ": a file size
+// limit of 512 bytes at which write() fails with EFBIG instead of a signal
+// ending the program), its standard output sent to `out` (such as /dev/full).
+inline CommandRun run_in_shell(const std::string& program, const std::string& arguments, const std::string& setup,
+                               const std::string& out = "cli_out.txt") {
+  std::filesystem::remove("cli_out.txt");
+  const std::string command = setup + (setup.empty() ? "" : "; ") + "'" + program + "' " + arguments + " > '" + out +
+                              "' 2> '" + std::filesystem::absolute("cli_err.txt").string() + "'";
+  const int raw = std::system(command.c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file("cli_out.txt"), read_file("cli_err.txt")};
+}
+
 }  // namespace tavirkon::test

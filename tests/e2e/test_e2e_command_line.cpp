@@ -3,7 +3,11 @@
 // run" against the dialogue on every example.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -74,6 +78,11 @@ TEST_F(CommandLine, UnitsApplyToInputAndOutput) {
   EXPECT_EQ(ca[2], "100");
   EXPECT_NEAR(std::stod(ca[5]), std::stod(cb[5]) * 4.184, 1e-9 * std::fabs(std::stod(ca[5])));
   EXPECT_EQ(ca[4], cb[4]);  // log K has no unit
+  // The pressures of a points file are read in the unit chosen as well.
+  write_file("points.csv", "T,P\n573.15,100\n");
+  const CommandRun p = tavirkon("reaction \"QUARTZ = SiO2,aq\" --points points.csv --units K,MPa,J --format csv");
+  ASSERT_EQ(p.status, 0) << p.err;
+  EXPECT_EQ(p.out, a.out);
 }
 
 TEST_F(CommandLine, JsonCarriesUnitsModelsAndNullForNoNumber) {
@@ -123,10 +132,22 @@ TEST_F(CommandLine, RefusalsSayWhyWithTheirExitStatus) {
       {"run --con missing.con --rxn missing.rxn --tab x.tab", 1,
        "tavirkon: cannot read CON file missing.con: No such file or directory\n"},
       {"run --grid one-phase --rxn bad.rxn --tab x.tab", 1, "tavirkon: Reaction  1 species QUARTX"},
+      {"reaction \"QUARTZ = SiO2,aq\" --T 25 --P 1 --rho 1", 2, "give --P or --rho, not both"},
+      {"export logk-table --P 500,1000", 2, "--P: one pressure (an isobar) or psat1"},
+      {"reaction \"QUARTZ = SiO2,aq\" --T 25 --P 1 -o ''", 2, "--output: an empty file name"},
+      {"export phreeqc -o ''", 2, "--output: an empty file name"},
+      // Inputs that are not regular files, which could be read without end.
+      {"reaction \"QUARTZ = SiO2,aq\" --points folder", 1, "cannot read the points file folder: is a directory"},
+      {"reaction \"QUARTZ = SiO2,aq\" --points /dev/zero", 1, "the points file /dev/zero: not a regular file"},
+      {"db list --db /dev/zero", 1, "cannot open database /dev/zero: not a regular file"},
+      {"export phreeqc --basis /dev/zero", 1, "cannot read the basis file /dev/zero: not a regular file"},
+      {"db build /dev/zero x.dat", 1, "cannot open species table /dev/zero: not a regular file"},
+      {"db dump /dev/zero", 1, "cannot open database file /dev/zero: not a regular file"},
   };
   write_file("bad.csv", "25,1\n25;1\n");
   const std::string quartz = read_file(fs::path(TAVIRKON_SOURCE_DIR) / "examples" / "quartz.rxn");
   write_file("bad.rxn", quartz.substr(0, quartz.rfind("QUARTZ")) + "QUARTX" + quartz.substr(quartz.rfind("QUARTZ") + 6));
+  fs::create_directory("folder");
   for (const Case& c : cases) {
     const CommandRun r = tavirkon(c.arguments);
     EXPECT_EQ(r.status, c.status) << c.arguments << "\n" << r.err;
@@ -221,6 +242,133 @@ TEST_F(CommandLine, AnExistingOutputFileIsRefusedUnlessForced) {
   EXPECT_EQ(read_file("out.csv"), "mine\n");
   EXPECT_EQ(tavirkon("water --T 25 --P 1 --format csv -o out.csv --force").status, 0);
   EXPECT_EQ(read_file("out.csv").rfind("T_degC,P_bar,rho_g/cm3,A_cal/mol,G_cal/mol", 0), 0u);
+}
+
+// The entries of the current directory but the command runs' own files.
+std::vector<std::string> entries() {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator("."))
+    if (e.path().filename() != "cli_out.txt" && e.path().filename() != "cli_err.txt")
+      names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A write that fails, early or only at the last flush, and a refusal after
+// the output file was opened: exit status 1 with the reason, an old file as
+// it was, a new one not there, and no temporary file left.
+TEST_F(CommandLine, AFailedWriteLeavesTheOldFileAndNoOther) {
+  const std::string small_file_limit = "ulimit -f 1; trap '' XFSZ";  // 512 bytes
+  const std::string big_grid = "reaction \"QUARTZ = SiO2,aq\" --T 0:300:1 --P 500:5000:500 --format csv";
+  struct Case {
+    std::string setup, arguments;
+    bool existing;  // out.csv there before the run
+    std::string message;  // the last line of standard error
+  } cases[] = {
+      {small_file_limit, big_grid + " -o out.csv --force", true, "tavirkon: cannot write out.csv: File too large\n"},
+      {small_file_limit, big_grid + " -o out.csv", false, "tavirkon: cannot write out.csv: File too large\n"},
+      // Under the limit until the last flush.
+      {small_file_limit, "reaction \"QUARTZ = SiO2,aq\" --T 0:100:10 --P 1000 -o out.csv --force", true,
+       "tavirkon: cannot write out.csv: File too large\n"},
+      {small_file_limit, "export phreeqc -o out.csv --force", true, "tavirkon: cannot write out.csv: File too large\n"},
+      {small_file_limit, "export phreeqc --species QUARTZ -o out.csv", false,
+       "tavirkon: cannot write out.csv: File too large\n"},
+      {"", "export phreeqc --species QUARTZ --T 400:800:100 -o out.csv --force", true,
+       "tavirkon export: no species could be exported; nothing written\n"},
+      {"", "water --T 25 --P 1 -o out.csv", true, "tavirkon: out.csv already exists (--force replaces it)\n"},
+  };
+  for (const Case& c : cases) {
+    fs::remove("out.csv");
+    if (c.existing) write_file("out.csv", "old\n");
+    const CommandRun r = run_in_shell(TAVIRKON_EXE, c.arguments, c.setup);
+    EXPECT_EQ(r.status, 1) << c.arguments;
+    EXPECT_TRUE(r.err.ends_with(c.message)) << c.arguments << "\n" << r.err;  // after any species left out
+    EXPECT_EQ(entries(), c.existing ? std::vector<std::string>{"out.csv"} : std::vector<std::string>{}) << c.arguments;
+    if (c.existing) EXPECT_EQ(read_file("out.csv"), "old\n") << c.arguments;
+  }
+}
+
+// Standard output lost on a full device is a failure with its reason, for
+// every subcommand that writes there.
+TEST_F(CommandLine, AFullStandardOutputIsAFailure) {
+  const std::string db = TAVIRKON_SOURCE_DIR "/data/kovadata.dat";
+  const std::vector<std::string> subcommands = {"db list",
+                                                "db show QUARTZ",
+                                                "db dump '" + db + "'",
+                                                "export phreeqc --species QUARTZ",
+                                                "reaction \"QUARTZ = SiO2,aq\" --T 25 --P 1",
+                                                "species QUARTZ --T 25 --P 1",
+                                                "water --T 25 --P 1 --format json",
+                                                "--help"};
+  for (const std::string& arguments : subcommands) {
+    const CommandRun r = run_in_shell(TAVIRKON_EXE, arguments, "", "/dev/full");
+    EXPECT_EQ(r.status, 1) << arguments;
+    EXPECT_NE(r.err.find("standard output: No space left on device\n"), std::string::npos) << arguments << "\n" << r.err;
+  }
+}
+
+// SIGINT and SIGTERM while the output is being computed: the program ends by
+// the signal, the temporary file is gone and the old file is as it was.
+TEST_F(CommandLine, AnInterruptRemovesTheTemporaryFile) {
+  for (const int sig : {SIGINT, SIGTERM}) {
+    write_file("out.csv", "old\n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::signal(SIGINT, SIG_DFL);
+      std::signal(SIGTERM, SIG_DFL);
+      std::freopen("/dev/null", "w", stdout);
+      std::freopen("/dev/null", "w", stderr);
+      ::execl(TAVIRKON_EXE, TAVIRKON_EXE, "reaction", "QUARTZ = SiO2,aq", "--T", "0:1000:1", "--P", "100:5000:10",
+              "--format", "csv", "-j", "1", "-o", "out.csv", "--force", static_cast<char*>(nullptr));
+      std::_Exit(127);
+    }
+    bool temporary_seen = false;
+    for (int k = 0; k < 20000 && !temporary_seen; ++k) {
+      for (const std::string& name : entries()) temporary_seen = temporary_seen || name.starts_with(".out.csv.");
+      if (!temporary_seen) ::usleep(500);
+    }
+    EXPECT_TRUE(temporary_seen) << "signal " << sig;
+    ::kill(child, sig);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "signal " << sig << ", status " << status;
+    EXPECT_EQ(entries(), std::vector<std::string>{"out.csv"}) << "signal " << sig;
+    EXPECT_EQ(read_file("out.csv"), "old\n") << "signal " << sig;
+  }
+}
+
+// The bundled database with one line added in its aqueous section: refused
+// with the file and the record by every subcommand that reads it.
+TEST_F(CommandLine, ADatabaseWithAStrayLineIsRefusedEverywhere) {
+  std::vector<std::string> lines = lines_of(read_file(TAVIRKON_SOURCE_DIR "/data/kovadata.dat"));
+  ASSERT_GT(lines.size(), 1000u);
+  lines.insert(lines.begin() + 999, " a stray line");
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  write_file("stray.dat", text);
+  const std::string file_and_record = "error in thermodynamic database stray.dat, record 1004:";
+  const std::string fault = "no species name in columns 2-21";
+  const std::string mkdb = TAVIRKON_BINARY_DIR "/tavirkon-mkdb";
+  struct Case {
+    std::string program, arguments;
+  } cases[] = {
+      {TAVIRKON_EXE, "db list --db stray.dat"},
+      {TAVIRKON_EXE, "db show QUARTZ --db stray.dat"},
+      {TAVIRKON_EXE, "db dump stray.dat"},
+      {TAVIRKON_EXE, "reaction \"QUARTZ = SiO2,aq\" --T 25 --P 1 --db stray.dat"},
+      {TAVIRKON_EXE, "species QUARTZ --T 25 --P 1 --db stray.dat"},
+      {TAVIRKON_EXE, "export phreeqc --db stray.dat"},
+      {TAVIRKON_EXE, "run --grid one-phase --rxn none.rxn --tab x.tab --db stray.dat"},
+      {mkdb, "--dump stray.dat"},
+  };
+  for (const Case& c : cases) {
+    const CommandRun r = run_in_shell(c.program, c.arguments, "");
+    EXPECT_EQ(r.status, 1) << c.arguments;
+    EXPECT_NE(r.err.find(file_and_record), std::string::npos) << c.arguments << "\n" << r.err;
+    EXPECT_NE(r.err.find(fault), std::string::npos) << c.arguments << "\n" << r.err;
+    EXPECT_EQ(r.out, "") << c.arguments;
+  }
 }
 
 TEST_F(CommandLine, SpeciesWaterAndTheSaturationCurve) {

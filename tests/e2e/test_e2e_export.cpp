@@ -79,6 +79,16 @@ TEST_F(Export, WritesWhatItCanAndFailsOnlyWhenNothingCanBeWritten) {
   EXPECT_FALSE(fs::exists("none.dat"));
 }
 
+// --T is read in the unit of --units: the same log K at the same states.
+TEST_F(Export, TemperaturesInKelvin) {
+  const CommandRun c = tavirkon("export logk-table --species QUARTZ --T 25,100,200,300,350 --P 500");
+  const CommandRun k = tavirkon("export logk-table --species QUARTZ --T 298.15,373.15,473.15,573.15,623.15 --P 500 --units K");
+  ASSERT_EQ(k.status, 0) << k.err;
+  EXPECT_NE(k.out.find(",logK_298.15K,logK_373.15K,"), std::string::npos);
+  const auto quartz = [](const std::string& out) { return out.substr(out.find("\nQUARTZ,")); };
+  EXPECT_EQ(quartz(k.out), quartz(c.out));
+}
+
 TEST_F(Export, TheSameFileOnOneThreadAndOnFour) {
   const CommandRun one = tavirkon("export phreeqc -j 1");
   const CommandRun four = tavirkon("export phreeqc -j 4");

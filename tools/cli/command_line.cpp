@@ -28,6 +28,9 @@
 #include "api/units.h"
 #include "api/writers.h"
 #include "cli/export_command.h"
+#include "cli/output_file.h"
+#include "common/open_file.h"
+#include "common/stop_run.h"
 #include "database/database_builder.h"
 #include "run/file_run.h"
 
@@ -80,7 +83,7 @@ void add_grid_options(CLI::App& app, GridOptions& g) {
 
 void add_output_options(CLI::App& app, OutputOptionsText& o) {
   app.add_option("--format", o.format, "table (the default), csv or json")->check(CLI::IsMember({"table", "csv", "json"}));
-  app.add_option("-o,--output", o.output, "write to this file instead of standard output");
+  app.add_option("-o,--output", o.output, "write to this file instead of standard output")->check(file_name_given());
   app.add_flag("--force", o.force, "replace an existing output file");
   app.add_option("--units", o.units, "units of input and output, any of C|K, bar|MPa, cal|J, e.g. K,MPa,J");
   app.add_option("--db", o.db, "a thermodynamic database file instead of the bundled one");
@@ -123,11 +126,9 @@ std::vector<StatePoint> state_points(const GridOptions& g, const Units& u) {
   if (grids == 0) throw UsageError{"no states given: use --T with --P or --rho, or --Psat, or --points"};
   if (grids > 1) throw UsageError{"give one of: --T with --P or --rho, --Psat, --points"};
   if (!g.points.empty()) {
-    std::ifstream in(g.points);
-    if (!in) throw Error("cannot read the points file " + g.points);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<StatePoint> points = parse_points_csv(text.str(), g.points);
+    std::string text, reason;
+    if (!read_input_file(g.points, text, reason)) throw Error("cannot read the points file " + g.points + ": " + reason);
+    std::vector<StatePoint> points = parse_points_csv(text, g.points);
     for (StatePoint& s : points) {
       s.T = temperature_in(s.T, u.temperature);
       s.P = pressure_in(s.P, u.pressure);
@@ -146,32 +147,9 @@ std::vector<StatePoint> state_points(const GridOptions& g, const Units& u) {
 
 // ---- Output to standard output or a new file ----
 
-class Output {
+class Output : public OutputFile {
  public:
-  explicit Output(const OutputOptionsText& o) : path_(o.output) {
-    if (path_.empty()) return;
-    const int flags = O_WRONLY | O_CREAT | (o.force ? O_TRUNC : O_EXCL);
-    const int fd = ::open(path_.c_str(), flags, 0644);
-    if (fd < 0) {
-      if (errno == EEXIST) throw Error(path_ + " already exists (--force replaces it)");
-      throw Error("cannot create " + path_ + ": " + std::strerror(errno));
-    }
-    ::close(fd);
-    file_.open(path_, std::ios::out | std::ios::trunc);
-    if (!file_) throw Error("cannot create " + path_);
-  }
-  std::ostream& stream() { return path_.empty() ? std::cout : file_; }
-  // Every byte written, or an Error.
-  void finish() {
-    std::ostream& s = stream();
-    s.flush();
-    if (!path_.empty()) file_.close();
-    if (!s || (!path_.empty() && file_.fail())) throw Error("cannot write " + (path_.empty() ? "standard output" : path_));
-  }
-
- private:
-  std::string path_;
-  std::ofstream file_;
+  explicit Output(const OutputOptionsText& o) : OutputFile(o.output, o.force) {}
 };
 
 // A progress bar on standard error, for long grids on a terminal only.
@@ -427,7 +405,7 @@ struct DbCommand {
       out << n << std::string(n.size() < 22 ? 22 - n.size() : 1, ' ') << kind_name(s.kind)
           << std::string(10 - kind_name(s.kind).size(), ' ') << s.formula << '\n';
     }
-    std::cout << out.str();
+    standard_output() << out.str();
     return 0;
   }
 
@@ -438,7 +416,7 @@ struct DbCommand {
     if (dump) args.push_back("--dump");
     if (force) args.push_back("--force");
     args.insert(args.end(), mkdb_args.begin(), mkdb_args.end());
-    return run_mkdb(args, std::cout, std::cerr);
+    return run_mkdb(args, standard_output(), std::cerr);
   }
 };
 
@@ -494,7 +472,7 @@ int DbCommand::show() const {
   out << " citation\n";
   for (const std::string& c : d.citations(name)) out << "  " << c << '\n';
   if (!row.notes.empty()) out << " notes\n  " << row.notes << '\n';
-  std::cout << out.str();
+  standard_output() << out.str();
   return 0;
 }
 
@@ -715,28 +693,53 @@ int run_command_line(int argc, char** argv) {
         return usage_error;
       }
     }
-    return app.exit(e) == 0 ? 0 : usage_error;
+    errno = 0;
+    if (app.exit(e) != 0) return usage_error;
+    // Help and version: lost on a full device is a failure too.
+    const int printing = errno;
+    std::cout.flush();
+    if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      const int error = printing != 0 ? printing : errno != 0 ? errno : EIO;
+      std::cerr << "tavirkon: cannot write standard output: " << std::strerror(error) << '\n';
+      return refused;
+    }
+    return 0;
   }
 
+  // Every error of the core ends here as a message and exit status 1, never
+  // as a terminate; files being written are removed as the stack unwinds.
+  const auto failed = [](const std::string& message) {
+    std::cerr << "tavirkon: " << message << '\n';
+    return refused;
+  };
   try {
-    if (*rc) return reaction.run();
-    if (*sc) return species.run();
-    if (*wc) return water.run();
-    if (*runc) return run.run();
-    if (*list) return dbc.list();
-    if (*show) return dbc.show();
-    if (*build) return dbc.mkdb(false);
-    if (*dump) return dbc.mkdb(true);
-    if (*plot) return wants_help(plot->remaining()) ? plot_help(*plot) : run_plot(plot->remaining());
-    if (export_command.chosen()) return export_command.run();
+    int status = usage_error;
+    if (*rc) status = reaction.run();
+    else if (*sc) status = species.run();
+    else if (*wc) status = water.run();
+    else if (*runc) status = run.run();
+    else if (*list) status = dbc.list();
+    else if (*show) status = dbc.show();
+    else if (*build) status = dbc.mkdb(false);
+    else if (*dump) status = dbc.mkdb(true);
+    else if (*plot) status = wants_help(plot->remaining()) ? plot_help(*plot) : run_plot(plot->remaining());
+    else if (export_command.chosen()) status = export_command.run();
+    if (status == 0) finish_standard_output();
+    return status;
   } catch (const UsageError& e) {
     std::cerr << "tavirkon: " << e.message << "\nRun with --help for more information.\n";
     return usage_error;
   } catch (const Error& e) {
-    std::cerr << "tavirkon: " << e.what() << '\n';
-    return refused;
+    return failed(e.what());
+  } catch (const RunStopped& stop) {
+    return failed(stop.message.empty() ? "the computation stopped" : one_line(stop.message));
+  } catch (const std::bad_alloc&) {
+    return failed("out of memory");
+  } catch (const std::exception& e) {
+    return failed(e.what());
+  } catch (...) {
+    return failed("an unexpected error");
   }
-  return usage_error;
 }
 
 }  // namespace tavirkon::cli

@@ -1,15 +1,7 @@
 #include "cli/export_command.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <algorithm>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "api/api_error.h"
 #include "api/atomic_weights.h"
@@ -19,6 +11,7 @@
 #include "api/speciation_export.h"
 #include "api/states.h"
 #include "api/units.h"
+#include "cli/output_file.h"
 
 namespace tavirkon::cli {
 namespace {
@@ -56,20 +49,6 @@ std::vector<StatePoint> export_points(const std::string& T_text, const std::stri
   }
 }
 
-// Writes text to a new file (or any file with force), every byte or an Error.
-void write_file(const std::string& path, const std::string& text, bool force) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | (force ? O_TRUNC : O_EXCL), 0644);
-  if (fd < 0) {
-    if (errno == EEXIST) throw Error(path + " already exists (--force replaces it)");
-    throw Error("cannot create " + path + ": " + std::strerror(errno));
-  }
-  ::close(fd);
-  std::ofstream out(path, std::ios::out | std::ios::trunc | std::ios::binary);
-  out << text;
-  out.close();
-  if (!out) throw Error("cannot write " + path);
-}
-
 }  // namespace
 
 ExportCommand::ExportCommand(CLI::App& app) {
@@ -92,7 +71,8 @@ ExportCommand::ExportCommand(CLI::App& app) {
   command_->add_option("--dielectric", dielectric_, "dielectric constant of H2O: johnson-norton (the default) or iapws97")
       ->check(CLI::IsMember({"johnson-norton", "iapws97"}));
   command_->add_option("-j,--threads", threads_, "threads to compute on (default: all cores)");
-  command_->add_option("-o,--output", output_, "write to this file instead of standard output");
+  command_->add_option("-o,--output", output_, "write to this file instead of standard output")
+      ->check(file_name_given());
   command_->add_flag("--force", force_, "replace an existing output file");
   command_->footer(
       "Examples:\n"
@@ -113,8 +93,8 @@ int ExportCommand::run() const {
     request.compute.water = {parse_water_equation(water_), parse_dielectric_equation(dielectric_)};
     request.compute.threads = threads_;
     if (!(species_.size() == 1 && species_.front() == "all")) request.species = species_;
-    if (!output_.empty() && !force_ && std::filesystem::exists(output_))
-      throw Error(output_ + " already exists (--force replaces it)");
+    // An existing file is refused before anything is computed.
+    OutputFile output(output_, force_);
 
     const api::Database db = db_.empty() ? api::Database() : api::Database(db_);
     const Basis basis = basis_.empty() ? Basis::bundled(db) : Basis::read(db, basis_);
@@ -127,17 +107,11 @@ int ExportCommand::run() const {
       std::cerr << "tavirkon export: no species could be exported; nothing written\n";
       return nothing_written;
     }
-    std::ostringstream text;
     if (format_ == "phreeqc")
-      write_phreeqc(text, data, db, basis, AtomicWeights::bundled(), {"tavirkon export phreeqc"});
+      write_phreeqc(output.stream(), data, db, basis, AtomicWeights::bundled(), {"tavirkon export phreeqc"});
     else
-      write_logk_table(text, data, table_format_ == "json" ? TableFormat::json : TableFormat::csv, units);
-    if (output_.empty()) {
-      std::cout << text.str() << std::flush;
-      if (!std::cout) throw Error("cannot write standard output");
-    } else {
-      write_file(output_, text.str(), force_);
-    }
+      write_logk_table(output.stream(), data, table_format_ == "json" ? TableFormat::json : TableFormat::csv, units);
+    output.finish();
     if (!data.left_out.empty())
       std::cerr << "tavirkon export: " << formed << " species written, " << data.left_out.size() << " left out\n";
     return 0;
