@@ -115,12 +115,11 @@ def test_a_file_that_cannot_be_read_is_an_os_error(tmp_path):
 
 
 def test_a_stop_of_the_core_is_a_value_error_with_its_message(tmp_path, db):
-    # One stray line shifts every record after it: the reader stops at the
-    # first record it cannot read (a stop of the core, not an interface error).
+    # One stray line shifts every record after it: the database is refused
+    # as it is opened, at the first record that cannot be read.
     lines = open(os.path.join(SOURCE_DIR, "data", "kovadata.dat")).read().splitlines(keepends=True)
     stray = tmp_path / "stray.dat"
     stray.write_text("".join(lines[:299] + ["stray\n"] + lines[299:]))
-    shifted = tavirkon.Database(stray)
     with pytest.raises(ValueError, match=r"error in thermodynamic database .*stray.dat, record \d+") as caught:
-        shifted.info(shifted.names()[0])
+        tavirkon.Database(stray)
     assert "unknown exception" not in str(caught.value)

@@ -347,6 +347,7 @@ TEST_F(CommandLine, ADatabaseWithAStrayLineIsRefusedEverywhere) {
   std::string text;
   for (const std::string& l : lines) text += l + "\n";
   write_file("stray.dat", text);
+  write_file("quartz.rxn", read_file(TAVIRKON_SOURCE_DIR "/examples/quartz.rxn"));
   const std::string file_and_record = "error in thermodynamic database stray.dat, record 1004:";
   const std::string fault = "no species name in columns 2-21";
   const std::string mkdb = TAVIRKON_BINARY_DIR "/tavirkon-mkdb";
@@ -359,7 +360,7 @@ TEST_F(CommandLine, ADatabaseWithAStrayLineIsRefusedEverywhere) {
       {TAVIRKON_EXE, "reaction \"QUARTZ = SiO2,aq\" --T 25 --P 1 --db stray.dat"},
       {TAVIRKON_EXE, "species QUARTZ --T 25 --P 1 --db stray.dat"},
       {TAVIRKON_EXE, "export phreeqc --db stray.dat"},
-      {TAVIRKON_EXE, "run --grid one-phase --rxn none.rxn --tab x.tab --db stray.dat"},
+      {TAVIRKON_EXE, "run --grid one-phase --rxn quartz.rxn --tab x.tab --db stray.dat"},
       {mkdb, "--dump stray.dat"},
   };
   for (const Case& c : cases) {
