@@ -159,13 +159,22 @@ export async function load({ database = "kovadata.dat" } = {}) {
   const url = new URL(database, import.meta.url);
   const [module, bytes] = await Promise.all([
     createTavirkonModule(),
-    fetch(url).then((r) => {
-      if (!r.ok) throw new TavirkonError({ message: `cannot fetch the database ${url}: ${r.status}`, field: "database" });
-      return r.arrayBuffer();
-    }),
+    fetch(url).then(
+      (r) => {
+        if (!r.ok) throw new TavirkonError({ message: `cannot fetch the database ${url}: ${r.status}`, field: "database" });
+        return r.arrayBuffer();
+      },
+      (e) => {
+        throw new TavirkonError({ message: `cannot fetch the database ${url}: ${e.message}`, field: "database" });
+      },
+    ),
   ]);
-  module.FS.mkdir("/data");
-  module.FS.writeFile("/data/kovadata.dat", new Uint8Array(bytes));
+  try {
+    module.FS.mkdir("/data");
+    module.FS.writeFile("/data/kovadata.dat", new Uint8Array(bytes));
+  } catch (e) {
+    throw new TavirkonError({ message: `cannot hold the database in the page: ${e.message || e}`, field: "database" });
+  }
   const calculator = new module.Calculator("/data/kovadata.dat");
   const error = calculator.error();
   if (error) throw new TavirkonError({ message: error, field: "database" });

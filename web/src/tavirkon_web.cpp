@@ -66,7 +66,7 @@ bool is_text(const val& v, const char* text) { return v.isString() && v.as<std::
 // (Infinity and NaN are refused, as the texts refuse them.)
 double finite_number(const val& v, const std::string& key) {
   const double x = v.as<double>();
-  if (!std::isfinite(x)) throw Error(key + " must hold finite numbers, not " + std::to_string(x));
+  if (!std::isfinite(x)) throw Error(key + " must hold finite numbers (not NaN or Infinity)");
   return x;
 }
 
