@@ -120,7 +120,7 @@ constexpr double max_result_bytes = 500e6;
 // A count or a size for a message: whole up to 1e15, then three digits.
 std::string count_text(double x, const char* unit) {
   char buf[48];
-  const int n = x < 1e15 ? std::snprintf(buf, sizeof buf, "%.0f%s", x, unit) : std::snprintf(buf, sizeof buf, "%.3g%s", x, unit);
+  const int n = std::snprintf(buf, sizeof buf, x < 1e15 ? "%.0f%s" : "%.3g%s", x, unit);
   return n > 0 && static_cast<std::size_t>(n) < sizeof buf ? std::string(buf) : std::string("very many") + unit;
 }
 
@@ -443,7 +443,8 @@ BalanceCheck balance_check(const val& o, Stage& stage) {
 int whole_argument(const val& v, const char* name, int low, int high) {
   const double x = v.isNumber() ? v.as<double>() : std::nan("");
   if (!(x >= low && x <= high) || x != std::floor(x))
-    throw Error(std::string(name) + " must be a whole number from " + std::to_string(low) + " to " + std::to_string(high));
+    throw Error(std::string(name) + " must be a whole number from " + std::to_string(low) + " to " +
+                std::to_string(high));
   return static_cast<int>(x);
 }
 
