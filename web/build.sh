@@ -8,7 +8,8 @@
 #   web/build.sh --check          (says what is missing, builds nothing)
 #
 # Objects are kept in DIR (default OUTDIR.objects) so that a second build
-# compiles only what changed. Installs nothing: it says what is missing.
+# compiles only what changed. Installs nothing: it says what is missing
+# (tools/install-deps.sh --web installs it).
 set -euo pipefail
 
 usage() { echo "usage: $0 OUTDIR [--objects DIR] [-j N] | --check" >&2; exit 2; }
@@ -50,7 +51,8 @@ elif ! node -e 'require.resolve("acorn")' >/dev/null 2>&1; then
   missing+=("acorn for node (Debian package node-acorn, found through NODE_PATH=/usr/share/nodejs)")
 fi
 uplot="$web/node_modules/uplot"
-[[ -f "$uplot/dist/uPlot.esm.js" ]] || missing+=("the npm packages of web/package.json (cd web && npm ci)")
+[[ -f "$uplot/dist/uPlot.esm.js" ]] ||
+  missing+=("uPlot, the npm package of web/package.json that the site bundles (tools/install-deps.sh --web; it needs the npm registry)")
 if ((${#missing[@]})); then
   echo "web/build.sh: missing:" >&2
   printf '  %s\n' "${missing[@]}" >&2

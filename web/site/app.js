@@ -198,7 +198,15 @@ function compute(q, { record = true } = {}) {
 
 function downloadCSV() {
   if (!shown) return;
-  const text = tavirkon.reactionCSV(shown.reaction, computeOptions(shown));
+  let text;
+  try {
+    text = tavirkon.reactionCSV(shown.reaction, computeOptions(shown));
+  } catch (e) {
+    if (!(e instanceof TavirkonError)) throw e;
+    clearErrors();
+    showError(e);
+    return;
+  }
   const link = document.createElement("a");
   link.href = URL.createObjectURL(new Blob([text], { type: "text/csv" }));
   link.download = "logk.csv";

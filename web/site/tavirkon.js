@@ -19,7 +19,8 @@
 // and its reason. Refusals throw UnknownSpeciesError (with suggestions),
 // UnbalancedReactionError (with the imbalance, products minus reactants) or
 // TavirkonError, carrying the C++ interface's message and the option at
-// fault in `field`.
+// fault in `field`; every other error of the core, a request larger than the
+// page can hold and an argument a call cannot take throw TavirkonError too.
 import createTavirkonModule from "./tavirkon_module.js";
 
 export class TavirkonError extends Error {
@@ -53,8 +54,10 @@ function plainOptions(options) {
 }
 
 // A result crosses from the module packed (tavirkon_web.cpp): the numeric
-// columns one after the other, the flags likewise, a rejection code per point.
-function unpack(packed, reasons) {
+// columns one after the other, the flags likewise, a rejection code per point
+// and the reason of each code.
+function unpack(packed) {
+  const reasons = packed.reasons;
   const n = packed.rejection.length;
   const numbers = packed.numbers;
   const flags = packed.flagValues;
@@ -84,28 +87,26 @@ function unpack(packed, reasons) {
 class Tavirkon {
   #module;
   #calculator;
-  #reasons;
 
   constructor(module, calculator) {
     this.#module = module;
     this.#calculator = calculator;
-    this.#reasons = module.rejectionTexts();
   }
 
   // log K, dG, dH, dS, dV, dCp of a reaction ("CALCITE + H+ = Ca+2 + HCO3-").
   reaction(equation, options = {}) {
-    return unpack(answer(this.#calculator.reaction(String(equation), plainOptions(options))), this.#reasons);
+    return unpack(answer(this.#calculator.reaction(String(equation), plainOptions(options))));
   }
 
   // G, H, S, Cp, V of one species of the database, or "H2O".
   species(name, options = {}) {
-    return unpack(answer(this.#calculator.species(String(name), plainOptions(options))), this.#reasons);
+    return unpack(answer(this.#calculator.species(String(name), plainOptions(options))));
   }
 
   // Every property of H2O by name (A, G, S, U, H, Cv, Cp, alpha, beta,
   // epsilon, Z, Y, Q, dalpha_dT, X) with the state and in_critical_region.
   water(options = {}) {
-    return unpack(answer(this.#calculator.water(plainOptions(options))), this.#reasons);
+    return unpack(answer(this.#calculator.water(plainOptions(options))));
   }
 
   // The CSV text of `tavirkon reaction ... --format csv` for the same question.
@@ -120,12 +121,12 @@ class Tavirkon {
 
   // [{name, kind}] of every species, for completion.
   catalogue() {
-    return this.#calculator.catalogue();
+    return answer(this.#calculator.catalogue());
   }
 
-  // Up to maxCount names of the database close to `name`.
+  // Up to maxCount (0 to 1000) names of the database close to `name`.
   closeNames(name, maxCount = 5) {
-    return this.#calculator.closeNames(String(name), maxCount);
+    return answer(this.#calculator.closeNames(String(name), maxCount));
   }
 
   // {equation, imbalance, balanced}: the equation as the interface writes it
@@ -136,15 +137,20 @@ class Tavirkon {
     return { equation: b.equation, imbalance: b.imbalance, balanced: b.imbalance === "" };
   }
 
-  // Numbers with `decimals` decimals as the command line's table prints them.
+  // Numbers (an array or a typed array) with `decimals` (0 to 100) decimals
+  // as the command line's table prints them, "-" for NaN; a magnitude of 1e15
+  // or more in the shortest form that reads back ("1e+308").
   fixedText(values, decimals) {
-    return this.#module.fixedText(Array.from(values), decimals);
+    if (!Array.isArray(values) && !ArrayBuffer.isView(values))
+      throw new TavirkonError({ message: "fixedText takes an array of numbers", field: "values" });
+    return answer(this.#module.fixedText(Array.from(values), decimals));
   }
 
-  // Seconds per H2O request (T degC, P bar) inside the module: the median of
-  // `rounds` rounds of `repeats` requests.
+  // Seconds per H2O request (T degC, P bar, a state the equations reach)
+  // inside the module: the median of `rounds` rounds (1 to 64) of `repeats`
+  // requests.
   h2oRequestSeconds(T, P, repeats = 20000, rounds = 7) {
-    return this.#module.h2oRequestSeconds(T, P, repeats, rounds);
+    return answer(this.#module.h2oRequestSeconds(T, P, repeats, rounds));
   }
 }
 
@@ -153,13 +159,22 @@ export async function load({ database = "kovadata.dat" } = {}) {
   const url = new URL(database, import.meta.url);
   const [module, bytes] = await Promise.all([
     createTavirkonModule(),
-    fetch(url).then((r) => {
-      if (!r.ok) throw new TavirkonError({ message: `cannot fetch the database ${url}: ${r.status}`, field: "database" });
-      return r.arrayBuffer();
-    }),
+    fetch(url).then(
+      (r) => {
+        if (!r.ok) throw new TavirkonError({ message: `cannot fetch the database ${url}: ${r.status}`, field: "database" });
+        return r.arrayBuffer();
+      },
+      (e) => {
+        throw new TavirkonError({ message: `cannot fetch the database ${url}: ${e.message}`, field: "database" });
+      },
+    ),
   ]);
-  module.FS.mkdir("/data");
-  module.FS.writeFile("/data/kovadata.dat", new Uint8Array(bytes));
+  try {
+    module.FS.mkdir("/data");
+    module.FS.writeFile("/data/kovadata.dat", new Uint8Array(bytes));
+  } catch (e) {
+    throw new TavirkonError({ message: `cannot hold the database in the page: ${e.message || e}`, field: "database" });
+  }
   const calculator = new module.Calculator("/data/kovadata.dat");
   const error = calculator.error();
   if (error) throw new TavirkonError({ message: error, field: "database" });

@@ -3,8 +3,10 @@
 // interface, taking a plain options object and returning plain objects of
 // columns. Every refusal comes back as {error: {type, message, field, ...}}
 // (the wrapper in site/tavirkon.js throws it), with the message of the C++
-// interface and the option that caused it. The module is single-threaded:
-// every computation asks for one thread, which never starts one.
+// interface and the option that caused it; so does every other error of the
+// core, and every argument the module cannot take. The module is
+// single-threaded: every computation asks for one thread, which never starts
+// one.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -13,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -26,6 +29,7 @@
 #include "api/units.h"
 #include "api/writers.h"
 #include "common/float_chars.h"
+#include "common/stop_run.h"
 #include "h2o_timing.h"
 
 namespace tavirkon::web {
@@ -34,9 +38,11 @@ namespace {
 using emscripten::val;
 using namespace tavirkon::api;
 
-// The option being read, so that a refusal names the field that caused it.
+// The option being read, so that a refusal names the field that caused it,
+// and the size of the request once it is known.
 struct Stage {
   std::string field = "equation";
+  double points = 0;
 };
 
 bool is_array(const val& v) { return val::global("Array").call<bool>("isArray", v); }
@@ -57,8 +63,15 @@ std::string text_option(const val& options, const char* key, const char* fallbac
 bool is_text(const val& v, const char* text) { return v.isString() && v.as<std::string>() == text; }
 
 // A number, an array of numbers, or a text "first:last:step" or "a,b,c".
+// (Infinity and NaN are refused, as the texts refuse them.)
+double finite_number(const val& v, const std::string& key) {
+  const double x = v.as<double>();
+  if (!std::isfinite(x)) throw Error(key + " must hold finite numbers (not NaN or Infinity)");
+  return x;
+}
+
 std::vector<double> values(const val& v, const std::string& key) {
-  if (v.isNumber()) return {v.as<double>()};
+  if (v.isNumber()) return {finite_number(v, key)};
   if (v.isString()) return parse_values(v.as<std::string>());
   if (is_array(v)) {
     const unsigned n = v["length"].as<unsigned>();
@@ -67,11 +80,59 @@ std::vector<double> values(const val& v, const std::string& key) {
     for (unsigned i = 0; i < n; ++i) {
       const val item = v[i];
       if (!item.isNumber()) throw Error(key + " must hold numbers only");
-      out.push_back(item.as<double>());
+      out.push_back(finite_number(item, key));
     }
     return out;
   }
   throw Error(key + " must be a number, an array of numbers or a text such as \"0:350:25\"");
+}
+
+// How many values values() would make of `v`, counted without making them: a
+// range by its step, a list by its commas. A text that is not a range or a
+// list counts one, and values() refuses it.
+double value_count(const val& v) {
+  if (is_array(v)) return v["length"].as<double>();
+  if (!v.isString()) return 1;
+  const std::string text = v.as<std::string>();
+  const std::size_t a = text.find(':');
+  if (a == std::string::npos) return 1.0 + static_cast<double>(std::count(text.begin(), text.end(), ','));
+  const std::size_t b = text.find(':', a + 1);
+  if (b == std::string::npos) return 1;
+  const auto number = [&text](std::size_t first, std::size_t last) {
+    while (first < last && (text[first] == ' ' || text[first] == '\t' || text[first] == '+')) ++first;
+    double x = 0;
+    const auto r = float_from_chars(text.data() + first, text.data() + last, x);
+    return r.ec == std::errc{} ? x : std::nan("");
+  };
+  const double first = number(0, a), last = number(a + 1, b), step = number(b + 1, text.size());
+  const double steps = std::fabs((last - first) / step);
+  return std::isfinite(steps) ? std::round(steps) + 1 : 1;
+}
+
+// ---- What the page can hold ----
+//
+// A result is held whole: the request's points, the core's results, the
+// columns packed for JavaScript (and for CSV its text) at once in the
+// module's memory, which WebAssembly ends at 2 GiB, while the browser copies
+// the packed columns out. A request may take a quarter of it.
+constexpr double max_result_bytes = 500e6;
+
+// A count or a size for a message: whole up to 1e15, then three digits.
+std::string count_text(double x, const char* unit) {
+  char buf[48];
+  const int n = std::snprintf(buf, sizeof buf, x < 1e15 ? "%.0f%s" : "%.3g%s", x, unit);
+  return n > 0 && static_cast<std::size_t>(n) < sizeof buf ? std::string(buf) : std::string("very many") + unit;
+}
+
+// Refuses, before anything is allocated, a request of `points` points that
+// take `bytes_per_point` each, naming its size and the page's limit.
+void check_result_size(double points, double bytes_per_point) {
+  const double bytes = points * bytes_per_point;
+  if (bytes <= max_result_bytes) return;
+  throw Error("a request of " + count_text(points, " points") + " takes about " +
+              count_text(std::ceil(bytes / 1e6), " MB") + " to hold its result; the page holds at most " +
+              count_text(std::floor(max_result_bytes / bytes_per_point), " such points") + " (" +
+              count_text(max_result_bytes / 1e6, " MB") + ")");
 }
 
 // What every computation reads from the options besides the states.
@@ -82,8 +143,19 @@ struct Request {
   std::vector<StatePoint> points;
 };
 
-std::vector<StatePoint> state_points(const val& o, const Units& u, Phase phase, Stage& stage) {
+// The points of the request, refused by their count before they are made
+// when their results would take more than the page holds (the field named is
+// the variable with the most values).
+std::vector<StatePoint> state_points(const val& o, const Units& u, Phase phase, double bytes_per_point, Stage& stage) {
   const val T = option(o, "T"), P = option(o, "P"), rho = option(o, "rho");
+  const auto check_size = [&](const val& a, const char* a_key, const val* b, const char* b_key) {
+    const double n_a = value_count(a), n_b = b ? value_count(*b) : 1;
+    stage.points = n_a * n_b;
+    const std::string field = stage.field;
+    stage.field = n_b > n_a ? b_key : a_key;
+    check_result_size(stage.points, bytes_per_point);
+    stage.field = field;
+  };
   const auto read = [&stage](const val& v, const char* key) {
     stage.field = key;
     return values(v, key);
@@ -102,6 +174,7 @@ std::vector<StatePoint> state_points(const val& o, const Units& u, Phase phase, 
   if (T.isUndefined()) throw Error("give the temperatures: T: [...] (or T: \"psat\" with pressures P: [...])");
   if (is_text(T, "psat")) {
     if (P.isUndefined()) throw Error("T: \"psat\" takes the saturation pressures P: [...]");
+    check_size(P, "P", nullptr, "");
     return saturation_by_pressure(P_values(), phase);
   }
   stage.field = rho.isUndefined() ? "P" : "rho";
@@ -109,16 +182,19 @@ std::vector<StatePoint> state_points(const val& o, const Units& u, Phase phase, 
   if (P.isUndefined() && rho.isUndefined())
     throw Error("give pressures P: [...], P: \"psat\", P: \"psat1\" or densities rho: [...] with T");
   if (!rho.isUndefined()) {
+    check_size(T, "T", &rho, "rho");
     const std::vector<double> t = T_values();
     return temperature_density_grid(t, read(rho, "rho"));
   }
+  const bool saturation = is_text(P, "psat") || is_text(P, "psat1");
+  check_size(T, "T", saturation ? nullptr : &P, "P");
   if (is_text(P, "psat")) return saturation_by_temperature(T_values(), phase);
   if (is_text(P, "psat1")) return saturation_or_one_atmosphere(T_values());
   const std::vector<double> t = T_values();
   return temperature_pressure_grid(t, P_values());
 }
 
-Request request(const val& o, Stage& stage) {
+Request request(const val& o, double bytes_per_point, Stage& stage) {
   Request r;
   stage.field = "units";
   r.units = api::parse_units(text_option(o, "units", "C,bar,cal"));
@@ -130,7 +206,7 @@ Request request(const val& o, Stage& stage) {
   const std::string phase = text_option(o, "phase", "liquid");
   if (phase != "liquid" && phase != "vapour") throw Error("unknown phase \"" + phase + "\" (liquid or vapour)");
   r.phase = phase == "liquid" ? Phase::liquid : Phase::vapour;
-  r.points = state_points(o, r.units, r.phase, stage);
+  r.points = state_points(o, r.units, r.phase, bytes_per_point, stage);
   return r;
 }
 
@@ -151,7 +227,10 @@ ComputeOptions compute_options(const Request& r) {
 
 class Columns {
  public:
-  explicit Columns(std::size_t points) : n_(points) {}
+  Columns(std::size_t points, std::size_t numbers, std::size_t flags) : n_(points) {
+    numbers_.reserve(points * numbers);
+    flags_.reserve(points * flags);
+  }
 
   template <class Point, class Get>
   void number(const std::vector<Point>& points, const std::string& name, const std::string& unit, Get get) {
@@ -166,7 +245,7 @@ class Columns {
     for (const Point& p : points) flags_.push_back(get(p) ? 1 : 0);
   }
 
-  val packed(const std::vector<std::uint8_t>& rejection, const WaterModel& model) const {
+  val packed(const std::vector<std::uint8_t>& rejection, const val& reasons, const WaterModel& model) const {
     val out = val::object();
     out.set("columns", names_);
     out.set("units", units_);
@@ -174,6 +253,7 @@ class Columns {
     out.set("flags", flag_names_);
     out.set("flagValues", val::global("Uint8Array").new_(emscripten::typed_memory_view(flags_.size(), flags_.data())));
     out.set("rejection", val::global("Uint8Array").new_(emscripten::typed_memory_view(n_, rejection.data())));
+    out.set("reasons", reasons);
     out.set("water", std::string(model_name(model.equation)));
     out.set("dielectric", std::string(model_name(model.dielectric)));
     return out;
@@ -186,25 +266,49 @@ class Columns {
   std::vector<std::uint8_t> flags_;
 };
 
-// The codes of the packed rejection column, in the order of rejection_texts().
-constexpr std::array<Rejection, 4> rejections{Rejection::none, Rejection::h2o_out_of_range, Rejection::two_phase_point,
-                                              Rejection::aqueous_out_of_range};
+// The packed rejection column: a code per point, 0 for none, and the reason
+// of each code in the order the points first give it.
+struct Rejections {
+  std::vector<std::uint8_t> codes;
+  val reasons = val::array();
+};
 
 template <class Point>
-std::vector<std::uint8_t> rejection_codes(const std::vector<Point>& points) {
-  std::vector<std::uint8_t> codes;
-  codes.reserve(points.size());
-  for (const Point& p : points)
-    codes.push_back(static_cast<std::uint8_t>(std::find(rejections.begin(), rejections.end(), p.rejection) - rejections.begin()));
-  return codes;
+Rejections rejection_codes(const std::vector<Point>& points) {
+  Rejections r;
+  std::vector<Rejection> seen{Rejection::none};
+  r.reasons.set(0, std::string(rejection_text(Rejection::none)));
+  r.codes.reserve(points.size());
+  for (const Point& p : points) {
+    auto k = static_cast<std::size_t>(std::find(seen.begin(), seen.end(), p.rejection) - seen.begin());
+    if (k == seen.size()) {
+      if (k > UINT8_MAX) throw Error("more kinds of rejection than the page tells apart");
+      seen.push_back(p.rejection);
+      r.reasons.set(k, std::string(rejection_text(p.rejection)));
+    }
+    r.codes.push_back(static_cast<std::uint8_t>(k));
+  }
+  return r;
 }
+
+// What one point of a result takes in the module's memory: its request, its
+// result, its packed columns and the rejection code (with `csv`, the text of
+// its row as it is written and copied out, about 24 characters a cell, three
+// times over).
+template <class Point>
+constexpr double bytes_per_point(std::size_t numbers, std::size_t flags, bool csv = false) {
+  const double packed = sizeof(StatePoint) + sizeof(Point) + 8.0 * numbers + flags + 1;
+  return csv ? packed + 3 * 24.0 * (numbers + flags + 1) : packed;
+}
+constexpr std::size_t reaction_numbers = 9, species_numbers = 8, caution_flags = 4;
+const std::size_t water_numbers = 3 + water_properties_reported.size();
 
 std::string energy_unit(const Units& u) { return std::string(unit_name(u.energy)); }
 
 // T, P and rho of every kind of point.
 template <class Point>
-Columns state_columns(const std::vector<Point>& points, const Units& u) {
-  Columns c(points.size());
+Columns state_columns(const std::vector<Point>& points, const Units& u, std::size_t numbers, std::size_t flags) {
+  Columns c(points.size(), numbers, flags);
   c.number(points, "T", std::string(unit_name(u.temperature)),
            [&](const Point& p) { return temperature_out(p.state.T, u.temperature); });
   c.number(points, "P", std::string(unit_name(u.pressure)), [&](const Point& p) { return pressure_out(p.state.P, u.pressure); });
@@ -221,7 +325,7 @@ void caution_columns(Columns& c, const std::vector<Point>& points) {
 }
 
 val reaction_object(const std::string& equation, const std::vector<ReactionPoint>& points, const Request& r) {
-  Columns c = state_columns(points, r.units);
+  Columns c = state_columns(points, r.units, reaction_numbers, caution_flags);
   const EnergyUnit e = r.units.energy;
   const std::string eu = energy_unit(r.units);
   using P = ReactionPoint;
@@ -232,13 +336,14 @@ val reaction_object(const std::string& equation, const std::vector<ReactionPoint
   c.number(points, "dV", "cm3/mol", [](const P& p) { return p.dV; });
   c.number(points, "dCp", eu + "/(mol K)", [e](const P& p) { return energy_out(p.dCp, e); });
   caution_columns(c, points);
-  val out = c.packed(rejection_codes(points), r.water);
+  const Rejections rejected = rejection_codes(points);
+  val out = c.packed(rejected.codes, rejected.reasons, r.water);
   out.set("equation", equation);
   return out;
 }
 
 val species_object(const std::string& name, const std::vector<SpeciesPoint>& points, const Request& r) {
-  Columns c = state_columns(points, r.units);
+  Columns c = state_columns(points, r.units, species_numbers, caution_flags);
   const EnergyUnit e = r.units.energy;
   const std::string eu = energy_unit(r.units);
   using P = SpeciesPoint;
@@ -248,7 +353,8 @@ val species_object(const std::string& name, const std::vector<SpeciesPoint>& poi
   c.number(points, "Cp", eu + "/(mol K)", [e](const P& p) { return energy_out(p.Cp, e); });
   c.number(points, "V", "cm3/mol", [](const P& p) { return p.V; });
   caution_columns(c, points);
-  val out = c.packed(rejection_codes(points), r.water);
+  const Rejections rejected = rejection_codes(points);
+  val out = c.packed(rejected.codes, rejected.reasons, r.water);
   out.set("name", name);
   return out;
 }
@@ -273,14 +379,15 @@ double water_value(WaterProperty::Unit unit, double v, const Units& u) {
 }
 
 val water_object(const std::vector<WaterPoint>& points, const Request& r) {
-  Columns c = state_columns(points, r.units);
+  Columns c = state_columns(points, r.units, water_numbers, 1);
   for (const WaterProperty& w : water_properties_reported) {
     const auto slot = static_cast<std::size_t>(w.slot);
     c.number(points, std::string(w.name), water_unit(w.unit, r.units),
              [&](const WaterPoint& p) { return water_value(w.unit, p.props[slot], r.units); });
   }
   c.flag(points, "in_critical_region", [](const WaterPoint& p) { return p.in_critical_region; });
-  return c.packed(rejection_codes(points), r.water);
+  const Rejections rejected = rejection_codes(points);
+  return c.packed(rejected.codes, rejected.reasons, r.water);
 }
 
 val error_object(const std::string& type, const std::string& message, const std::string& field) {
@@ -293,7 +400,9 @@ val error_object(const std::string& type, const std::string& message, const std:
   return out;
 }
 
-// Runs `answer`, turning a refusal into the error object of its field.
+// Runs `answer`, turning a refusal, and every other error of the core, into
+// the error object of its field: nothing the core throws reaches JavaScript
+// as a bare exception.
 template <class Answer>
 val respond(Stage& stage, Answer answer) {
   try {
@@ -309,36 +418,65 @@ val respond(Stage& stage, Answer answer) {
     val out = error_object("UnbalancedReactionError", e.what(), stage.field);
     out["error"].set("imbalance", e.imbalance());
     return out;
+  } catch (const std::bad_alloc&) {
+    const std::string size = stage.points > 0 ? " for a request of " + count_text(stage.points, " points") : "";
+    return error_object("TavirkonError", "the page ran out of memory" + size, stage.field);
   } catch (const std::exception& e) {
     return error_object("TavirkonError", e.what(), stage.field);
+  } catch (const RunStopped& e) {
+    return error_object("TavirkonError", unframed(e.message), stage.field);
+  } catch (...) {
+    return error_object("TavirkonError", "an error the page does not know", stage.field);
   }
 }
 
-BalanceCheck balance_check(const val& o) {
+BalanceCheck balance_check(const val& o, Stage& stage) {
   const val check = option(o, "checkBalance");
-  return !check.isUndefined() && !check.as<bool>() ? BalanceCheck::skip : BalanceCheck::refuse;
+  if (check.isUndefined()) return BalanceCheck::refuse;
+  stage.field = "checkBalance";
+  if (!check.isTrue() && !check.isFalse()) throw Error("checkBalance must be true or false");
+  stage.field = "equation";
+  return check.isTrue() ? BalanceCheck::refuse : BalanceCheck::skip;
+}
+
+// An argument of a call that must be a whole number from `low` to `high`.
+int whole_argument(const val& v, const char* name, int low, int high) {
+  const double x = v.isNumber() ? v.as<double>() : std::nan("");
+  if (!(x >= low && x <= high) || x != std::floor(x))
+    throw Error(std::string(name) + " must be a whole number from " + std::to_string(low) + " to " +
+                std::to_string(high));
+  return static_cast<int>(x);
+}
+
+double finite_argument(const val& v, const char* name) {
+  const double x = v.isNumber() ? v.as<double>() : std::nan("");
+  if (!std::isfinite(x)) throw Error(std::string(name) + " must be a finite number");
+  return x;
 }
 
 }  // namespace
 
 // One database for the life of the page; every call reads it only. A file
-// that cannot be read leaves the calculator with its error() and nothing else.
+// that cannot be read leaves the calculator with its error(), which every
+// call then gives.
 class Calculator {
  public:
   explicit Calculator(const std::string& path) {
-    try {
+    Stage stage;
+    stage.field = "database";
+    const val out = respond(stage, [&] {
       db_.emplace(path);
-    } catch (const std::exception& e) {
-      error_ = e.what();
-    }
+      return val::undefined();
+    });
+    if (!out.isUndefined()) error_ = out["error"]["message"].as<std::string>();
   }
   const std::string& error() const { return error_; }
 
   val reaction(const std::string& equation, const val& options) const {
     Stage stage;
     return respond(stage, [&] {
-      const Reaction reaction = Reaction::parse(*db_, equation, balance_check(options));
-      const Request r = request(options, stage);
+      const Reaction reaction = Reaction::parse(db(), equation, balance_check(options, stage));
+      const Request r = request(options, bytes_per_point<ReactionPoint>(reaction_numbers, caution_flags), stage);
       return reaction_object(reaction.equation(), compute_reaction(reaction, r.points, compute_options(r)), r);
     });
   }
@@ -347,17 +485,17 @@ class Calculator {
     Stage stage;
     stage.field = "name";
     return respond(stage, [&] {
-      if (name != "H2O") db_->species(name);  // an unknown name is refused before the states are read
-      const Request r = request(options, stage);
+      if (name != "H2O") db().species(name);  // an unknown name is refused before the states are read
+      const Request r = request(options, bytes_per_point<SpeciesPoint>(species_numbers, caution_flags), stage);
       stage.field = "name";
-      return species_object(name, compute_species(*db_, name, r.points, compute_options(r)), r);
+      return species_object(name, compute_species(db(), name, r.points, compute_options(r)), r);
     });
   }
 
   val water(const val& options) const {
     Stage stage;
     return respond(stage, [&] {
-      const Request r = request(options, stage);
+      const Request r = request(options, bytes_per_point<WaterPoint>(water_numbers, 1), stage);
       return water_object(compute_water(r.points, compute_options(r)), r);
     });
   }
@@ -366,8 +504,8 @@ class Calculator {
   val reaction_csv(const std::string& equation, const val& options) const {
     Stage stage;
     return respond(stage, [&] {
-      const Reaction reaction = Reaction::parse(*db_, equation, balance_check(options));
-      const Request r = request(options, stage);
+      const Reaction reaction = Reaction::parse(db(), equation, balance_check(options, stage));
+      const Request r = request(options, bytes_per_point<ReactionPoint>(reaction_numbers, caution_flags, true), stage);
       const std::vector<ReactionTable> tables{{reaction.equation(), compute_reaction(reaction, r.points, compute_options(r))}};
       std::ostringstream out;
       write_reactions(out, tables, {Format::csv, r.units, r.water, 1});
@@ -380,7 +518,7 @@ class Calculator {
   val balance(const std::string& equation) const {
     Stage stage;
     return respond(stage, [&] {
-      const Reaction reaction = Reaction::parse(*db_, equation, BalanceCheck::skip);
+      const Reaction reaction = Reaction::parse(db(), equation, BalanceCheck::skip);
       val out = val::object();
       out.set("equation", reaction.equation());
       out.set("imbalance", reaction.imbalance());
@@ -392,7 +530,7 @@ class Calculator {
     Stage stage;
     stage.field = "kind";
     return respond(stage, [&] {
-      const std::vector<std::string> n = kind.empty() ? db_->names() : db_->names(parse_kind(kind));
+      const std::vector<std::string> n = kind.empty() ? db().names() : db().names(parse_kind(kind));
       val a = val::array();
       for (std::size_t i = 0; i < n.size(); ++i) a.set(i, n[i]);
       return a;
@@ -401,54 +539,94 @@ class Calculator {
 
   // Every name with its kind, in database order, for completion.
   val catalogue() const {
-    val a = val::array();
-    std::size_t i = 0;
-    for (const std::string& n : db_->names()) {
-      val entry = val::object();
-      entry.set("name", n);
-      entry.set("kind", std::string(kind_name(db_->find(n)->kind)));
-      a.set(i++, entry);
-    }
-    return a;
+    Stage stage;
+    stage.field = "database";
+    return respond(stage, [&] {
+      val a = val::array();
+      std::size_t i = 0;
+      for (const std::string& n : db().names()) {
+        val entry = val::object();
+        entry.set("name", n);
+        entry.set("kind", std::string(kind_name(db().species(n).kind)));
+        a.set(i++, entry);
+      }
+      return a;
+    });
   }
 
-  val close_names(const std::string& name, unsigned max_count) const {
-    const std::vector<std::string> n = db_->close_names(name, max_count);
-    val a = val::array();
-    for (std::size_t i = 0; i < n.size(); ++i) a.set(i, n[i]);
-    return a;
+  // Up to `max_count` (a whole number from 0 to 1000) names close to `name`.
+  val close_names(const std::string& name, const val& max_count) const {
+    Stage stage;
+    stage.field = "maxCount";
+    return respond(stage, [&] {
+      const std::vector<std::string> n = db().close_names(name, whole_argument(max_count, "maxCount", 0, 1000));
+      val a = val::array();
+      for (std::size_t i = 0; i < n.size(); ++i) a.set(i, n[i]);
+      return a;
+    });
   }
 
  private:
+  const api::Database& db() const {
+    if (!db_) throw Error(error_);
+    return *db_;
+  }
+
   std::optional<api::Database> db_;
   std::string error_;
 };
 
-// Why a point has no numbers, by the codes of the packed rejection column.
-val rejection_texts() {
-  val a = val::array();
-  for (std::size_t k = 0; k < rejections.size(); ++k) a.set(k, std::string(rejection_text(rejections[k])));
-  return a;
-}
-
 // Values with a fixed number of decimals as the command line's table writes
-// them ("-" where there is no number).
-val fixed_text(const val& numbers, int decimals) {
-  const unsigned n = numbers["length"].as<unsigned>();
-  val out = val::array();
-  for (unsigned i = 0; i < n; ++i) {
-    const double v = numbers[i].as<double>();
-    char buf[400];
-    std::size_t size = 1;
-    buf[0] = '-';
-    if (!std::isnan(v)) size = static_cast<std::size_t>(float_to_chars_fixed(buf, buf + sizeof buf, v, decimals).ptr - buf);
-    out.set(i, std::string(buf, size));
-  }
-  return out;
+// them ("-" where there is no number). A magnitude of 1e15 or more, whose
+// fixed digits would be a row of figures no double holds, is written in the
+// shortest form that reads back as the same double ("1e+308", "inf"). The
+// decimals are a whole number from 0 to 100, as Number.toFixed takes them.
+val fixed_text(const val& numbers, const val& decimals) {
+  Stage stage;
+  stage.field = "values";
+  return respond(stage, [&] {
+    if (!is_array(numbers)) throw Error("fixedText takes an array of numbers");
+    stage.field = "decimals";
+    const int d = whole_argument(decimals, "decimals", 0, 100);
+    stage.field = "values";
+    const unsigned n = numbers["length"].as<unsigned>();
+    val out = val::array();
+    for (unsigned i = 0; i < n; ++i) {
+      const val item = numbers[i];
+      if (!item.isNumber()) throw Error("fixedText takes numbers only");
+      const double v = item.as<double>();
+      char buf[128];  // sign, 15 figures, point and 100 decimals
+      std::to_chars_result r{buf, std::errc::value_too_large};
+      if (std::isnan(v)) {
+        buf[0] = '-';
+        r = {buf + 1, std::errc{}};
+      } else {
+        if (std::fabs(v) < 1e15) r = float_to_chars_fixed(buf, buf + sizeof buf, v, d);
+        if (r.ec != std::errc{}) r = float_to_chars(buf, buf + sizeof buf, v);
+      }
+      if (r.ec != std::errc{}) throw Error("cannot write the number " + std::to_string(v));
+      out.set(i, std::string(buf, r.ptr));
+    }
+    return out;
+  });
 }
 
-double h2o_request_seconds(double T, double P, int repeats, int rounds) {
-  return seconds_per_h2o_request(T, P, repeats, rounds);
+// Seconds per H2O request (T degC, P bar) in the module, or the refusal of
+// its arguments.
+val h2o_request_seconds(const val& T, const val& P, const val& repeats, const val& rounds) {
+  Stage stage;
+  stage.field = "T";
+  return respond(stage, [&] {
+    const double t = finite_argument(T, "T");
+    stage.field = "P";
+    const double p = finite_argument(P, "P");
+    stage.field = "repeats";
+    const int n = whole_argument(repeats, "repeats", 1, 100000000);
+    stage.field = "rounds";
+    const int m = whole_argument(rounds, "rounds", 1, max_h2o_timing_rounds);
+    stage.field = "T";
+    return val(seconds_per_h2o_request(t, p, n, m));
+  });
 }
 
 EMSCRIPTEN_BINDINGS(tavirkon) {
@@ -464,7 +642,6 @@ EMSCRIPTEN_BINDINGS(tavirkon) {
       .function("catalogue", &Calculator::catalogue)
       .function("closeNames", &Calculator::close_names);
   emscripten::function("fixedText", &fixed_text);
-  emscripten::function("rejectionTexts", &rejection_texts);
   emscripten::function("h2oRequestSeconds", &h2o_request_seconds);
 }
 

@@ -10,7 +10,8 @@ import { execFileSync } from "node:child_process";
 import { existsSync, mkdtempSync, mkdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
-import { delimiter, extname, join, normalize, resolve, sep } from "node:path";
+import { delimiter, dirname, extname, join, normalize, resolve, sep } from "node:path";
+import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
 
 // ---- Arguments, the native program and the browser ----
@@ -275,6 +276,136 @@ async function main() {
       }
     });
 
+    // Arguments cross into the page as JSON: {number: "NaN"} stands for a
+    // number JSON does not hold.
+    await page.evaluate(() => {
+      const revive = (x) => {
+        if (Array.isArray(x)) return x.map(revive);
+        if (x && typeof x === "object") return "number" in x ? Number(x.number) : Object.fromEntries(Object.entries(x).map(([k, v]) => [k, revive(v)]));
+        return x;
+      };
+      window.withNumbers = revive;
+    });
+
+    await check("every error of the core and every bad argument throws a TavirkonError of its own, never a bare value", async () => {
+      // A stray line in the database: at the top the counts cannot be read
+      // (the load is refused), further down the records after it shift (the
+      // species read there are refused).
+      const strayLine = [
+        { line: 0, species: "QUARTZ", message: "record 1" },
+        { line: 899, species: "CO2,g", message: "is not a number" },
+      ];
+      const calls = [
+        { call: "reaction", args: ["QUARTZ = SiO2,aq", { T: 25, P: 1, checkBalance: "no" }], field: "checkBalance", message: "true or false" },
+        { call: "reaction", args: ["QUARTZ = SiO2,aq", { T: [25, { number: "NaN" }], P: 1 }], field: "T", message: "finite numbers" },
+        { call: "species", args: ["QUARTZ", { T: 25, P: [{ number: "Infinity" }] }], field: "P", message: "finite numbers" },
+        { call: "names", args: ["rocks"], field: "kind", message: "rocks" },
+        { call: "closeNames", args: ["quartz", -1], field: "maxCount", message: "from 0 to 1000" },
+        { call: "closeNames", args: ["quartz", 2 ** 32 + 3], field: "maxCount", message: "from 0 to 1000" },
+        { call: "fixedText", args: [[1], 1e9], field: "decimals", message: "from 0 to 100" },
+        { call: "fixedText", args: [[1], 2.5], field: "decimals", message: "from 0 to 100" },
+        { call: "fixedText", args: [[1], "3"], field: "decimals", message: "from 0 to 100" },
+        { call: "fixedText", args: [5, 3], field: "values", message: "array of numbers" },
+        { call: "fixedText", args: [[1, "2"], 3], field: "values", message: "numbers only" },
+        { call: "h2oRequestSeconds", args: [25, 1, 0, 0], field: "repeats", message: "from 1 to" },
+        { call: "h2oRequestSeconds", args: [25, 1, 10, 0], field: "rounds", message: "from 1 to 64" },
+        { call: "h2oRequestSeconds", args: [25, 1, 10, 65], field: "rounds", message: "from 1 to 64" },
+        { call: "h2oRequestSeconds", args: [{ number: "NaN" }, 1, 10, 1], field: "T", message: "finite number" },
+        { call: "h2oRequestSeconds", args: [25, 1e9, 10, 1], field: "T", message: "limits of the H2O equations" },
+      ];
+      const got = await page.evaluate(async ({ strayLine, calls }) => {
+        const { load } = await import("./tavirkon.js");
+        const caught = (body) => {
+          try {
+            body();
+          } catch (e) {
+            return { isError: e instanceof Error, name: e.name, message: String(e.message), field: e.field };
+          }
+          return null;
+        };
+        const text = await (await fetch("kovadata.dat")).text();
+        const lines = text.split("\n");
+        const databases = [];
+        for (const c of strayLine) {
+          const bad = [...lines.slice(0, c.line), "stray line", ...lines.slice(c.line)].join("\n");
+          const url = `data:application/octet-stream;base64,${btoa(bad)}`;
+          let t = null;
+          let error = null;
+          try {
+            t = await load({ database: url });
+          } catch (e) {
+            error = { isError: e instanceof Error, name: e.name, message: String(e.message), field: e.field };
+          }
+          databases.push(error ?? caught(() => t.species(c.species, { T: 25, P: 1 })));
+        }
+        return { databases, calls: calls.map((c) => caught(() => window.tavirkon[c.call](...window.withNumbers(c.args)))) };
+      }, { strayLine, calls });
+      const expectError = (e, what, field, message) => {
+        expect(e !== null, `${what} was not refused`);
+        expect(e.isError && e.name === "TavirkonError", `${what}: ${e.name} "${e.message}"`);
+        expect(field === undefined || e.field === field, `${what}: the field ${e.field} for ${field}`);
+        expect(e.message.includes(message), `${what}: "${e.message}" does not say "${message}"`);
+      };
+      strayLine.forEach((c, k) => expectError(got.databases[k], `a stray line at line ${c.line + 1}`, undefined, c.message));
+      calls.forEach((c, k) => expectError(got.calls[k], `${c.call}(${JSON.stringify(c.args)})`, c.field, c.message));
+    });
+
+    await check("fixedText writes every number as text that reads back, and the H2O timing takes sound arguments", async () => {
+      const cases = [
+        { values: [1e308, -1e308, 1e15, 999999999999999.9, 123.456, -0.0004, NaN, Infinity, -Infinity, 5e-324], decimals: 3,
+          text: ["1e+308", "-1e+308", "1e+15", "999999999999999.875", "123.456", "-0.000", "-", "inf", "-inf", "0.000"] },
+        { values: [1.5], decimals: 100, text: [`1.5${"0".repeat(99)}`] },
+        { values: [2, 1e300], typed: true, decimals: 0, text: ["2", "1e+300"] },
+      ];
+      for (const c of cases) {
+        const values = c.values.map((x) => (Number.isFinite(x) ? x : { number: String(x) }));
+        const text = await page.evaluate((c, values) => {
+          const v = window.withNumbers(values);
+          return window.tavirkon.fixedText(c.typed ? new Float64Array(v) : v, c.decimals);
+        }, c, values);
+        expect(text.join(" ") === c.text.join(" "), `fixedText(${c.values}, ${c.decimals}) gives ${text.join(" ")}`);
+      }
+      const seconds = await page.evaluate(() => window.tavirkon.h2oRequestSeconds(25, 1, 10, 1));
+      expect(Number.isFinite(seconds) && seconds > 0, `h2oRequestSeconds(25, 1, 10, 1) gives ${seconds}`);
+    });
+
+    await check("a request larger than the page can hold is refused by its size, in its field, before it is computed", async () => {
+      const cases = [
+        { call: "reaction", args: ["QUARTZ = SiO2,aq", { T: "0:9999999:1", P: 1 }], field: "T", points: "10000000 points" },
+        { call: "reaction", args: ["QUARTZ = SiO2,aq", { T: "0:999:1", P: "1:10000:1" }], field: "P", points: "10000000 points" },
+        { call: "reaction", args: ["QUARTZ = SiO2,aq", { T: "0:1e300:1", P: 1 }], field: "T", points: "1e+300 points" },
+        { call: "reactionCSV", args: ["QUARTZ = SiO2,aq", { T: "0:999:1", P: "1:2000:1" }], field: "P", points: "2000000 points" },
+        { call: "species", args: ["QUARTZ", { T: "psat", P: "1:200:0.00001" }], field: "P", points: "19900001 points" },
+        { call: "water", args: [{ T: Array.from({ length: 2000 }, (_, k) => k / 10), rho: "0.01:1:0.0001" }], field: "rho", points: "19802000 points" },
+      ];
+      const got = await page.evaluate((cases) => cases.map((c) => {
+        const start = performance.now();
+        try {
+          window.tavirkon[c.call](...c.args);
+        } catch (e) {
+          return { name: e.name, message: e.message, field: e.field, ms: performance.now() - start };
+        }
+        return null;
+      }), cases);
+      cases.forEach((c, k) => {
+        const e = got[k];
+        expect(e !== null, `${c.call} ${JSON.stringify(c.args[c.args.length - 1]).slice(0, 80)} was not refused`);
+        expect(e.name === "TavirkonError" && e.field === c.field, `${e.name} in ${e.field}: ${e.message}`);
+        expect(e.message.startsWith(`a request of ${c.points} takes about `) && / MB to hold its result; the page holds at most \d+ such points \(500 MB\)$/.test(e.message),
+          `the message "${e.message}"`);
+        expect(e.ms < 1000, `refused after ${e.ms} ms`);
+      });
+      // The page shows it beside the field, and the next question is answered.
+      await page.$eval("#reaction", (i) => (i.value = "QUARTZ = SiO2,aq"));
+      await page.$eval("#T", (i) => (i.value = "0:9999999:1"));
+      await page.select("#P-mode", "psat");
+      await page.click("#compute");
+      const shown = await page.$eval("#T-error", (p) => p.textContent);
+      expect(shown.startsWith("a request of 10000000 points"), `the temperature field says "${shown}"`);
+      const logK = await page.evaluate(() => window.tavirkon.reaction("QUARTZ = SiO2,aq", { T: 25, P: 1 }).logK[0]);
+      expect(Number.isFinite(logK), `log K ${logK} after the refusal`);
+    });
+
     await check("typing a reaction and pressing Compute fills the table, draws the plot and downloads the CSV", async () => {
       await page.click("#reaction", { clickCount: 3 });
       await page.keyboard.press("Backspace");
@@ -379,6 +510,24 @@ async function main() {
       const form = await other.evaluate(() => ["reaction", "T", "P-mode", "P", "energy", "water"].map((id) => document.getElementById(id).value));
       expect(form.join("|") === "CALCITE + H+ = Ca+2 + HCO3-|25:300:25|value|500,1000|J|iapws95", `the form reads ${form.join("|")}`);
       await other.close();
+    });
+
+    await check("the JavaScript example of the README runs in the page", async () => {
+      const readme = readFileSync(join(dirname(fileURLToPath(import.meta.url)), "..", "..", "README.md"), "utf8");
+      const section = readme.slice(readme.indexOf("\n## In the browser"), readme.indexOf("\n## ", readme.indexOf("\n## In the browser") + 1));
+      const block = /```js\n([\s\S]*?)```/.exec(section);
+      expect(block, "no js block in the README's \"In the browser\"");
+      const code = block[1].replace(/^\s*import \{ load \} from "\.\/tavirkon\.js";$/m, 'const { load } = await import("./tavirkon.js");');
+      expect(code !== block[1], "the example does not import load from ./tavirkon.js");
+      const result = await page.evaluate(async (code) => {
+        try {
+          await new (Object.getPrototypeOf(async () => {}).constructor)(code)();
+        } catch (e) {
+          return `${e.name}: ${e.message}`;
+        }
+        return "";
+      }, code);
+      expect(result === "", `the example throws ${result}`);
     });
 
     await check("the page is usable at phone width", async () => {

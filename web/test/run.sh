@@ -21,7 +21,7 @@ skip() {
 if ! missing="$("$web/build.sh" --check 2>&1)"; then skip "$missing"; fi
 chromium="${TAVIRKON_CHROMIUM:-$(command -v chromium || command -v chromium-browser || command -v google-chrome || true)}"
 [[ -n "$chromium" ]] || skip "no chromium on PATH (Debian package chromium) and TAVIRKON_CHROMIUM not set"
-[[ -f "$web/node_modules/puppeteer-core/package.json" ]] || skip "puppeteer-core is not installed (cd web && npm ci)"
+[[ -f "$web/node_modules/puppeteer-core/package.json" ]] || skip "puppeteer-core, the npm package that drives chromium, is not installed (tools/install-deps.sh --tests; it needs the npm registry)"
 "$tavirkon" reaction --help >/dev/null 2>&1 || skip "$tavirkon has no command line (CLI11 missing)"
 
 "$web/build.sh" "$bindir/site" --objects "$bindir/objects" || exit 1
