@@ -67,6 +67,17 @@ double sublimation_vapour_density(WaterWorkspace& ws, double t) {
 
 }  // namespace
 
+WaterLimit hgk_limit_crossed(int isat, int iopt, double t, double p, double rho) {
+  if (isat == 1) return WaterLimit::saturation;
+  if (t - tol > t_max || t + tol < t_min) return WaterLimit::temperature;
+  if (iopt == 2) return p - tol > p_max || p + tol < p_min ? WaterLimit::pressure : WaterLimit::ice;
+  // Beyond the density bounds, or above the highest-density line where no ice
+  // borders the fluid; otherwise on an ice side in density.
+  if (rho - tol > rho_max || rho <= 0.0 || rho + tol < rho_min) return WaterLimit::density;
+  if (t + tol >= t_critical || (t >= t_line && rho >= rho_triple)) return WaterLimit::density;
+  return WaterLimit::ice;
+}
+
 bool spec_codes_valid(const std::array<int, 10>& specs) {
   return specs[0] == 2 && specs[1] == 2 && specs[2] == 2 && specs[3] == 5 && specs[4] >= 0 && specs[4] <= 1 &&
          specs[5] >= 0 && specs[5] <= 1 && specs[6] >= 1 && specs[6] <= 2 && specs[7] >= 0 && specs[7] <= 1 &&

@@ -105,12 +105,13 @@ std::string row_of(const ReactionPoint& p, const TableColumns& columns) {
   std::string text;
   switch (p.rejection) {
     case Rejection::two_phase_point: text = dome_row(state, columns); break;
-    case Rejection::h2o_out_of_range: text = eos_range_row(state, columns); break;
     case Rejection::aqueous_out_of_range: text = aqueous_range_row(state, columns); break;
     case Rejection::none:
       if (p.flags.dG_only) text = dG_only_row(state, columns, r);
       else if (p.flags.near_transition) text = transition_proximity_row(state, columns, r);
       else text = full_row(state, columns, r);
+      break;
+    default: text = eos_range_row(state, columns); break;  // each limit of the H2O equations
   }
   return text.substr(0, text.find('\n'));
 }
@@ -229,7 +230,7 @@ TEST(ComputeRejections, NoNumbersWhereTheEquationsDoNotApply) {
   const auto out = compute_reaction(r, points);
   EXPECT_EQ(out[0].rejection, Rejection::aqueous_out_of_range);
   EXPECT_TRUE(std::isnan(out[0].dG));
-  EXPECT_EQ(out[1].rejection, Rejection::h2o_out_of_range);
+  EXPECT_EQ(out[1].rejection, Rejection::hgk_temperature);
   EXPECT_TRUE(std::isnan(out[1].logK));
   EXPECT_TRUE(std::isnan(out[1].state.rho));
   EXPECT_EQ(out[2].rejection, Rejection::none);

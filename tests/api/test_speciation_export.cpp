@@ -288,7 +288,7 @@ TEST(Writers, PhreeqcDatabaseAndLogKTableSayWhatTheyHold) {
            "\nFe        Fe+2          0     55.845  55.845\n", "\nE         e-            0     0  0\n",
            "\nSOLUTION_SPECIES\nH2O = H2O\n    log_k     0\n", "\nCl- + Fe+3 = FeCl+2\n    log_k     ",
            "\nSO4-2 + 9 H+ + 8 e- = HS- + 4 H2O\n", "\nPHASES\n", "\nCALCITE\n    CaCO3 + H+ = HCO3- + Ca+2\n",
-           "\nCO2(g)\n    CO2 + H2O = HCO3- + H+\n", "left out of the fit: 1000 C beyond the limits of the H2O equations",
+           "\nCO2(g)\n    CO2 + H2O = HCO3- + H+\n", "left out of the fit: 1000 C beyond 238 to 1200 K or above 10000 bar, the range of the IAPWS R8-97 dielectric constant",
            "# CaCl+ (aqueous): log K fit 25-400 C, 5 points, largest misfit ", "; refs ", "\nEND\n"})
     EXPECT_NE(p.find(piece), std::string::npos) << piece;
   // The phase's dissolution constants are those of the formation negated.
@@ -315,7 +315,7 @@ TEST(Writers, PhreeqcDatabaseAndLogKTableSayWhatTheyHold) {
   for (const char* piece : {"{\"water_model\": \"hgk\", \"dielectric\": \"iapws97\",",
                             "\"T\": [25, 100, 200, 300, 400, 1000]", "{\"species\": \"CO2,g\", \"kind\": \"gas\"",
                             "\"reaction\": \"HCO3- + H+ = CO2,g + H2O\"", ", null], \"logK_ref\": ",
-                            "\"left_out_of_fit\": [{\"T\": 1000, \"reason\": \"beyond the limits of the H2O equations"})
+                            "\"left_out_of_fit\": [{\"T\": 1000, \"reason\": \"beyond 238 to 1200 K or above 10000 bar, the range of the IAPWS R8-97"})
     EXPECT_NE(json.str().find(piece), std::string::npos) << piece << "\n" << json.str().substr(0, 2000);
 }
 

@@ -40,7 +40,7 @@ TEST(WaterModels, LogKOfQuartzDiffersByLittleAlongTheSaturationCurve) {
   }
   // A state beyond IAPWS-95's range is refused, never extrapolated.
   const auto beyond = compute_reaction(r, temperature_pressure_grid({1100}, {1000}), iapws);
-  EXPECT_EQ(beyond[0].rejection, Rejection::h2o_out_of_range);
+  EXPECT_EQ(beyond[0].rejection, Rejection::iapws95_temperature);
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST_F(CommandLine, JsonCarriesUnitsModelsAndNullForNoNumber) {
             0u)
       << r.out;
   EXPECT_NE(r.out.find("\"logK\": null"), std::string::npos);
-  EXPECT_NE(r.out.find("\"rejected\": \"beyond the limits of the H2O equations\""), std::string::npos);
+  EXPECT_NE(r.out.find("\"rejected\": \"beyond -20 to 2250 degC, the temperature range of the HGK H2O equations\""), std::string::npos);
   if (fs::exists("/usr/bin/python3")) {
     write_file("out.json", r.out);
     EXPECT_EQ(std::system("/usr/bin/python3 -c 'import json,sys; json.load(open(\"out.json\"))'"), 0);

@@ -186,9 +186,8 @@ class Columns {
   std::vector<std::uint8_t> flags_;
 };
 
-// The codes of the packed rejection column, in the order of rejection_texts().
-constexpr std::array<Rejection, 4> rejections{Rejection::none, Rejection::h2o_out_of_range, Rejection::two_phase_point,
-                                              Rejection::aqueous_out_of_range};
+// The codes of the packed rejection column are the places in api's
+// `rejections`, the order of rejection_texts().
 
 template <class Point>
 std::vector<std::uint8_t> rejection_codes(const std::vector<Point>& points) {
