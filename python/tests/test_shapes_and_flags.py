@@ -55,7 +55,7 @@ def test_psat1_takes_one_atmosphere_below_the_boiling_point(db):
 # (state keywords, reason) of points the equations reject.
 REJECTED = [
     (dict(T=300, rho=0.2), "on the liquid-vapour saturation curve or inside its dome"),
-    (dict(T=2500, P=1000), "beyond -20 to 2250 degC, the temperature range of the HGK H2O equations"),
+    (dict(T=2500, P=1000), "outside -20 to 2250 degC (temperature range of the HGK H2O equations)"),
     (dict(T=-300, P=1000), "at or below absolute zero"),
     (dict(T=600, P=500), "beyond the range of the aqueous species equations"),
 ]

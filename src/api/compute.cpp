@@ -286,24 +286,24 @@ std::string_view rejection_text(Rejection r) {
     case Rejection::below_absolute_zero: return "at or below absolute zero";
     case Rejection::nonpositive_pressure: return "at zero or negative pressure";
     case Rejection::nonpositive_density: return "at zero or negative density";
-    case Rejection::hgk_temperature: return "beyond -20 to 2250 degC, the temperature range of the HGK H2O equations";
-    case Rejection::hgk_pressure: return "beyond 0.001 to 30000 bar, the pressure range of the HGK H2O equations";
-    case Rejection::hgk_density: return "beyond the density range of the HGK H2O equations";
-    case Rejection::hgk_ice: return "on the ice side of the melting or sublimation curve, a limit of the HGK H2O equations";
+    case Rejection::hgk_temperature: return "outside -20 to 2250 degC (temperature range of the HGK H2O equations)";
+    case Rejection::hgk_pressure: return "outside 0.001 to 30000 bar (pressure range of the HGK H2O equations)";
+    case Rejection::hgk_density: return "outside the density range of the HGK H2O equations";
+    case Rejection::hgk_ice: return "on the ice side of the melting or sublimation curve (limit of the HGK H2O equations)";
     case Rejection::hgk_saturation:
-      return "beyond the triple point or the critical point, where the saturation curve of the HGK H2O equations ends";
-    case Rejection::iapws95_temperature: return "beyond 273.16 to 1273 K, the temperature range of IAPWS-95";
-    case Rejection::iapws95_pressure: return "above 1000 MPa, the pressure limit of IAPWS-95";
-    case Rejection::iapws95_density: return "beyond the density range of IAPWS-95";
-    case Rejection::iapws95_ice: return "on the ice side of the melting curve, a limit of IAPWS-95";
+      return "beyond the triple or critical point where the saturation curve of the HGK H2O equations ends";
+    case Rejection::iapws95_temperature: return "outside 273.16 to 1273 K (temperature range of IAPWS-95)";
+    case Rejection::iapws95_pressure: return "above 1000 MPa (pressure limit of IAPWS-95)";
+    case Rejection::iapws95_density: return "outside the density range of IAPWS-95";
+    case Rejection::iapws95_ice: return "on the ice side of the melting curve (limit of IAPWS-95)";
     case Rejection::iapws95_saturation:
-      return "beyond the triple point or the critical point, where the saturation curve of IAPWS-95 ends";
-    case Rejection::iapws95_no_solution: return "no state of IAPWS-95 found here";
+      return "beyond the triple or critical point where the saturation curve of IAPWS-95 ends";
+    case Rejection::iapws95_no_solution: return "no IAPWS-95 state found here";
     case Rejection::iapws97_dielectric:
-      return "beyond 238 to 1200 K or above 10000 bar, the range of the IAPWS R8-97 dielectric constant";
+      return "outside 238 to 1200 K or above 10000 bar (range of the IAPWS R8-97 dielectric constant)";
     case Rejection::not_finite: break;
   }
-  return "the equations give no finite number at this state";
+  return "no finite number from the equations at this state";
 }
 
 void compute_reaction(const Reaction& reaction, std::span<const StatePoint> points, const ComputeOptions& options,

@@ -43,7 +43,7 @@ Imbalance relative_imbalance(const std::vector<Term>& terms, const std::vector<C
   Sum charge{"charge"};
   const auto add = [](Sum& s, double amount, const Term& term) {
     if (!std::isfinite(amount) || !std::isfinite(s.amounts + std::fabs(amount)))
-      throw Error("the coefficient " + shortest_text(term.coefficient) + " of " + term.name +
+      throw Error("the coefficient " + shortest_text(std::fabs(term.coefficient)) + " of " + term.name +
                   " is too large: its amount of " + s.symbol + " overflows");
     s.sum += amount;
     s.amounts += std::fabs(amount);

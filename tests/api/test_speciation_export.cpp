@@ -151,6 +151,9 @@ TEST(Basis, RefusesFaultyFilesWithTheLineAndTheReason) {
       {"primary H+\n", "b.dat:1: H+ is always in the basis"},
       {"master Na+\n", "b.dat:1: \"master\" is not a kind of basis entry"},
       {"primary Na+ one\n", "b.dat:1: the alkalinity \"one\" is not a number"},
+      {"primary Na+\nprimary HCO3- nan\n", "b.dat:2: the alkalinity \"nan\" is not a number"},
+      {"primary HCO3- 1e999\n", "b.dat:1: the alkalinity \"1e999\" is not a number"},
+      {"primary HCO3- 0x10\n", "b.dat:1: the alkalinity \"0x10\" is not a number"},
       {"primary Na+\nprimary Na+\n", "b.dat:2: Na+ is listed twice (line 1)"},
       {"primary Fe+2\nsecondary FeOH+\n", "b.dat:2: FeOH+ and Fe+2 both hold Fe in valence +2"},
       {"primary Fe+2\nsecondary Fe+3 -2 Fe+2 = Fe+3 + 2 e-\n",
@@ -288,7 +291,7 @@ TEST(Writers, PhreeqcDatabaseAndLogKTableSayWhatTheyHold) {
            "\nFe        Fe+2          0     55.845  55.845\n", "\nE         e-            0     0  0\n",
            "\nSOLUTION_SPECIES\nH2O = H2O\n    log_k     0\n", "\nCl- + Fe+3 = FeCl+2\n    log_k     ",
            "\nSO4-2 + 9 H+ + 8 e- = HS- + 4 H2O\n", "\nPHASES\n", "\nCALCITE\n    CaCO3 + H+ = HCO3- + Ca+2\n",
-           "\nCO2(g)\n    CO2 + H2O = HCO3- + H+\n", "left out of the fit: 1000 C beyond 238 to 1200 K or above 10000 bar, the range of the IAPWS R8-97 dielectric constant",
+           "\nCO2(g)\n    CO2 + H2O = HCO3- + H+\n", "left out of the fit: 1000 C outside 238 to 1200 K or above 10000 bar (range of the IAPWS R8-97 dielectric constant)",
            "# CaCl+ (aqueous): log K fit 25-400 C, 5 points, largest misfit ", "; refs ", "\nEND\n"})
     EXPECT_NE(p.find(piece), std::string::npos) << piece;
   // The phase's dissolution constants are those of the formation negated.
@@ -315,7 +318,7 @@ TEST(Writers, PhreeqcDatabaseAndLogKTableSayWhatTheyHold) {
   for (const char* piece : {"{\"water_model\": \"hgk\", \"dielectric\": \"iapws97\",",
                             "\"T\": [25, 100, 200, 300, 400, 1000]", "{\"species\": \"CO2,g\", \"kind\": \"gas\"",
                             "\"reaction\": \"HCO3- + H+ = CO2,g + H2O\"", ", null], \"logK_ref\": ",
-                            "\"left_out_of_fit\": [{\"T\": 1000, \"reason\": \"beyond 238 to 1200 K or above 10000 bar, the range of the IAPWS R8-97"})
+                            "\"left_out_of_fit\": [{\"T\": 1000, \"reason\": \"outside 238 to 1200 K or above 10000 bar (range of the IAPWS R8-97"})
     EXPECT_NE(json.str().find(piece), std::string::npos) << piece << "\n" << json.str().substr(0, 2000);
 }
 
