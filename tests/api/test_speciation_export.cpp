@@ -3,6 +3,8 @@
 // the export with its rejected points, PHREEQC names and the two writers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <set>
 #include <sstream>
@@ -311,6 +313,11 @@ TEST(Writers, PhreeqcDatabaseAndLogKTableSayWhatTheyHold) {
             "species,kind,reaction,logK_298.15K,logK_373.15K,logK_473.15K,logK_573.15K,logK_673.15K,logK_1273.15K,logK_ref,"
             "dH_ref_J/mol,A1,A2,A3,A4,A5,A6,fit_T_min_K,fit_T_max_K,fit_max_misfit,left_out_of_fit");
   EXPECT_NE(csv.str().find("\nFeCl+2,aqueous,Cl- + Fe+3 = FeCl+2,"), std::string::npos);
+  // log K and dH at 25 degC: dH in J as the units ask.
+  const ExportedReaction& fecl = *std::find_if(data.reactions.begin(), data.reactions.end(),
+                                               [](const ExportedReaction& x) { return x.species == "FeCl+2"; });
+  EXPECT_NE(csv.str().find("," + shortest_text(fecl.logK25) + "," + shortest_text(fecl.dH25 * 4.184) + ","),
+            std::string::npos);
   EXPECT_NE(csv.str().find("\n\"CO2,g\",gas,\"HCO3- + H+ = CO2,g + H2O\","), std::string::npos) << csv.str();
 
   std::ostringstream json;
