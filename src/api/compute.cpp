@@ -189,7 +189,12 @@ ReactionPoint reaction_point(const Reaction& reaction, const StatePoint& s, cons
                                                    shock_g_function_option, *w.water, w.steam);
   p.flags = reaction_limits(terms, records, results.view(), t, P, rho);
   if (p.flags.aqueous_out_of_range) {
-    p.rejection = Rejection::aqueous_out_of_range;
+    switch (p.flags.aqueous_limit) {
+      case AqueousLimit::ion_density: p.rejection = Rejection::aqueous_ion_density; break;
+      case AqueousLimit::ion_near_critical: p.rejection = Rejection::aqueous_ion_near_critical; break;
+      case AqueousLimit::neutral_density: p.rejection = Rejection::aqueous_neutral_density; break;
+      default: p.rejection = Rejection::aqueous_out_of_range; break;
+    }
     return p;
   }
   // The heat-capacity fits of minerals and gases start near 25 degC: below
@@ -254,7 +259,7 @@ DielectricEquation parse_dielectric_equation(std::string_view text) {
   throw Error("unknown dielectric equation \"" + std::string(text) + "\" (johnson-norton or iapws97)");
 }
 
-const std::array<Rejection, 20> rejections{
+const std::array<Rejection, 23> rejections{
     Rejection::none,
     Rejection::h2o_out_of_range,
     Rejection::two_phase_point,
@@ -275,6 +280,9 @@ const std::array<Rejection, 20> rejections{
     Rejection::iapws95_no_solution,
     Rejection::iapws97_dielectric,
     Rejection::not_finite,
+    Rejection::aqueous_ion_density,
+    Rejection::aqueous_ion_near_critical,
+    Rejection::aqueous_neutral_density,
 };
 
 std::string_view rejection_text(Rejection r) {
@@ -282,7 +290,12 @@ std::string_view rejection_text(Rejection r) {
     case Rejection::none: return "";
     case Rejection::h2o_out_of_range: return "beyond the limits of the H2O equations";
     case Rejection::two_phase_point: return "on the liquid-vapour saturation curve or inside its dome";
-    case Rejection::aqueous_out_of_range: return "beyond the range of the aqueous species equations";
+    case Rejection::aqueous_out_of_range: return "above 1000 degC or 5000 bar (range of the HKF aqueous species equations)";
+    case Rejection::aqueous_ion_density: return "below 0.35 g/cm3 (density limit of the HKF equations for ions)";
+    case Rejection::aqueous_ion_near_critical:
+      return "at 350 to 400 degC below 500 bar (near-critical limit of the HKF equations for ions)";
+    case Rejection::aqueous_neutral_density:
+      return "below 0.05 g/cm3 (density limit of the HKF equations for neutral species)";
     case Rejection::below_absolute_zero: return "at or below absolute zero";
     case Rejection::nonpositive_pressure: return "at zero or negative pressure";
     case Rejection::nonpositive_density: return "at zero or negative density";

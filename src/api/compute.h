@@ -42,7 +42,7 @@ enum class Rejection {
   none,
   h2o_out_of_range,      // beyond the limits of the H2O equations (no particular one known)
   two_phase_point,       // a one-phase request on the saturation curve or inside the liquid-vapour dome
-  aqueous_out_of_range,  // beyond the range of the aqueous species equations
+  aqueous_out_of_range,  // above 1000 degC or 5000 bar, the range of the aqueous species equations
   below_absolute_zero,   // T <= 0 K, whatever the species
   nonpositive_pressure,  // P <= 0
   nonpositive_density,   // rho <= 0
@@ -59,9 +59,12 @@ enum class Rejection {
   iapws95_no_solution,
   iapws97_dielectric,  // beyond the range of the R8-97 dielectric equation
   not_finite,          // the equations give an infinity or NaN here
+  aqueous_ion_density,        // the other limits of the aqueous species equations
+  aqueous_ion_near_critical,
+  aqueous_neutral_density,
 };
 // Every reason in the order of its value.
-extern const std::array<Rejection, 20> rejections;
+extern const std::array<Rejection, 23> rejections;
 std::string_view rejection_text(Rejection r);
 
 // The state of a point as computed: the requested values and what H2O gave

@@ -105,7 +105,10 @@ std::string row_of(const ReactionPoint& p, const TableColumns& columns) {
   std::string text;
   switch (p.rejection) {
     case Rejection::two_phase_point: text = dome_row(state, columns); break;
-    case Rejection::aqueous_out_of_range: text = aqueous_range_row(state, columns); break;
+    case Rejection::aqueous_out_of_range:
+    case Rejection::aqueous_ion_density:
+    case Rejection::aqueous_ion_near_critical:
+    case Rejection::aqueous_neutral_density: text = aqueous_range_row(state, columns); break;
     case Rejection::none:
       if (p.flags.dG_only) text = dG_only_row(state, columns, r);
       else if (p.flags.near_transition) text = transition_proximity_row(state, columns, r);
@@ -228,7 +231,7 @@ TEST(ComputeRejections, NoNumbersWhereTheEquationsDoNotApply) {
   std::vector<StatePoint> points = temperature_pressure_grid({100, 3000}, {1});
   points.push_back(temperature_pressure_grid({400}, {800}).front());
   const auto out = compute_reaction(r, points);
-  EXPECT_EQ(out[0].rejection, Rejection::aqueous_out_of_range);
+  EXPECT_EQ(out[0].rejection, Rejection::aqueous_ion_density);
   EXPECT_TRUE(std::isnan(out[0].dG));
   EXPECT_EQ(out[1].rejection, Rejection::hgk_temperature);
   EXPECT_TRUE(std::isnan(out[1].logK));
@@ -271,6 +274,10 @@ TEST(ComputeRejections, EachRefusalNamesItsLimitAndModel) {
        "saturation curve of the HGK"},
       {"QUARTZ = SiO2,aq", tp(950, 1000), iapws, Rejection::iapws97_dielectric, "IAPWS R8-97 dielectric"},
       {"GYPSUM = ANHYDRITE + 2 H2O", tp(950, 1000), iapws, Rejection::none, ""},
+      {"QUARTZ = SiO2,aq", tp(600, 6000), hgk, Rejection::aqueous_out_of_range, "5000 bar (range of the HKF"},
+      {"QUARTZ = SiO2,aq", tp(500, 100), hgk, Rejection::aqueous_neutral_density, "0.05 g/cm3 (density limit of the HKF"},
+      {"CALCITE + H+ = Ca+2 + HCO3-", tp(500, 300), hgk, Rejection::aqueous_ion_density, "0.35 g/cm3 (density limit"},
+      {"CALCITE + H+ = Ca+2 + HCO3-", tp(380, 300), hgk, Rejection::aqueous_ion_near_critical, "near-critical limit"},
       {"QUARTZ = COESITE", tp(-200, 1), hgk, Rejection::none, ""},
   };
   for (const Case& c : cases) {

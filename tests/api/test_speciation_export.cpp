@@ -227,7 +227,7 @@ TEST(SpeciationExport, RejectedPointsLeftOutOfTheFitAndNamed) {
   const ExportedReaction ion = find("CaCl+");
   ASSERT_EQ(ion.rejected.size(), 1u);
   EXPECT_EQ(ion.rejected[0].T, 1000);
-  EXPECT_EQ(ion.rejected[0].reason, Rejection::aqueous_out_of_range);
+  EXPECT_EQ(ion.rejected[0].reason, Rejection::aqueous_ion_density);
   EXPECT_EQ(ion.fit.T_max, 673.15);
   EXPECT_TRUE(std::isnan(ion.points[5].logK));
   // Too few points left for a fit: the species is left out with the reason
@@ -244,8 +244,8 @@ TEST(SpeciationExport, RejectedPointsLeftOutOfTheFitAndNamed) {
   EXPECT_EQ(phreeqc.str().find("Fe(+3)"), std::string::npos);
   EXPECT_NE(phreeqc.str().find("\nFe        Fe+2 "), std::string::npos);
   EXPECT_EQ(few.left_out.back().reason,
-            "log K at 3 of 5 temperatures, too few for a fit of 5 terms (900 C beyond the range of the aqueous "
-            "species equations; 1000 C beyond the range of the aqueous species equations)");
+            "log K at 3 of 5 temperatures, too few for a fit of 5 terms (900 C below 0.35 g/cm3 (density limit of "
+            "the HKF equations for ions); 1000 C below 0.35 g/cm3 (density limit of the HKF equations for ions))");
   // A named species the basis cannot express, or that is not there, is refused.
   const Basis small = Basis::parse(bundled(), "primary Na+\n", "small");
   EXPECT_NE(refusal([&] { return export_reactions(small, request); }).find("QUARTZ contains Si"), std::string::npos);
