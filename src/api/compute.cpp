@@ -68,7 +68,7 @@ Rejection h2o_rejection(WaterEquation equation, WaterLimit limit) {
     case WaterLimit::density: return hgk ? Rejection::hgk_density : Rejection::iapws95_density;
     case WaterLimit::ice: return hgk ? Rejection::hgk_ice : Rejection::iapws95_ice;
     case WaterLimit::saturation: return hgk ? Rejection::hgk_saturation : Rejection::iapws95_saturation;
-    case WaterLimit::no_solution: return hgk ? Rejection::h2o_out_of_range : Rejection::iapws95_no_solution;
+    case WaterLimit::no_solution: return hgk ? Rejection::hgk_no_solution : Rejection::iapws95_no_solution;
     case WaterLimit::none: break;
   }
   return Rejection::h2o_out_of_range;
@@ -259,7 +259,7 @@ DielectricEquation parse_dielectric_equation(std::string_view text) {
   throw Error("unknown dielectric equation \"" + std::string(text) + "\" (johnson-norton or iapws97)");
 }
 
-const std::array<Rejection, 23> rejections{
+const std::array<Rejection, 24> rejections{
     Rejection::none,
     Rejection::h2o_out_of_range,
     Rejection::two_phase_point,
@@ -283,6 +283,7 @@ const std::array<Rejection, 23> rejections{
     Rejection::aqueous_ion_density,
     Rejection::aqueous_ion_near_critical,
     Rejection::aqueous_neutral_density,
+    Rejection::hgk_no_solution,
 };
 
 std::string_view rejection_text(Rejection r) {
@@ -296,6 +297,7 @@ std::string_view rejection_text(Rejection r) {
       return "at 350 to 400 degC below 500 bar (near-critical limit of the HKF equations for ions)";
     case Rejection::aqueous_neutral_density:
       return "below 0.05 g/cm3 (density limit of the HKF equations for neutral species)";
+    case Rejection::hgk_no_solution: return "no HGK H2O state found here";
     case Rejection::below_absolute_zero: return "at or below absolute zero";
     case Rejection::nonpositive_pressure: return "at zero or negative pressure";
     case Rejection::nonpositive_density: return "at zero or negative density";

@@ -62,9 +62,10 @@ enum class Rejection {
   aqueous_ion_density,        // the other limits of the aqueous species equations
   aqueous_ion_near_critical,
   aqueous_neutral_density,
+  hgk_no_solution,  // within the bounds of the Haar-Gallagher-Kell equations, no state found
 };
 // Every reason in the order of its value.
-extern const std::array<Rejection, 23> rejections;
+extern const std::array<Rejection, 24> rejections;
 std::string_view rejection_text(Rejection r);
 
 // The state of a point as computed: the requested values and what H2O gave
