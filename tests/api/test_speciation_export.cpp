@@ -337,6 +337,9 @@ TEST(AtomicWeights, StandardValuesAndRefusals) {
   EXPECT_NE(refusal([&] { return w.of("Og"); }), "");
   EXPECT_EQ(refusal([] { return AtomicWeights::parse("symbol,weight\nNa,x\n", "aw.csv"); }),
             "aw.csv:2: not \"symbol,weight\": Na,x");
+  for (const char* weight : {"inf", "1e999", "0x10", "nan"})
+    EXPECT_EQ(refusal([&] { return AtomicWeights::parse("symbol,weight\nNa," + std::string(weight) + "\n", "aw.csv"); }),
+              "aw.csv:2: not \"symbol,weight\": Na," + std::string(weight));
 }
 
 }  // namespace
