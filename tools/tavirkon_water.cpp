@@ -8,8 +8,8 @@
 //   tavirkon-water --help | --version
 //
 // Numbers are decimal (no hexadecimal, infinity or NaN spellings).
-// Exit status: 0 answered (or help, version), 1 beyond the validity limits,
-// 2 bad arguments.
+// Exit status: 0 answered (or help, version), 1 beyond the validity limits
+// (or no finite answer), 2 bad arguments.
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -90,6 +90,18 @@ void explain_saturation_refusal(std::ostream& err, const std::array<int, 10>& sp
   if (specs[request_code::iopt] == 2 && p > critical_pressure)
     err << "tavirkon-water: " << p << " bar is above the critical pressure (" << critical_pressure
         << " bar), where the saturation curve ends\n";
+}
+
+// Every number the answer prints is finite: a density too small for the
+// equations (their terms overflow) is beyond what they give.
+bool all_finite(const std::array<int, 10>& specs, const std::array<double, 4>& state,
+                const std::array<double, 46>& props) {
+  const int groups = specs[request_code::isat] == 1 ? 2 : 1;
+  bool finite = std::isfinite(state[state_index::T]) && std::isfinite(state[state_index::P]) &&
+                std::isfinite(state[state_index::rho_1]) && (groups == 1 || std::isfinite(state[state_index::rho_2]));
+  for (int g = 0; g < groups; ++g)
+    for (const SlotLabel& label : slot_labels) finite = finite && std::isfinite(props[interleaved_index(g, label.slot)]);
+  return finite;
 }
 
 std::string value_field(double v) { return format_e(v, value_width, significant_digits); }
@@ -174,6 +186,11 @@ int water_tool(int argc, char** argv) {
                  "Haar et al. (1984) H2O equation of state (-20 to 2250 degC, 0.001 to 30000 bar,\n"
                  "fluid side of the melting and sublimation curves, saturation up to the critical point)\n";
     explain_saturation_refusal(std::cerr, specs, requested[state_index::T], requested[state_index::P]);
+    return 1;
+  }
+  if (!all_finite(specs, state, props)) {
+    std::cerr << "tavirkon-water: the equations give no finite properties at this state (a density too small\n"
+                 "for the Haar et al. (1984) H2O equation of state is beyond its range)\n";
     return 1;
   }
   print_result(std::cout, specs, state, props, specs[request_code::isat] != isat_requested);

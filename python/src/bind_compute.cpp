@@ -313,9 +313,7 @@ void bind_compute(py::module_& m) {
   m.def("water_property_units", &water_property_units);
   m.def("rejection_reasons", [] {
     std::vector<std::string> texts;
-    for (api::Rejection r : {api::Rejection::none, api::Rejection::h2o_out_of_range, api::Rejection::two_phase_point,
-                             api::Rejection::aqueous_out_of_range})
-      texts.emplace_back(api::rejection_text(r));
+    for (api::Rejection r : api::rejections) texts.emplace_back(api::rejection_text(r));
     return texts;
   });
 }

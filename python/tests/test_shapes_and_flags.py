@@ -55,8 +55,10 @@ def test_psat1_takes_one_atmosphere_below_the_boiling_point(db):
 # (state keywords, reason) of points the equations reject.
 REJECTED = [
     (dict(T=300, rho=0.2), "on the liquid-vapour saturation curve or inside its dome"),
-    (dict(T=2500, P=1000), "beyond the limits of the H2O equations"),
-    (dict(T=600, P=500), "beyond the range of the aqueous species equations"),
+    (dict(T=2500, P=1000), "outside -20 to 2250 degC (temperature range of the HGK H2O equations)"),
+    (dict(T=-300, P=1000), "at or below absolute zero"),
+    (dict(T=600, P=500), "below 0.35 g/cm3 (density limit of the HKF equations for ions)"),
+    (dict(T=380, P=300), "at 350 to 400 degC below 500 bar (near-critical limit of the HKF equations for ions)"),
 ]
 
 
@@ -66,7 +68,7 @@ def test_rejected_points_are_nan_with_flag_and_reason(db, state, reason):
     assert bool(r.rejected) and r.reason == reason and bool(r.flagged)
     for field in ("logK", "dG", "dH", "dS", "dV", "dCp"):
         assert np.isnan(r[field]), field
-    if "aqueous" not in reason:
+    if "HKF" not in reason:  # H2O itself is there
         w = tavirkon.water(**state)
         assert bool(w.rejected) and w.reason == reason
         assert all(np.isnan(w[f]) for f in ("G", "H", "Cp", "epsilon", "Z"))

@@ -36,7 +36,7 @@ def test_gypsum_rows_of_the_tab_file_to_the_printed_digits(db):
     assert r.beyond_T_limit.tolist() == [False, False, True, True, True]
     assert r.dG_only.tolist() == [False, False, False, False, True]
     at_500 = db.reaction(GYPSUM, T=500, P=500)
-    assert at_500.rejected and at_500.reason == "beyond the range of the aqueous species equations"
+    assert at_500.rejected and at_500.reason == "below 0.35 g/cm3 (density limit of the HKF equations for ions)"
 
 
 # (what, name or equation, state keywords of the package, state of the helper, extra keywords)

@@ -1,10 +1,11 @@
 #include "api/atomic_weights.h"
 
-#include <cstdlib>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "api/api_error.h"
+#include "common/float_chars.h"
 #include "common/open_file.h"
 
 namespace tavirkon::api {
@@ -23,9 +24,11 @@ AtomicWeights AtomicWeights::parse(std::string_view text, const std::string& sou
     }
     const std::size_t comma = line.find(',');
     const std::string weight = comma == std::string::npos ? "" : line.substr(comma + 1);
-    char* end = nullptr;
-    const double w = std::strtod(weight.c_str(), &end);
-    if (comma == 0 || weight.empty() || *end != '\0' || !(w > 0))
+    // A finite positive decimal: no hexadecimal, infinity or overflow.
+    double w = 0;
+    const auto [end, ec] = float_from_chars(weight.data(), weight.data() + weight.size(), w);
+    if (comma == 0 || weight.empty() || ec != std::errc{} || end != weight.data() + weight.size() ||
+        !std::isfinite(w) || !(w > 0))
       throw Error(source + ":" + std::to_string(number) + ": not \"symbol,weight\": " + line);
     out.weights_.emplace_back(line.substr(0, comma), w);
   }

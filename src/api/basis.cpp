@@ -8,6 +8,7 @@
 
 #include "api/api_error.h"
 #include "api/writers.h"
+#include "common/float_chars.h"
 #include "common/open_file.h"
 #include "database/chemical_formula.h"
 #include "database/reaction_equation.h"
@@ -128,9 +129,13 @@ Amounts amounts_in(const Composition& x, const std::vector<BasisSpecies>& basis,
 
 double alkalinity_of(const std::string& source, const BasisLine& l) {
   if (l.alkalinity.empty()) return 0;
-  char* end = nullptr;
-  const double a = std::strtod(l.alkalinity.c_str(), &end);
-  if (end == l.alkalinity.c_str() || *end != '\0') refuse(source, l, "the alkalinity \"" + l.alkalinity + "\" is not a number");
+  // A finite decimal number: no hexadecimal, infinity, NaN or overflow.
+  std::string_view text = l.alkalinity;
+  if (text.front() == '+') text.remove_prefix(1);
+  double a = 0;
+  const auto [end, ec] = float_from_chars(text.data(), text.data() + text.size(), a);
+  if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(a))
+    refuse(source, l, "the alkalinity \"" + l.alkalinity + "\" is not a number");
   return a;
 }
 

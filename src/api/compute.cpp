@@ -9,6 +9,7 @@
 #include "api/parallel.h"
 #include "species/aqueous.h"
 #include "species/species_constants.h"
+#include "water/iapws95_coefficients.h"
 #include "water/water_workspace.h"
 
 namespace tavirkon::api {
@@ -45,12 +46,47 @@ bool on_saturation_curve(StateKind kind) {
   return kind == StateKind::saturation_by_temperature || kind == StateKind::saturation_by_pressure;
 }
 
+constexpr double absolute_zero_celsius = -273.15;
+
+// A state no equation holds, whatever the species: at or below absolute zero,
+// at zero or negative pressure or density (NaN included).
+Rejection impossible_state(const StatePoint& s) {
+  if (s.kind != StateKind::saturation_by_pressure && !(s.T > absolute_zero_celsius))
+    return Rejection::below_absolute_zero;
+  if ((s.kind == StateKind::temperature_pressure || s.kind == StateKind::saturation_by_pressure) && !(s.P > 0.0))
+    return Rejection::nonpositive_pressure;
+  if (s.kind == StateKind::temperature_density && !(s.rho > 0.0)) return Rejection::nonpositive_density;
+  return Rejection::none;
+}
+
+// The reason for a state the H2O model refused, by the limit it crossed.
+Rejection h2o_rejection(WaterEquation equation, WaterLimit limit) {
+  const bool hgk = equation == WaterEquation::hgk;
+  switch (limit) {
+    case WaterLimit::temperature: return hgk ? Rejection::hgk_temperature : Rejection::iapws95_temperature;
+    case WaterLimit::pressure: return hgk ? Rejection::hgk_pressure : Rejection::iapws95_pressure;
+    case WaterLimit::density: return hgk ? Rejection::hgk_density : Rejection::iapws95_density;
+    case WaterLimit::ice: return hgk ? Rejection::hgk_ice : Rejection::iapws95_ice;
+    case WaterLimit::saturation: return hgk ? Rejection::hgk_saturation : Rejection::iapws95_saturation;
+    case WaterLimit::no_solution: return hgk ? Rejection::hgk_no_solution : Rejection::iapws95_no_solution;
+    case WaterLimit::none: break;
+  }
+  return Rejection::h2o_out_of_range;
+}
+
+bool dielectric_slot(int slot) {
+  return slot == slot::dielectric_constant || slot == slot::born_z || slot == slot::born_y ||
+         slot == slot::born_q || slot == slot::born_x;
+}
+
 // H2O at a point: the completed state and the properties of the phase used
 // (the liquid on the saturation curve unless the vapour is asked for).
+// dielectric_out_of_range: the dielectric slots are NaN, the others stand.
 struct H2OAtPoint {
   Rejection rejection = Rejection::none;
   PointState state;
   bool in_critical_region = false;
+  bool dielectric_out_of_range = false;
   PhaseGroup phase{};
   H2OProperties h2o;
 };
@@ -61,6 +97,8 @@ H2OAtPoint h2o_at(const StatePoint& s, const WaterModel& model, WaterWorkspace& 
   out.state.P = s.kind == StateKind::temperature_pressure || s.kind == StateKind::saturation_by_pressure ? s.P
                                                                                                         : no_number;
   if (s.kind == StateKind::temperature_density) out.state.rho = s.rho;
+  out.rejection = impossible_state(s);
+  if (out.rejection != Rejection::none) return out;
   WaterModelRequest request;
   request.equation = model.equation;
   request.dielectric = model.dielectric;
@@ -70,7 +108,7 @@ H2OAtPoint h2o_at(const StatePoint& s, const WaterModel& model, WaterWorkspace& 
   request.rho = s.rho;
   const WaterModelResult r = water_model_properties(ws, request);
   if (r.out_of_range) {
-    out.rejection = Rejection::h2o_out_of_range;
+    out.rejection = h2o_rejection(model.equation, r.limit);
     return out;
   }
   // The variables given stay as given (the H2O code returns them through its
@@ -84,8 +122,22 @@ H2OAtPoint h2o_at(const StatePoint& s, const WaterModel& model, WaterWorkspace& 
   const std::size_t k = on_saturation_curve(s.kind) && s.phase == Phase::liquid ? 1 : 0;
   out.state.rho = r.rho[k];
   out.in_critical_region = r.in_critical_region;
+  out.dielectric_out_of_range = r.dielectric_out_of_range;
   out.phase = r.phase[k];
+  // A state whose numbers are not all finite (a density so small that the
+  // terms overflow) is beyond what the equations give.
+  bool finite = std::isfinite(out.state.T) && std::isfinite(out.state.P) && std::isfinite(out.state.rho);
+  for (const WaterProperty& w : water_properties_reported)
+    if (!(out.dielectric_out_of_range && dielectric_slot(w.slot)))
+      finite = finite && std::isfinite(out.phase[static_cast<std::size_t>(w.slot)]);
+  if (!finite) {
+    out.rejection = Rejection::not_finite;
+    return out;
+  }
   out.h2o = h2o_from_phase_group(r.phase[k], r.rho[k]);
+  // Each equation of state turns its density into a molar volume with its
+  // own molar mass.
+  if (model.equation == WaterEquation::iapws95) out.h2o.V = iapws95::molar_mass / r.rho[k];
   return out;
 }
 
@@ -116,6 +168,11 @@ ReactionPoint reaction_point(const Reaction& reaction, const StatePoint& s, cons
       p.rejection = a.rejection;
       return p;
     }
+    // The aqueous species need the Born functions, which need ε.
+    if (a.dielectric_out_of_range && reaction.aqueous_count() > 0) {
+      p.rejection = Rejection::iapws97_dielectric;
+      return p;
+    }
     h2o = a.h2o;
     t = a.state.T;
     P = a.state.P;
@@ -123,6 +180,8 @@ ReactionPoint reaction_point(const Reaction& reaction, const StatePoint& s, cons
   } else {
     p.state.T = s.T;
     p.state.P = s.P;
+    p.rejection = impossible_state(s);
+    if (p.rejection != Rejection::none) return p;
   }
   const ReactionTermsView terms = reaction.terms_view();
   const SpeciesRecordsView records = reaction.records_view();
@@ -131,16 +190,46 @@ ReactionPoint reaction_point(const Reaction& reaction, const StatePoint& s, cons
                                                    shock_g_function_option, *w.water, w.steam);
   p.flags = reaction_limits(terms, records, results.view(), t, P, rho);
   if (p.flags.aqueous_out_of_range) {
-    p.rejection = Rejection::aqueous_out_of_range;
+    switch (p.flags.aqueous_limit) {
+      case AqueousLimit::ion_density: p.rejection = Rejection::aqueous_ion_density; break;
+      case AqueousLimit::ion_near_critical: p.rejection = Rejection::aqueous_ion_near_critical; break;
+      case AqueousLimit::neutral_density: p.rejection = Rejection::aqueous_neutral_density; break;
+      default: p.rejection = Rejection::aqueous_out_of_range; break;
+    }
+    return p;
+  }
+  // The heat-capacity fits of minerals and gases start near 25 degC: below
+  // 0 degC they are as far outside their range as above their upper limit.
+  if (t < 0.0 && (reaction.mineral_count() > 0 || reaction.gas_count() > 0)) p.flags.beyond_T_limit = true;
+  const bool all = !p.flags.dG_only, with_dCp = all && !p.flags.near_transition;
+  if (!std::isfinite(r.logK) || !std::isfinite(r.dG) ||
+      (all && !(std::isfinite(r.dH) && std::isfinite(r.dS) && std::isfinite(r.dV))) ||
+      (with_dCp && !std::isfinite(r.dCp))) {
+    p.rejection = Rejection::not_finite;
     return p;
   }
   p.logK = r.logK;
   p.dG = r.dG;
-  if (p.flags.dG_only) return p;
+  if (!all) return p;
   p.dH = r.dH;
   p.dS = r.dS;
   p.dV = r.dV;
-  if (!p.flags.near_transition) p.dCp = r.dCp;
+  if (with_dCp) p.dCp = r.dCp;
+  return p;
+}
+
+// H2O as the interface reports it: a state beyond the dielectric equation
+// keeps the equation of state's numbers and names why ε and the Born
+// functions have none.
+WaterPoint water_point(const StatePoint& s, const WaterModel& model, WaterWorkspace& ws) {
+  const H2OAtPoint a = h2o_at(s, model, ws);
+  WaterPoint p;
+  p.state = a.state;
+  p.rejection = a.rejection;
+  p.in_critical_region = a.in_critical_region;
+  if (a.rejection == Rejection::none) p.props = a.phase;
+  else p.props.fill(no_number);
+  if (a.rejection == Rejection::none && a.dielectric_out_of_range) p.rejection = Rejection::iapws97_dielectric;
   return p;
 }
 
@@ -171,14 +260,66 @@ DielectricEquation parse_dielectric_equation(std::string_view text) {
   throw Error("unknown dielectric equation \"" + std::string(text) + "\" (johnson-norton or iapws97)");
 }
 
+const std::array<Rejection, 24> rejections{
+    Rejection::none,
+    Rejection::h2o_out_of_range,
+    Rejection::two_phase_point,
+    Rejection::aqueous_out_of_range,
+    Rejection::below_absolute_zero,
+    Rejection::nonpositive_pressure,
+    Rejection::nonpositive_density,
+    Rejection::hgk_temperature,
+    Rejection::hgk_pressure,
+    Rejection::hgk_density,
+    Rejection::hgk_ice,
+    Rejection::hgk_saturation,
+    Rejection::iapws95_temperature,
+    Rejection::iapws95_pressure,
+    Rejection::iapws95_density,
+    Rejection::iapws95_ice,
+    Rejection::iapws95_saturation,
+    Rejection::iapws95_no_solution,
+    Rejection::iapws97_dielectric,
+    Rejection::not_finite,
+    Rejection::aqueous_ion_density,
+    Rejection::aqueous_ion_near_critical,
+    Rejection::aqueous_neutral_density,
+    Rejection::hgk_no_solution,
+};
+
 std::string_view rejection_text(Rejection r) {
   switch (r) {
     case Rejection::none: return "";
     case Rejection::h2o_out_of_range: return "beyond the limits of the H2O equations";
     case Rejection::two_phase_point: return "on the liquid-vapour saturation curve or inside its dome";
-    case Rejection::aqueous_out_of_range: break;
+    case Rejection::aqueous_out_of_range: return "above 1000 degC or 5000 bar (range of the HKF aqueous species equations)";
+    case Rejection::aqueous_ion_density: return "below 0.35 g/cm3 (density limit of the HKF equations for ions)";
+    case Rejection::aqueous_ion_near_critical:
+      return "at 350 to 400 degC below 500 bar (near-critical limit of the HKF equations for ions)";
+    case Rejection::aqueous_neutral_density:
+      return "below 0.05 g/cm3 (density limit of the HKF equations for neutral species)";
+    case Rejection::hgk_no_solution: return "no HGK H2O state found here";
+    case Rejection::below_absolute_zero: return "at or below absolute zero";
+    case Rejection::nonpositive_pressure: return "at zero or negative pressure";
+    case Rejection::nonpositive_density: return "at zero or negative density";
+    case Rejection::hgk_temperature: return "outside -20 to 2250 degC (temperature range of the HGK H2O equations)";
+    case Rejection::hgk_pressure: return "outside 0.001 to 30000 bar (pressure range of the HGK H2O equations)";
+    case Rejection::hgk_density: return "outside the density range of the HGK H2O equations";
+    case Rejection::hgk_ice: return "on the ice side of the melting or sublimation curve (limit of the HGK H2O equations)";
+    case Rejection::hgk_saturation:
+      return "beyond the triple or critical point where the saturation curve of the HGK H2O equations ends";
+    case Rejection::iapws95_temperature: return "outside 273.16 to 1273 K (temperature range of IAPWS-95)";
+    case Rejection::iapws95_pressure: return "above 1000 MPa (pressure limit of IAPWS-95)";
+    case Rejection::iapws95_density: return "outside the density range of IAPWS-95";
+    case Rejection::iapws95_ice: return "on the ice side of the melting curve (limit of IAPWS-95)";
+    case Rejection::iapws95_saturation:
+      return "beyond the triple or critical point where the saturation curve of IAPWS-95 ends";
+    case Rejection::iapws95_no_solution: return "no IAPWS-95 state found here";
+    case Rejection::iapws97_dielectric:
+      return "outside 238 to 1200 K or above 10000 bar (range of the IAPWS R8-97 dielectric constant)";
+    case Rejection::not_finite: break;
   }
-  return "beyond the range of the aqueous species equations";
+  return "no finite number from the equations at this state";
 }
 
 void compute_reaction(const Reaction& reaction, std::span<const StatePoint> points, const ComputeOptions& options,
@@ -240,13 +381,7 @@ std::vector<WaterPoint> compute_water(std::span<const StatePoint> points, const 
       points.size(), workers,
       [&](unsigned worker, std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
-          const H2OAtPoint a = h2o_at(points[i], options.water, *work[worker].water);
-          WaterPoint& p = out[i];
-          p.state = a.state;
-          p.rejection = a.rejection;
-          p.in_critical_region = a.in_critical_region;
-          if (a.rejection == Rejection::none) p.props = a.phase;
-          else p.props.fill(no_number);
+          out[i] = water_point(points[i], options.water, *work[worker].water);
         }
       },
       options.progress);

@@ -35,13 +35,37 @@ std::string_view model_name(DielectricEquation d);  // "johnson-norton", "iapws9
 WaterEquation parse_water_equation(std::string_view text);
 DielectricEquation parse_dielectric_equation(std::string_view text);
 
-// Why a point has no numbers.
+// Why a point has no numbers: each reason names the limit and the equations
+// that set it. A water point beyond the range of its dielectric equation
+// keeps the other properties and has no numbers only in the dielectric slots.
 enum class Rejection {
   none,
-  h2o_out_of_range,      // beyond the limits of the H2O equations
+  h2o_out_of_range,      // beyond the limits of the H2O equations (no particular one known)
   two_phase_point,       // a one-phase request on the saturation curve or inside the liquid-vapour dome
-  aqueous_out_of_range,  // beyond the range of the aqueous species equations
+  aqueous_out_of_range,  // above 1000 degC or 5000 bar, the range of the aqueous species equations
+  below_absolute_zero,   // T <= 0 K, whatever the species
+  nonpositive_pressure,  // P <= 0
+  nonpositive_density,   // rho <= 0
+  hgk_temperature,       // the limits of the Haar-Gallagher-Kell equations, one by one
+  hgk_pressure,
+  hgk_density,
+  hgk_ice,  // on the ice side of the melting or sublimation curve
+  hgk_saturation,
+  iapws95_temperature,  // the limits of IAPWS-95
+  iapws95_pressure,
+  iapws95_density,
+  iapws95_ice,
+  iapws95_saturation,
+  iapws95_no_solution,
+  iapws97_dielectric,  // beyond the range of the R8-97 dielectric equation
+  not_finite,          // the equations give an infinity or NaN here
+  aqueous_ion_density,        // the other limits of the aqueous species equations
+  aqueous_ion_near_critical,
+  aqueous_neutral_density,
+  hgk_no_solution,  // within the bounds of the Haar-Gallagher-Kell equations, no state found
 };
+// Every reason in the order of its value.
+extern const std::array<Rejection, 24> rejections;
 std::string_view rejection_text(Rejection r);
 
 // The state of a point as computed: the requested values and what H2O gave
@@ -80,6 +104,8 @@ struct SpeciesPoint {
 
 struct WaterPoint {
   PointState state;
+  // iapws97_dielectric leaves the properties of the equation of state and
+  // makes only ε, Z, Y, Q and X no numbers.
   Rejection rejection = Rejection::none;
   bool in_critical_region = false;  // the scaled critical-region equation gave the values
   PhaseGroup props{};               // the slots of water/property_vector.h, NaN when rejected

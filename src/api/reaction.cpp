@@ -1,8 +1,11 @@
 #include "api/reaction.h"
+
+#include <algorithm>
 #include <cmath>
 
 #include "api/api_error.h"
 #include "common/quoted_text.h"
+#include "api/writers.h"
 #include "database/reaction_balance.h"
 #include "database/reaction_equation.h"
 #include "database/chemical_formula.h"
@@ -37,6 +40,43 @@ std::string glued_coefficient(const Database& db, const std::string& name) {
     if (parse_reaction_equation(name.substr(0, k) + " A = B").ok) return name.substr(0, k) + " " + rest;
   }
   return "";
+}
+
+// Products minus reactants for each element and the charge, each sum zero
+// when it is below balance_tolerance relative to the amounts it sums (so that
+// coefficients of any size are judged alike, and fractional counts such as
+// UO2.3333 that never cancel exactly still balance). Refuses coefficients so
+// large that the amounts overflow.
+Imbalance relative_imbalance(const std::vector<Term>& terms, const std::vector<ChemicalFormula>& formulas) {
+  struct Sum {
+    std::string symbol;
+    double sum = 0, amounts = 0;
+  };
+  std::vector<Sum> sums;
+  Sum charge{"charge"};
+  const auto add = [](Sum& s, double amount, const Term& term) {
+    if (!std::isfinite(amount) || !std::isfinite(s.amounts + std::fabs(amount)))
+      throw Error("the coefficient " + shortest_text(std::fabs(term.coefficient)) + " of " + term.name +
+                  " is too large: its amount of " + s.symbol + " overflows");
+    s.sum += amount;
+    s.amounts += std::fabs(amount);
+  };
+  for (std::size_t i = 0; i < terms.size(); ++i) {
+    const double nu = terms[i].coefficient;
+    for (const auto& [symbol, count] : formulas[i].elements) {
+      auto at = std::lower_bound(sums.begin(), sums.end(), symbol,
+                                 [](const Sum& entry, const std::string& e) { return entry.symbol < e; });
+      if (at == sums.end() || at->symbol != symbol) at = sums.insert(at, Sum{symbol});
+      add(*at, nu * count, terms[i]);
+    }
+    if (formulas[i].charge != 0) add(charge, nu * formulas[i].charge, terms[i]);
+  }
+  const auto off = [](const Sum& s) { return std::fabs(s.sum) > balance_tolerance * s.amounts; };
+  Imbalance out;
+  for (const Sum& s : sums)
+    if (off(s)) out.elements.emplace_back(s.symbol, s.sum);
+  if (off(charge)) out.charge = charge.sum;
+  return out;
 }
 
 }  // namespace
@@ -76,7 +116,7 @@ Reaction::Reaction(const Database& db, std::vector<Term> terms, BalanceCheck che
         break;
     }
   }
-  const Imbalance imbalance = reaction_imbalance(as_text_terms(terms_), formulas);
+  const Imbalance imbalance = relative_imbalance(terms_, formulas);
   if (!imbalance.balanced()) imbalance_ = imbalance_text(imbalance);
   if (!imbalance_.empty() && check == BalanceCheck::refuse) throw UnbalancedReaction(equation(), imbalance_);
 }

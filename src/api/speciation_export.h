@@ -33,7 +33,7 @@ struct RejectedPoint {
   Rejection reason = Rejection::none;
 };
 
-// "300 C beyond the range of the aqueous species equations; ...".
+// "900 C below 0.35 g/cm3 (density limit of the HKF equations for ions); ...".
 std::string rejected_text(const std::vector<RejectedPoint>& rejected);
 
 struct ExportedReaction {

@@ -25,6 +25,13 @@ bool parse_number(std::string_view s, double& value) {
   return ec == std::errc{} && end == s.data() + s.size() && std::isfinite(value);
 }
 
+// A sign or decimal point (or both) and a digit, or a digit.
+bool starts_with_number(std::string_view s) {
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) s.remove_prefix(1);
+  if (!s.empty() && s.front() == '.') s.remove_prefix(1);
+  return !s.empty() && s.front() >= '0' && s.front() <= '9';
+}
+
 double number(std::string_view s, std::string_view whole) {
   double v = 0;
   if (!parse_number(s, v))
@@ -149,6 +156,8 @@ std::vector<StatePoint> parse_points_csv(std::string_view text, const std::strin
   std::vector<StatePoint> points;
   int line_number = 0;
   bool first_content = true;
+  constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+  if (text.starts_with(byte_order_mark)) text.remove_prefix(byte_order_mark.size());
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     const std::string_view line = trim(text.substr(0, end));
@@ -159,8 +168,10 @@ std::vector<StatePoint> parse_points_csv(std::string_view text, const std::strin
     double t = 0, p = 0;
     const bool ok = comma != std::string_view::npos && line.find(',', comma + 1) == std::string_view::npos &&
                     parse_number(line.substr(0, comma), t) && parse_number(line.substr(comma + 1), p);
-    if (!ok && first_content && comma != std::string_view::npos) {
-      first_content = false;  // a header line
+    // A first line that does not start with a number is a header; one that
+    // does is a pair, and a fault in it is an error like on any other line.
+    if (!ok && first_content && !starts_with_number(line)) {
+      first_content = false;
       continue;
     }
     first_content = false;

@@ -49,9 +49,10 @@ std::vector<StatePoint> saturation_by_pressure(const std::vector<double>& P, Pha
 // speciation databases take it below 100 degC.
 std::vector<StatePoint> saturation_or_one_atmosphere(const std::vector<double>& T);
 
-// T,P pairs, one per line, from CSV text: blank lines and lines starting with
-// '#' are passed over, and so is a first line that is not numbers (a header).
-// Throws Error naming the line of a malformed pair.
+// T,P pairs, one per line, from CSV text: a UTF-8 byte order mark, blank
+// lines and lines starting with '#' are passed over, and so is a first line
+// that does not start with a number (a header). Throws Error naming the line
+// of a malformed pair.
 std::vector<StatePoint> parse_points_csv(std::string_view text, const std::string& source);
 
 inline constexpr double one_atmosphere_bar = 1.01322;

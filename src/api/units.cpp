@@ -38,17 +38,33 @@ Units parse_units(std::string_view text) {
     return std::string(s);
   };
   if (trimmed(text).empty()) return u;
+  // The item that set each quantity, so that a second one for it is refused
+  // rather than silently taking its place.
+  std::string temperature, pressure, energy;
+  const auto once = [&text](std::string& seen, const std::string& item, std::string_view quantity) {
+    if (!seen.empty())
+      throw Error("\"" + seen + "\" and \"" + item + "\" in \"" + std::string(text) + "\" are both units of " +
+                  std::string(quantity) + " (name one)");
+    seen = item;
+  };
   std::size_t begin = 0;
   for (;;) {
     const std::size_t comma = std::min(text.find(',', begin), text.size());
     const std::string item = trimmed(text.substr(begin, comma - begin));
     const std::string s = lower(item);
-    if (s == "c" || s == "degc" || s == "k") u.temperature = parse_temperature_unit(s);
-    else if (s == "bar" || s == "mpa") u.pressure = parse_pressure_unit(s);
-    else if (s == "cal" || s == "j") u.energy = parse_energy_unit(s);
-    else
+    if (s == "c" || s == "degc" || s == "k") {
+      once(temperature, item, "temperature");
+      u.temperature = parse_temperature_unit(s);
+    } else if (s == "bar" || s == "mpa") {
+      once(pressure, item, "pressure");
+      u.pressure = parse_pressure_unit(s);
+    } else if (s == "cal" || s == "j") {
+      once(energy, item, "energy");
+      u.energy = parse_energy_unit(s);
+    } else {
       throw Error("unknown unit \"" + item + "\" in \"" + std::string(text) +
                   "\" (C or K, bar or MPa, cal or J, separated by commas)");
+    }
     if (comma == text.size()) return u;
     begin = comma + 1;
   }

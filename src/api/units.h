@@ -39,7 +39,7 @@ std::string_view unit_name(EnergyUnit unit);       // "cal", "J"
 // A units text as the command line and the Python package take it: items
 // separated by commas, in any order, each a unit of temperature, pressure or
 // energy ("K,MPa,J"); what is not named keeps its default. Throws Error for
-// an unknown item.
+// an unknown item and for two units of one quantity ("C,K").
 Units parse_units(std::string_view text);
 
 // Parses "C", "degC", "K"; "bar", "MPa"; "cal", "J" (case-insensitive).

@@ -24,24 +24,39 @@ class Text {
     buf_.push_back(c);
     return *this;
   }
-  // Shortest round-trip form; nothing for NaN.
+  // Shortest round-trip form; nothing for NaN (or an infinity, which is no
+  // number either).
   Text& number(double v) {
-    if (std::isnan(v)) return *this;
+    if (!std::isfinite(v)) return *this;
     char tmp[32];
     const auto r = float_to_chars(tmp, tmp + sizeof tmp, v);
+    if (r.ec != std::errc{}) throw Error("a number cannot be written");  // 32 characters hold every double
     buf_.append(tmp, r.ptr);
     return *this;
   }
-  // Fixed decimals right-justified in a field of `width` ("-" for NaN).
+  // Fixed decimals right-justified in a field of `width` ("-" for NaN or an
+  // infinity). A number whose fixed form does not fit the field is written in
+  // its shortest form where that is shorter (exponent notation for a large
+  // one).
   Text& fixed(double v, int width, int decimals) {
     char tmp[64];
     std::size_t n = 0;
-    if (std::isnan(v)) {
+    if (!std::isfinite(v)) {
       tmp[0] = '-';
       n = 1;
     } else {
       const auto r = float_to_chars_fixed(tmp, tmp + sizeof tmp, v, decimals);
-      n = static_cast<std::size_t>(r.ptr - tmp);
+      n = r.ec == std::errc{} ? static_cast<std::size_t>(r.ptr - tmp) : sizeof tmp;
+      if (static_cast<int>(n) > width) {
+        char shortest[32];
+        const auto s = float_to_chars(shortest, shortest + sizeof shortest, v);
+        if (s.ec != std::errc{}) throw Error("a number cannot be written");
+        const auto m = static_cast<std::size_t>(s.ptr - shortest);
+        if (m < n) {
+          std::copy(shortest, s.ptr, tmp);
+          n = m;
+        }
+      }
     }
     if (static_cast<int>(n) < width) buf_.append(static_cast<std::size_t>(width) - n, ' ');
     buf_.append(tmp, n);
@@ -348,6 +363,7 @@ double water_value(const WaterProperty& w, double v, const Units& u) {
 std::string shortest_text(double v) {
   char tmp[32];
   const auto r = float_to_chars(tmp, tmp + sizeof tmp, v);
+  if (r.ec != std::errc{}) throw Error("a number cannot be written");
   return std::string(tmp, r.ptr);
 }
 
@@ -421,7 +437,8 @@ void write_water(std::ostream& out, std::span<const WaterPoint> points, const Ou
         for (const WaterProperty& w : props) {
           const double v = water_value(w, p.props[static_cast<std::size_t>(w.slot)], o.units);
           char tmp[40];
-          int n = std::isnan(v) ? std::snprintf(tmp, sizeof tmp, "-") : std::snprintf(tmp, sizeof tmp, "%.10g", v);
+          const int n = std::isfinite(v) ? std::snprintf(tmp, sizeof tmp, "%.10g", v) : std::snprintf(tmp, sizeof tmp, "-");
+          if (n < 0 || n >= static_cast<int>(sizeof tmp)) throw Error("a number cannot be written");
           t.field(std::string_view(tmp, static_cast<std::size_t>(n)), 20);
         }
         if (p.rejection != Rejection::none) t.put("  ").put(rejection_text(p.rejection));

@@ -167,15 +167,19 @@ ValidityFlags reaction_limits(const ReactionTermsView& terms, const SpeciesRecor
   if (na > 0) {
     if (P > aqueous_P_limit || t > aqueous_t_limit) {
       f.aqueous_out_of_range = true;
+      f.aqueous_limit = AqueousLimit::temperature_pressure;
       return f;
     }
     bool charged = false;
     for (std::size_t i = 0; i < na; ++i) charged = charged || species.aqueous[i].charge != 0.0;
     if (charged) {
-      f.aqueous_out_of_range = rho < charged_density_limit || (P < 500.0 && t > 350.0 && t < 400.0);
+      const bool thin = rho < charged_density_limit, near_critical = P < 500.0 && t > 350.0 && t < 400.0;
+      f.aqueous_out_of_range = thin || near_critical;
       f.dG_only = f.aqueous_out_of_range || (P < 1000.0 && t > 350.0);
+      if (f.aqueous_out_of_range) f.aqueous_limit = thin ? AqueousLimit::ion_density : AqueousLimit::ion_near_critical;
     } else {
       f.aqueous_out_of_range = rho < neutral_density_limit;
+      if (f.aqueous_out_of_range) f.aqueous_limit = AqueousLimit::neutral_density;
     }
   }
   return f;

@@ -41,6 +41,15 @@ struct ReactionProperties {
   double dlogK_dP = 0;  // bar-1, constant T
 };
 
+// Which limit of the aqueous species equations a state lies beyond.
+enum class AqueousLimit {
+  none,
+  temperature_pressure,  // above 1000 degC or 5000 bar
+  ion_density,           // charged species below 0.35 g/cm3
+  ion_near_critical,     // charged species at 350-400 degC below 500 bar
+  neutral_density,       // neutral species below 0.05 g/cm3
+};
+
 // Where the species equations stop applying at the state point.
 struct ValidityFlags {
   bool aqueous_out_of_range = false;  // the aqueous equations do not apply
@@ -48,6 +57,7 @@ struct ValidityFlags {
   bool near_transition = false;       // a mineral within 25 K of a phase transition
   bool beyond_T_limit = false;        // T above Tmax of a mineral or gas
   bool beyond_P_limit = false;        // P above the mineral and gas pressure limit
+  AqueousLimit aqueous_limit = AqueousLimit::none;  // with aqueous_out_of_range
 };
 
 // The H2O request of steam as a gas at 1 bar, one for the whole run:

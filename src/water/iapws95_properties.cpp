@@ -64,7 +64,11 @@ double pressure(const TemperatureTerms& tt, double T, double rho) {
 
 void thermodynamic_property_set(const PhaseState& st, int ref_state, PhaseGroup& group) {
   UnitFactors units;  // the system's units: cal mol⁻¹ per J g⁻¹, bar per MPa
-  const double fE = units.f_E;
+  // Energies per mole with the equation's own molar mass (the system's factor
+  // carries that of the Haar–Gallagher–Kell equation); the offsets of the
+  // standard-state convention stay in the system's calories per mole.
+  constexpr double joules_per_calorie = 4.184;  // thermochemical calorie
+  const double fE = molar_mass / joules_per_calorie;
   const double u = st.u, s = st.s, h = st.h;  // already zero for the liquid at the triple point
   group[slot::helmholtz_energy] = (u - st.T * s) * fE;
   group[slot::gibbs_energy] = (h - st.T * s) * fE;

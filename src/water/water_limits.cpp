@@ -3,6 +3,7 @@
 #include "water/water_limits.h"
 
 #include <cmath>
+#include <iostream>
 
 #include "water/critical_region.h"
 #include "water/hgk_density.h"
@@ -65,7 +66,30 @@ double sublimation_vapour_density(WaterWorkspace& ws, double t) {
   return rho_s;
 }
 
+// The fluid side of the melting curves (ice Ih below p_ref, the
+// high-pressure ices above) and of the sublimation curve.
+bool fluid_side(double t, double p, std::ostream& terminal) {
+  if (p >= p_ref) return p - tol <= p_ref + (t - t_ref) * slope_hp;
+  if (p >= p_triple) return p + tol >= p_ref + (t - t_ref) * slope_ih;
+  return p - tol <= sublimation_pressure(t, terminal);
+}
+
 }  // namespace
+
+WaterLimit hgk_limit_crossed(int isat, int iopt, double t, double p, double rho) {
+  if (isat == 1) return WaterLimit::saturation;
+  if (t - tol > t_max || t + tol < t_min) return WaterLimit::temperature;
+  if (iopt == 2) {
+    if (p - tol > p_max || p + tol < p_min) return WaterLimit::pressure;
+    // Within every bound, the solvers found no state.
+    return fluid_side(t, p, std::cerr) ? WaterLimit::no_solution : WaterLimit::ice;
+  }
+  // Beyond the density bounds, or above the highest-density line where no ice
+  // borders the fluid; otherwise on an ice side in density.
+  if (rho - tol > rho_max || rho <= 0.0 || rho + tol < rho_min) return WaterLimit::density;
+  if (t + tol >= t_critical || (t >= t_line && rho >= rho_triple)) return WaterLimit::density;
+  return WaterLimit::ice;
+}
 
 bool spec_codes_valid(const std::array<int, 10>& specs) {
   return specs[0] == 2 && specs[1] == 2 && specs[2] == 2 && specs[3] == 5 && specs[4] >= 0 && specs[4] <= 1 &&
@@ -88,9 +112,7 @@ bool water_state_valid(WaterWorkspace& ws, std::array<int, 10>& specs, double T,
 
 bool t_pressure_limits(WaterWorkspace& ws, double t, double p) {
   if (t - tol > t_max || t + tol < t_min || p - tol > p_max || p + tol < p_min) return false;
-  if (p >= p_ref) return p - tol <= p_ref + (t - t_ref) * slope_hp;
-  if (p >= p_triple) return p + tol >= p_ref + (t - t_ref) * slope_ih;
-  return p - tol <= sublimation_pressure(t, *ws.terminal);
+  return fluid_side(t, p, *ws.terminal);
 }
 
 bool t_density_limits(WaterWorkspace& ws, double t, double rho, int& isat, int dielectric_option) {

@@ -9,6 +9,22 @@
 
 namespace tavirkon {
 
+// The limit of its equations beyond which a request was refused.
+enum class WaterLimit {
+  none,
+  temperature,  // beyond the temperature range
+  pressure,     // beyond the pressure range
+  density,      // beyond the density range
+  ice,          // on the ice side of the melting or sublimation curve
+  saturation,   // a saturation request beyond the triple point or the critical point
+  no_solution,  // the equations' solvers found no state
+};
+
+// Which limit of the Haar–Gallagher–Kell ranges a request refused by them lies
+// beyond: a (T, P) request (isat 0, iopt 2), a (T, ρ) request (isat 0, iopt
+// 1) or a saturation request (isat 1). t in °C, p in bar, ρ in g cm⁻³.
+WaterLimit hgk_limit_crossed(int isat, int iopt, double t, double p, double rho);
+
 bool spec_codes_valid(const std::array<int, 10>& specs);
 
 // T, P, ρ in the request's units (unit factors already set); may set isat to 1.

@@ -4,6 +4,7 @@
 #include "water/water_model.h"
 
 #include <cmath>
+#include <limits>
 
 #include "water/dielectric.h"
 #include "water/dielectric_iapws97.h"
@@ -43,10 +44,18 @@ RequestCodes codes_of(WaterRequestKind kind) {
 
 int phase_count(const WaterModelResult& r) { return r.saturated ? 2 : 1; }
 
-WaterModelResult refused() {
+WaterModelResult refused(WaterLimit limit) {
   WaterModelResult r;
   r.out_of_range = true;
+  r.limit = limit;
   return r;
+}
+
+// The limit an IAPWS-95 state at T (K) and P (MPa) lies beyond.
+WaterLimit iapws95_limit_crossed(double T, double P) {
+  if (!iapws95::temperature_in_range(T)) return WaterLimit::temperature;
+  if (!(P > 0.0) || P > iapws95::highest_pressure * (1.0 + 1e-9)) return WaterLimit::pressure;
+  return WaterLimit::ice;
 }
 
 WaterModelResult hgk_result(WaterWorkspace* ws, const WaterModelRequest& q) {
@@ -59,7 +68,7 @@ WaterModelResult hgk_result(WaterWorkspace* ws, const WaterModelRequest& q) {
     water_properties(*ws, specs, state, props, out_of_range);
   else
     water_properties(specs, state, props, out_of_range);
-  if (out_of_range) return refused();
+  if (out_of_range) return refused(hgk_limit_crossed(c.isat, c.iopt, q.T, q.P, q.rho));
   WaterModelResult r;
   r.saturated = specs[request_code::isat] == 1;
   r.in_critical_region = specs[request_code::in_critical_region] == 1;
@@ -83,7 +92,7 @@ void iapws95_phase(const iapws95::PhaseState& st, PhaseGroup& group) {
 
 WaterModelResult iapws95_saturated(const iapws95::SaturationState& s) {
   WaterModelResult r;
-  if (!s.converged) return refused();
+  if (!s.converged) return refused(WaterLimit::no_solution);
   r.saturated = true;
   r.T = temperature_from_kelvin(celsius, s.T);
   r.P = s.P * 10.0;
@@ -104,25 +113,26 @@ WaterModelResult iapws95_one_phase(const iapws95::PhaseState& st) {
 }
 
 WaterModelResult iapws95_tp(double T, double P) {
-  if (!iapws95::state_in_range(T, P)) return refused();
+  if (!iapws95::state_in_range(T, P)) return refused(iapws95_limit_crossed(T, P));
   const iapws95::TemperatureTerms tt = iapws95::temperature_terms(iapws95::critical_temperature / T);
   const iapws95::StableDensity d = iapws95::stable_density(tt, T, P, saturation_snap);
   if (d.saturated) return iapws95_saturated(d.saturation);
-  if (!d.solution.converged) return refused();
+  if (!d.solution.converged) return refused(WaterLimit::no_solution);
   iapws95::PhaseState st = iapws95::phase_state(tt, T, d.solution.rho);
   st.P = P;  // the requested pressure, not its rounded recomputation
   return iapws95_one_phase(st);
 }
 
 WaterModelResult iapws95_td(double T, double rho) {
-  if (!iapws95::temperature_in_range(T) || !(rho > 0.0)) return refused();
+  if (!iapws95::temperature_in_range(T)) return refused(WaterLimit::temperature);
+  if (!(rho > 0.0)) return refused(WaterLimit::density);
   if (T < iapws95::critical_temperature && rho > iapws95::auxiliary_vapour_density(T) * (1.0 - dome_margin) &&
       rho < iapws95::auxiliary_liquid_density(T) * (1.0 + dome_margin)) {
     const iapws95::SaturationState s = iapws95::saturation_at_temperature(T);
     if (rho > s.rho_vapour && rho < s.rho_liquid) return iapws95_saturated(s);
   }
   const iapws95::PhaseState st = iapws95::phase_state(T, rho);
-  if (!iapws95::state_in_range(T, st.P)) return refused();
+  if (!iapws95::state_in_range(T, st.P)) return refused(iapws95_limit_crossed(T, st.P));
   return iapws95_one_phase(st);
 }
 
@@ -135,23 +145,32 @@ WaterModelResult iapws95_result(const WaterModelRequest& q) {
     case WaterRequestKind::temperature_density:
       return iapws95_td(T, q.rho * 1000.0);
     case WaterRequestKind::saturation_by_temperature:
-      if (!iapws95::temperature_in_range(T) || T > iapws95::critical_temperature) return refused();
+      if (!iapws95::temperature_in_range(T) || T > iapws95::critical_temperature)
+        return refused(WaterLimit::saturation);
       return iapws95_saturated(iapws95::saturation_at_temperature(T));
     case WaterRequestKind::saturation_by_pressure:
-      if (P < iapws95::triple_point_pressure * (1.0 - 1e-9) || P > iapws95::critical_pressure) return refused();
+      if (!(P >= iapws95::triple_point_pressure * (1.0 - 1e-9)) || P > iapws95::critical_pressure)
+        return refused(WaterLimit::saturation);
       return iapws95_saturated(iapws95::saturation_at_pressure(P));
   }
-  return refused();
+  return refused(WaterLimit::none);
 }
 
-// Replaces the dielectric slots of every phase by the R8-97 values; refuses
-// the state beyond the release's range.
+// Replaces the dielectric slots of every phase by the R8-97 values; beyond
+// the release's range they are no numbers, and the equation of state's own
+// properties stay.
 WaterModelResult with_iapws97(WaterModelResult r) {
   if (r.out_of_range) return r;
   const double T = temperature_to_kelvin(celsius, r.T);
-  if (!dielectric_iapws97_valid(T, r.P)) return refused();
+  const bool valid = dielectric_iapws97_valid(T, r.P);
+  r.dielectric_out_of_range = !valid;
   for (int g = 0; g < phase_count(r); ++g) {
     PhaseGroup& p = r.phase[g];
+    if (!valid) {
+      for (int k : {slot::dielectric_constant, slot::born_z, slot::born_q, slot::born_y, slot::born_x})
+        p[static_cast<std::size_t>(k)] = std::numeric_limits<double>::quiet_NaN();
+      continue;
+    }
     water_dielectric_iapws97(T, r.rho[g], p[slot::compressibility], p[slot::expansivity], p[slot::dalpha_dt],
                              p[slot::dielectric_constant], p[slot::born_z], p[slot::born_q], p[slot::born_y],
                              p[slot::born_x]);

@@ -11,6 +11,7 @@
 #include <array>
 
 #include "water/property_vector.h"
+#include "water/water_limits.h"
 
 namespace tavirkon {
 
@@ -39,9 +40,14 @@ struct WaterModelRequest {
 // vapour and phase[1] the liquid, as groups 1 and 2 of water_properties. A
 // (T, P) request within 1e-6 MPa of the saturation pressure, and a (T, ρ)
 // request inside the liquid–vapour dome, come back on the saturation curve.
-// With out_of_range set nothing else is filled in.
+// With out_of_range set nothing else is filled in but the limit crossed. A
+// state beyond the R8-97 dielectric equation's range keeps the properties of
+// the equation of state, with NaN in the dielectric slots (ε, Z, Q, Y, X)
+// and dielectric_out_of_range set.
 struct WaterModelResult {
   bool out_of_range = false;
+  WaterLimit limit = WaterLimit::none;  // with out_of_range
+  bool dielectric_out_of_range = false;
   bool saturated = false;
   bool in_critical_region = false;  // Haar–Gallagher–Kell only: the point lies in its critical region
   double T = 0, P = 0;

@@ -108,12 +108,16 @@ std::string row_of(const ReactionPoint& p, const TableColumns& columns) {
   std::string text;
   switch (p.rejection) {
     case Rejection::two_phase_point: text = dome_row(state, columns); break;
-    case Rejection::h2o_out_of_range: text = eos_range_row(state, columns); break;
-    case Rejection::aqueous_out_of_range: text = aqueous_range_row(state, columns); break;
+    case Rejection::aqueous_out_of_range:
+    case Rejection::aqueous_ion_density:
+    case Rejection::aqueous_ion_near_critical:
+    case Rejection::aqueous_neutral_density: text = aqueous_range_row(state, columns); break;
     case Rejection::none:
       if (p.flags.dG_only) text = dG_only_row(state, columns, r);
       else if (p.flags.near_transition) text = transition_proximity_row(state, columns, r);
       else text = full_row(state, columns, r);
+      break;
+    default: text = eos_range_row(state, columns); break;  // each limit of the H2O equations
   }
   return text.substr(0, text.find('\n'));
 }
@@ -230,9 +234,9 @@ TEST(ComputeRejections, NoNumbersWhereTheEquationsDoNotApply) {
   std::vector<StatePoint> points = temperature_pressure_grid({100, 3000}, {1});
   points.push_back(temperature_pressure_grid({400}, {800}).front());
   const auto out = compute_reaction(r, points);
-  EXPECT_EQ(out[0].rejection, Rejection::aqueous_out_of_range);
+  EXPECT_EQ(out[0].rejection, Rejection::aqueous_ion_density);
   EXPECT_TRUE(std::isnan(out[0].dG));
-  EXPECT_EQ(out[1].rejection, Rejection::h2o_out_of_range);
+  EXPECT_EQ(out[1].rejection, Rejection::hgk_temperature);
   EXPECT_TRUE(std::isnan(out[1].logK));
   EXPECT_TRUE(std::isnan(out[1].state.rho));
   EXPECT_EQ(out[2].rejection, Rejection::none);
@@ -380,6 +384,89 @@ TEST(LogKSearch, ReasonsWhereNothingIsFoundAndNoH2OWhereNoneIsNeeded) {
   EXPECT_EQ(solid[1].failure, SearchFailure::not_reached);
   EXPECT_TRUE(std::isnan(solid[1].point.state.T));
   EXPECT_EQ(solid[1].point.state.P, 20000);
+}
+
+// Each refusal names the limit and the equations that set it; a state no
+// equation holds is refused for any reaction, minerals alone included; and a
+// state beyond the dielectric equation is refused only where ε is needed.
+TEST(ComputeRejections, EachRefusalNamesItsLimitAndModel) {
+  const Database db;
+  const WaterModel hgk{};
+  const WaterModel iapws{WaterEquation::iapws95, DielectricEquation::iapws97};
+  const auto tp = [](double T, double P) { return temperature_pressure_grid({T}, {P}).front(); };
+  struct Case {
+    const char* equation;
+    StatePoint state;
+    WaterModel model;
+    Rejection rejection;
+    const char* text;  // a piece of the reason
+  } cases[] = {
+      {"QUARTZ = COESITE", tp(-273.15, 1), hgk, Rejection::below_absolute_zero, "absolute zero"},
+      {"QUARTZ = COESITE", tp(-500, 1000), hgk, Rejection::below_absolute_zero, "absolute zero"},
+      {"QUARTZ = COESITE", tp(25, -1000), hgk, Rejection::nonpositive_pressure, "negative pressure"},
+      {"QUARTZ = COESITE", tp(25, 0), hgk, Rejection::nonpositive_pressure, "negative pressure"},
+      {"QUARTZ = COESITE", temperature_density_grid({25}, {-1}).front(), hgk, Rejection::nonpositive_density,
+       "negative density"},
+      {"QUARTZ = SiO2,aq", tp(0, 1), hgk, Rejection::hgk_ice, "ice side of the melting or sublimation curve (limit of the HGK"},
+      {"QUARTZ = SiO2,aq", tp(0, 1), iapws, Rejection::iapws95_temperature, "273.16 to 1273 K (temperature range of IAPWS-95)"},
+      {"QUARTZ = SiO2,aq", tp(3000, 1), hgk, Rejection::hgk_temperature, "-20 to 2250 degC (temperature range of the HGK"},
+      {"QUARTZ = SiO2,aq", tp(25, 1e300), hgk, Rejection::hgk_pressure, "0.001 to 30000 bar (pressure range of the HGK"},
+      {"QUARTZ = SiO2,aq", tp(400, 10001), iapws, Rejection::iapws95_pressure, "1000 MPa (pressure limit of IAPWS-95)"},
+      {"QUARTZ = SiO2,aq", saturation_by_temperature({380}).front(), hgk, Rejection::hgk_saturation,
+       "saturation curve of the HGK"},
+      {"QUARTZ = SiO2,aq", tp(950, 1000), iapws, Rejection::iapws97_dielectric, "IAPWS R8-97 dielectric"},
+      {"GYPSUM = ANHYDRITE + 2 H2O", tp(950, 1000), iapws, Rejection::none, ""},
+      {"QUARTZ = SiO2,aq", tp(600, 6000), hgk, Rejection::aqueous_out_of_range, "5000 bar (range of the HKF"},
+      {"QUARTZ = SiO2,aq", tp(500, 100), hgk, Rejection::aqueous_neutral_density, "0.05 g/cm3 (density limit of the HKF"},
+      {"CALCITE + H+ = Ca+2 + HCO3-", tp(500, 300), hgk, Rejection::aqueous_ion_density, "0.35 g/cm3 (density limit"},
+      {"CALCITE + H+ = Ca+2 + HCO3-", tp(380, 300), hgk, Rejection::aqueous_ion_near_critical, "near-critical limit"},
+      {"QUARTZ = COESITE", tp(-200, 1), hgk, Rejection::none, ""},
+  };
+  for (const Case& c : cases) {
+    const Reaction r = Reaction::parse(db, c.equation);
+    const ComputeOptions o{c.model, 1, {}};
+    const ReactionPoint p = compute_reaction(r, std::span(&c.state, 1), o).front();
+    const std::string what = std::string(c.equation) + " at " + std::to_string(c.state.T);
+    EXPECT_EQ(p.rejection, c.rejection) << what << ": " << rejection_text(p.rejection);
+    EXPECT_NE(std::string(rejection_text(p.rejection)).find(c.text), std::string::npos) << what;
+    EXPECT_EQ(std::isnan(p.logK), c.rejection != Rejection::none) << what;
+    EXPECT_EQ(std::isnan(p.dCp), c.rejection != Rejection::none) << what;
+  }
+  // Minerals below 0 degC, beyond the start of their heat-capacity fits, are
+  // flagged as beyond their upper limit is; a given T comes back bit for bit.
+  const StatePoint cold = tp(0.1 + 0.2 - 200, 1);
+  const ReactionPoint q = compute_reaction(Reaction::parse(db, "QUARTZ = COESITE"), std::span(&cold, 1)).front();
+  EXPECT_TRUE(q.flags.beyond_T_limit);
+  EXPECT_FALSE(q.flags.beyond_P_limit);
+  EXPECT_EQ(std::memcmp(&q.state.T, &cold.T, sizeof(double)), 0);
+  const StatePoint warm = tp(0.1 + 0.2 + 25, 1);
+  const ReactionPoint w = compute_reaction(Reaction::parse(db, "QUARTZ = SiO2,aq"), std::span(&warm, 1)).front();
+  EXPECT_FALSE(w.flags.beyond_T_limit);
+  EXPECT_EQ(std::memcmp(&w.state.T, &warm.T, sizeof(double)), 0);
+  // The reasons are listed in the order of their values (the Python and the
+  // page's codes index that list), each with its text.
+  for (std::size_t k = 0; k < rejections.size(); ++k) {
+    EXPECT_EQ(static_cast<std::size_t>(rejections[k]), k);
+    EXPECT_EQ(rejection_text(rejections[k]).empty(), k == 0) << k;
+  }
+}
+
+// H2O beyond the dielectric equation keeps the equation of state's numbers;
+// only ε and the Born functions have none, and the reason names R8-97. A
+// density so small that the equations overflow gives no numbers at all.
+TEST(ComputeRejections, WaterIsBlankOnlyWhereItsOwnModelStops) {
+  const ComputeOptions iapws{{WaterEquation::iapws95, DielectricEquation::iapws97}, 1, {}};
+  const WaterPoint p = compute_water(temperature_pressure_grid({950}, {1000}), iapws).front();
+  EXPECT_EQ(p.rejection, Rejection::iapws97_dielectric);
+  EXPECT_GT(p.state.rho, 0.0);
+  for (const WaterProperty& w : water_properties_reported) {
+    const bool dielectric = w.name == "epsilon" || w.name == "Z" || w.name == "Y" || w.name == "Q" || w.name == "X";
+    EXPECT_EQ(std::isnan(p.props[static_cast<std::size_t>(w.slot)]), dielectric) << w.name;
+  }
+  const WaterPoint tiny = compute_water(temperature_density_grid({25}, {1e-300})).front();
+  EXPECT_EQ(tiny.rejection, Rejection::not_finite);
+  for (const WaterProperty& w : water_properties_reported)
+    EXPECT_TRUE(std::isnan(tiny.props[static_cast<std::size_t>(w.slot)])) << w.name;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "api/api_error.h"
+#include "api/compute.h"
 #include "api/reaction.h"
 #include "api/species_database.h"
 #include "support/scratch_directory.h"
@@ -88,6 +89,12 @@ TEST(ApiReaction, EquationsAndTheirBalance) {
     const char* canonical;  // "" when refused
     const char* message;    // the refusal
   } cases[] = {
+      // The balance is judged relative to the coefficients, whatever their size.
+      {"1e-8 QUARTZ = 1e-8 SiO2,aq", "1e-08 QUARTZ = 1e-08 SiO2,aq", ""},
+      {"1e-8 QUARTZ = 1e-8 CALCITE", "",
+       "the reaction 1e-08 QUARTZ = 1e-08 CALCITE does not balance (products minus reactants): C: +1e-08, Ca: +1e-08"},
+      {"1e300 QUARTZ = 1e300 SiO2,aq", "1e+300 QUARTZ = 1e+300 SiO2,aq", ""},
+      {"1e308 QUARTZ = 1e308 SiO2,aq", "", "the coefficient 1e+308 of QUARTZ is too large: its amount of O overflows"},
       {"CALCITE + H+ = Ca+2 + HCO3-", "CALCITE + H+ = Ca+2 + HCO3-", ""},
       {"2 Fe+2 + 0.5 O2,g + 2 H+ = 2 Fe+3 + H2O", "2 Fe+2 + 0.5 O2,g + 2 H+ = 2 Fe+3 + H2O", ""},
       {"QUARTZ = SiO2,aq", "QUARTZ = SiO2,aq", ""},
@@ -124,6 +131,15 @@ TEST(ApiReaction, AnyNumberOfSpeciesOfOneKind) {
   const Reaction r(bundled(), terms);
   EXPECT_EQ(r.mineral_count(), 12u);
   EXPECT_EQ(r.aqueous_count(), 12u);
+  // H2O listed twice counts with both coefficients.
+  const Reaction twice(bundled(), {{"H2O", -0.25}, {"H+", 1}, {"H2O", -0.75}, {"OH-", 1}});
+  const Reaction once = Reaction::parse(bundled(), "H2O = H+ + OH-");
+  const auto points = temperature_pressure_grid({25, 300}, {1000});
+  const auto a = compute_reaction(twice, points), b = compute_reaction(once, points);
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    EXPECT_DOUBLE_EQ(a[k].logK, b[k].logK) << points[k].T;
+    EXPECT_DOUBLE_EQ(a[k].dV, b[k].dV) << points[k].T;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // the export with its rejected points, PHREEQC names and the two writers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <set>
 #include <sstream>
@@ -151,6 +153,9 @@ TEST(Basis, RefusesFaultyFilesWithTheLineAndTheReason) {
       {"primary H+\n", "b.dat:1: H+ is always in the basis"},
       {"master Na+\n", "b.dat:1: \"master\" is not a kind of basis entry"},
       {"primary Na+ one\n", "b.dat:1: the alkalinity \"one\" is not a number"},
+      {"primary Na+\nprimary HCO3- nan\n", "b.dat:2: the alkalinity \"nan\" is not a number"},
+      {"primary HCO3- 1e999\n", "b.dat:1: the alkalinity \"1e999\" is not a number"},
+      {"primary HCO3- 0x10\n", "b.dat:1: the alkalinity \"0x10\" is not a number"},
       {"primary Na+\nprimary Na+\n", "b.dat:2: Na+ is listed twice (line 1)"},
       {"primary Fe+2\nsecondary FeOH+\n", "b.dat:2: FeOH+ and Fe+2 both hold Fe in valence +2"},
       {"primary Fe+2\nsecondary Fe+3 -2 Fe+2 = Fe+3 + 2 e-\n",
@@ -222,7 +227,7 @@ TEST(SpeciationExport, RejectedPointsLeftOutOfTheFitAndNamed) {
   const ExportedReaction ion = find("CaCl+");
   ASSERT_EQ(ion.rejected.size(), 1u);
   EXPECT_EQ(ion.rejected[0].T, 1000);
-  EXPECT_EQ(ion.rejected[0].reason, Rejection::aqueous_out_of_range);
+  EXPECT_EQ(ion.rejected[0].reason, Rejection::aqueous_ion_density);
   EXPECT_EQ(ion.fit.T_max, 673.15);
   EXPECT_TRUE(std::isnan(ion.points[5].logK));
   // Too few points left for a fit: the species is left out with the reason
@@ -239,8 +244,8 @@ TEST(SpeciationExport, RejectedPointsLeftOutOfTheFitAndNamed) {
   EXPECT_EQ(phreeqc.str().find("Fe(+3)"), std::string::npos);
   EXPECT_NE(phreeqc.str().find("\nFe        Fe+2 "), std::string::npos);
   EXPECT_EQ(few.left_out.back().reason,
-            "log K at 3 of 5 temperatures, too few for a fit of 5 terms (900 C beyond the range of the aqueous "
-            "species equations; 1000 C beyond the range of the aqueous species equations)");
+            "log K at 3 of 5 temperatures, too few for a fit of 5 terms (900 C below 0.35 g/cm3 (density limit of "
+            "the HKF equations for ions); 1000 C below 0.35 g/cm3 (density limit of the HKF equations for ions))");
   // A named species the basis cannot express, or that is not there, is refused.
   const Basis small = Basis::parse(bundled(), "primary Na+\n", "small");
   EXPECT_NE(refusal([&] { return export_reactions(small, request); }).find("QUARTZ contains Si"), std::string::npos);
@@ -288,7 +293,7 @@ TEST(Writers, PhreeqcDatabaseAndLogKTableSayWhatTheyHold) {
            "\nFe        Fe+2          0     55.845  55.845\n", "\nE         e-            0     0  0\n",
            "\nSOLUTION_SPECIES\nH2O = H2O\n    log_k     0\n", "\nCl- + Fe+3 = FeCl+2\n    log_k     ",
            "\nSO4-2 + 9 H+ + 8 e- = HS- + 4 H2O\n", "\nPHASES\n", "\nCALCITE\n    CaCO3 + H+ = HCO3- + Ca+2\n",
-           "\nCO2(g)\n    CO2 + H2O = HCO3- + H+\n", "left out of the fit: 1000 C beyond the limits of the H2O equations",
+           "\nCO2(g)\n    CO2 + H2O = HCO3- + H+\n", "left out of the fit: 1000 C outside 238 to 1200 K or above 10000 bar (range of the IAPWS R8-97 dielectric constant)",
            "# CaCl+ (aqueous): log K fit 25-400 C, 5 points, largest misfit ", "; refs ", "\nEND\n"})
     EXPECT_NE(p.find(piece), std::string::npos) << piece;
   // The phase's dissolution constants are those of the formation negated.
@@ -308,6 +313,11 @@ TEST(Writers, PhreeqcDatabaseAndLogKTableSayWhatTheyHold) {
             "species,kind,reaction,logK_298.15K,logK_373.15K,logK_473.15K,logK_573.15K,logK_673.15K,logK_1273.15K,logK_ref,"
             "dH_ref_J/mol,A1,A2,A3,A4,A5,A6,fit_T_min_K,fit_T_max_K,fit_max_misfit,left_out_of_fit");
   EXPECT_NE(csv.str().find("\nFeCl+2,aqueous,Cl- + Fe+3 = FeCl+2,"), std::string::npos);
+  // log K and dH at 25 degC: dH in J as the units ask.
+  const ExportedReaction& fecl = *std::find_if(data.reactions.begin(), data.reactions.end(),
+                                               [](const ExportedReaction& x) { return x.species == "FeCl+2"; });
+  EXPECT_NE(csv.str().find("," + shortest_text(fecl.logK25) + "," + shortest_text(fecl.dH25 * 4.184) + ","),
+            std::string::npos);
   EXPECT_NE(csv.str().find("\n\"CO2,g\",gas,\"HCO3- + H+ = CO2,g + H2O\","), std::string::npos) << csv.str();
 
   std::ostringstream json;
@@ -315,7 +325,7 @@ TEST(Writers, PhreeqcDatabaseAndLogKTableSayWhatTheyHold) {
   for (const char* piece : {"{\"water_model\": \"hgk\", \"dielectric\": \"iapws97\",",
                             "\"T\": [25, 100, 200, 300, 400, 1000]", "{\"species\": \"CO2,g\", \"kind\": \"gas\"",
                             "\"reaction\": \"HCO3- + H+ = CO2,g + H2O\"", ", null], \"logK_ref\": ",
-                            "\"left_out_of_fit\": [{\"T\": 1000, \"reason\": \"beyond the limits of the H2O equations"})
+                            "\"left_out_of_fit\": [{\"T\": 1000, \"reason\": \"outside 238 to 1200 K or above 10000 bar (range of the IAPWS R8-97"})
     EXPECT_NE(json.str().find(piece), std::string::npos) << piece << "\n" << json.str().substr(0, 2000);
 }
 
@@ -327,6 +337,9 @@ TEST(AtomicWeights, StandardValuesAndRefusals) {
   EXPECT_NE(refusal([&] { return w.of("Og"); }), "");
   EXPECT_EQ(refusal([] { return AtomicWeights::parse("symbol,weight\nNa,x\n", "aw.csv"); }),
             "aw.csv:2: not \"symbol,weight\": Na,x");
+  for (const char* weight : {"inf", "1e999", "0x10", "nan"})
+    EXPECT_EQ(refusal([&] { return AtomicWeights::parse("symbol,weight\nNa," + std::string(weight) + "\n", "aw.csv"); }),
+              "aw.csv:2: not \"symbol,weight\": Na," + std::string(weight));
 }
 
 }  // namespace

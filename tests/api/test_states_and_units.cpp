@@ -91,6 +91,31 @@ TEST(StatePoints, PointsFilesSkipHeadersAndNameABadLine) {
   }
   EXPECT_THROW(parse_points_csv("T,P\n", "pts.csv"), Error);
   EXPECT_THROW(parse_points_csv("25,1,3\n", "pts.csv"), Error);
+  // A byte order mark is passed over, before a header or a first pair.
+  for (const char* text : {"\xEF\xBB\xBFT,P\n25,1\n", "\xEF\xBB\xBF" "25,1\n"}) {
+    const auto b = parse_points_csv(text, "pts.csv");
+    ASSERT_EQ(b.size(), 1u) << text;
+    EXPECT_EQ(b[0].T, 25);
+  }
+  // A first line that starts with a number is a pair: a fault in it is
+  // named, never taken for a header and lost.
+  struct Bad {
+    const char* text;
+    const char* message;
+  } bad[] = {
+      {"25,1O00\n100,1\n", "pts.csv, line 1: \"25,1O00\" is not a T,P pair of numbers"},
+      {"25,1000,3\n100,1\n", "pts.csv, line 1: \"25,1000,3\" is not a T,P pair of numbers"},
+      {"-5 1\n100,1\n", "pts.csv, line 1: \"-5 1\" is not a T,P pair of numbers"},
+      {"T,P\n25,1\n100,1,\n", "pts.csv, line 3: \"100,1,\" is not a T,P pair of numbers"},
+  };
+  for (const Bad& c : bad) {
+    try {
+      parse_points_csv(c.text, "pts.csv");
+      ADD_FAILURE() << c.text << " accepted";
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
 }
 
 TEST(Units, ConversionsBothWays) {
@@ -103,6 +128,31 @@ TEST(Units, ConversionsBothWays) {
   EXPECT_EQ(parse_pressure_unit("mpa"), PressureUnit::megapascal);
   EXPECT_EQ(parse_temperature_unit("degC"), TemperatureUnit::celsius);
   EXPECT_THROW(parse_energy_unit("kcal"), Error);
+}
+
+TEST(Units, ATextNamesEachQuantityOnce) {
+  const Units u = parse_units(" k , MPa,J");
+  EXPECT_EQ(u.temperature, TemperatureUnit::kelvin);
+  EXPECT_EQ(u.pressure, PressureUnit::megapascal);
+  EXPECT_EQ(u.energy, EnergyUnit::joule);
+  EXPECT_EQ(parse_units("bar").temperature, TemperatureUnit::celsius);
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"C,K", "\"C\" and \"K\" in \"C,K\" are both units of temperature (name one)"},
+      {"bar,J,MPa", "\"bar\" and \"MPa\" in \"bar,J,MPa\" are both units of pressure (name one)"},
+      {"J,J", "\"J\" and \"J\" in \"J,J\" are both units of energy (name one)"},
+      {"K,F", "unknown unit \"F\" in \"K,F\" (C or K, bar or MPa, cal or J, separated by commas)"},
+  };
+  for (const Case& c : cases) {
+    try {
+      parse_units(c.text);
+      ADD_FAILURE() << c.text << " accepted";
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
 }
 
 }  // namespace

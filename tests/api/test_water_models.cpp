@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "api/compute.h"
 #include "api/reaction.h"
@@ -40,7 +41,36 @@ TEST(WaterModels, LogKOfQuartzDiffersByLittleAlongTheSaturationCurve) {
   }
   // A state beyond IAPWS-95's range is refused, never extrapolated.
   const auto beyond = compute_reaction(r, temperature_pressure_grid({1100}, {1000}), iapws);
-  EXPECT_EQ(beyond[0].rejection, Rejection::h2o_out_of_range);
+  EXPECT_EQ(beyond[0].rejection, Rejection::iapws95_temperature);
+}
+
+// The aqueous equations take Z and Y at 25 degC and 1 bar from the model in
+// use, so there every model gives a species its own standard values: an ion's
+// Born term vanishes only against the reference of its own model.
+TEST(WaterModels, EachModelIsItsOwnBornReference) {
+  const Database db;
+  struct Case {
+    WaterModel model;
+    double epsilon, Y;  // at 25 degC and 1 bar
+  } cases[] = {
+      {{WaterEquation::hgk, DielectricEquation::johnson_norton}, 78.24514, -5.79865e-05},
+      {{WaterEquation::hgk, DielectricEquation::iapws97}, 78.40962, -5.83936e-05},
+      {{WaterEquation::iapws95, DielectricEquation::johnson_norton}, 78.24385, -5.79565e-05},
+      {{WaterEquation::iapws95, DielectricEquation::iapws97}, 78.40843, -5.83665e-05},
+  };
+  const auto at25 = temperature_pressure_grid({25}, {1});
+  for (const Case& c : cases) {
+    const ComputeOptions o{c.model, 1, {}};
+    const std::string what = std::string(model_name(c.model.equation)) + " " + std::string(model_name(c.model.dielectric));
+    const WaterPoint w = compute_water(at25, o).front();
+    EXPECT_NEAR(w.props[slot::dielectric_constant], c.epsilon, 1e-5) << what;
+    EXPECT_DOUBLE_EQ(w.props[slot::born_z], -1.0 / w.props[slot::dielectric_constant]) << what;
+    EXPECT_NEAR(w.props[slot::born_y], c.Y, 1e-10) << what;
+    const SpeciesPoint na = compute_species(db, "Na+", at25, o).front();
+    EXPECT_NEAR(na.G, -62591, 1e-5) << what;
+    EXPECT_NEAR(na.H, -57433, 1e-5) << what;
+    EXPECT_NEAR(na.S, 13.96, 1e-8) << what;
+  }
 }
 
 }  // namespace

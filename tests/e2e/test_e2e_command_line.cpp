@@ -92,7 +92,7 @@ TEST_F(CommandLine, JsonCarriesUnitsModelsAndNullForNoNumber) {
             0u)
       << r.out;
   EXPECT_NE(r.out.find("\"logK\": null"), std::string::npos);
-  EXPECT_NE(r.out.find("\"rejected\": \"beyond the limits of the H2O equations\""), std::string::npos);
+  EXPECT_NE(r.out.find("\"rejected\": \"outside -20 to 2250 degC (temperature range of the HGK H2O equations)\""), std::string::npos);
   if (fs::exists("/usr/bin/python3")) {
     write_file("out.json", r.out);
     EXPECT_EQ(std::system("/usr/bin/python3 -c 'import json,sys; json.load(open(\"out.json\"))'"), 0);
@@ -125,6 +125,11 @@ TEST_F(CommandLine, RefusalsSayWhyWithTheirExitStatus) {
       {"water --T 25 --p=1", 2, "--p is not an option of tavirkon water; did you mean --P?"},
       {"reaction \"2QUARTZ = 2 SiO2,aq\" --T 25 --P 1", 1,
        "tavirkon: 2QUARTZ is not in the database; did you mean 2 QUARTZ (a coefficient, a blank, then the name)?"},
+      {"reaction \"QUARTZ = SiO2,aq\" --points typo.csv", 1, "typo.csv, line 1: \"25,1O00\" is not a T,P pair"},
+      {"reaction \"QUARTZ = SiO2,aq\" --T 25 --P 1 --units C,K", 2, "--units: \"C\" and \"K\" in \"C,K\" are both units of temperature"},
+      {"water --T 25 --P 1 --units bar,MPa", 2, "--units: \"bar\" and \"MPa\" in \"bar,MPa\" are both units of pressure"},
+      {"reaction \"1e-8 QUARTZ = 1e-8 CALCITE\" --T 25 --P 1", 1, "does not balance (products minus reactants): C: +1e-08"},
+      {"reaction \"1e308 QUARTZ = 1e308 SiO2,aq\" --T 25 --P 1", 1, "the coefficient 1e+308 of QUARTZ is too large"},
       {"db show Quartz", 1, "close names: QUARTZ"},
       {"run --grid one-phase --rxn missing.rxn --tab x.tab", 1,
        "tavirkon: cannot read reaction file missing.rxn: No such file or directory\n"},
@@ -148,6 +153,7 @@ TEST_F(CommandLine, RefusalsSayWhyWithTheirExitStatus) {
   const std::string quartz = read_file(fs::path(TAVIRKON_SOURCE_DIR) / "examples" / "quartz.rxn");
   write_file("bad.rxn", quartz.substr(0, quartz.rfind("QUARTZ")) + "QUARTX" + quartz.substr(quartz.rfind("QUARTZ") + 6));
   fs::create_directory("folder");
+  write_file("typo.csv", "25,1O00\n100,1000\n");
   for (const Case& c : cases) {
     const CommandRun r = tavirkon(c.arguments);
     EXPECT_EQ(r.status, c.status) << c.arguments << "\n" << r.err;

@@ -68,7 +68,7 @@ TEST_F(Export, WritesWhatItCanAndFailsOnlyWhenNothingCanBeWritten) {
   const CommandRun partial = tavirkon("export logk-table --species QUARTZ CaCl+ --P 500 --T 25,100,200,300,900,1000");
   ASSERT_EQ(partial.status, 0) << partial.err;
   EXPECT_NE(partial.err.find("tavirkon export: left out CaCl+: log K at 4 of 6 temperatures, too few for a fit of 5 terms"
-                             " (900 C beyond the range of the aqueous species equations; 1000 C beyond"),
+                             " (900 C below 0.35 g/cm3 (density limit of the HKF equations for ions); 1000 C below"),
             std::string::npos)
       << partial.err;
   EXPECT_NE(partial.out.find("\nQUARTZ,mineral,\"SiO2,aq = QUARTZ\","), std::string::npos) << partial.out;

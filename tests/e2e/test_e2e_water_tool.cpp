@@ -88,6 +88,11 @@ TEST_F(WaterTool, RefusesWhatItCannotAnswer) {
   const ToolRun no_density = run_water_tool("--td 25 0");
   EXPECT_EQ(no_density.status, 1);
   EXPECT_NE(no_density.out.find("beyond the validity limits"), std::string::npos) << no_density.out;
+  // A density so small that the equations overflow gives no answer, not a field of stars.
+  const ToolRun tiny = run_water_tool("--td 1e-300 1e-300");
+  EXPECT_EQ(tiny.status, 1);
+  EXPECT_NE(tiny.out.find("no finite properties"), std::string::npos) << tiny.out;
+  EXPECT_EQ(tiny.out.find("*"), std::string::npos) << tiny.out;
 
   for (const char* bad : {"", "foo", "--sat-t", "--td 100", "25 x", "25 1x", "0x10 1", "25 0x1p0", "inf 1",
                           "25 nan", "25 1e999", "--sat-t -infinity", "--help 25"}) {

@@ -155,6 +155,10 @@ void quartz_reaction(Evaluation& e) {
   e.aqueous(test::sio2_row, 1);
 }
 void calcite_only(Evaluation& e) { e.mineral(test::calcite_row, 1); }
+void quartz_then_calcite(Evaluation& e) {  // the first of two minerals has the transition
+  e.mineral(test::quartz_row, -1);
+  e.mineral(test::calcite_row, 1);
+}
 void steam_only(Evaluation& e) { e.gas(test::steam_row, 1); }
 void water_only(Evaluation& e) { e.h2o(1); }
 void neutral_only(Evaluation& e) { e.aqueous(test::sio2_row, 1); }
@@ -200,6 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
         FlagCase{"aqueous above 1000.00001 degC", neutral_only, 1000.0001, 4000, 0.6, flags(1, 0, 0, 0, 0)},
         FlagCase{"25 K below the shifted line", quartz_reaction, 848 + 999 / 38.5 - 25 - 273.15, 1000, 0.6,
                  flags(0, 0, 1, 0, 0)},
+        FlagCase{"first of two minerals 25 K below the shifted line", quartz_then_calcite,
+                 848 + 999 / 38.5 - 25 - 273.15, 1000, 0.6, flags(0, 0, 1, 0, 0)},
         FlagCase{"26 K below the shifted line", quartz_reaction, 848 + 999 / 38.5 - 26 - 273.15, 1000, 0.6, none},
         FlagCase{"25 K above the shifted line", quartz_reaction, 848 + 999 / 38.5 + 24.99 - 273.15, 1000, 0.6,
                  flags(0, 0, 1, 0, 0)},

@@ -24,7 +24,10 @@ namespace tavirkon {
 namespace {
 
 using Kind = WaterRequestKind;
-constexpr double f_E = 4.305816;  // cal mol⁻¹ per J g⁻¹, the H2O results' energy unit
+// cal mol⁻¹ per J g⁻¹, the H2O results' energy unit: each equation of state
+// with its own molar mass (IAPWS-95 18.015268 g mol⁻¹).
+constexpr double hgk_f_E = 4.305816;
+constexpr double iapws95_f_E = 18.015268 / 4.184;
 
 struct Model {
   WaterEquation equation;
@@ -44,6 +47,8 @@ WaterModelResult solve(const Model& m, Kind kind, double T, double P, double rho
   auto ws = std::make_unique<WaterWorkspace>();
   return water_model_properties(*ws, {m.equation, m.dielectric, kind, T, P, rho});
 }
+
+double f_E(const Model& m) { return m.equation == WaterEquation::hgk ? hgk_f_E : iapws95_f_E; }
 
 // The Haar–Gallagher–Kell path meets its identities less closely than
 // IAPWS-95 does: its density and saturation iterations stop at looser
@@ -165,7 +170,7 @@ TEST_P(Consistency, DerivativesAgreeWithDifferences) {
   };
   expect_close("Cp = T (dS/dT)_P", p[slot::heat_capacity_p], Tk * along_T(slot_at(slot::entropy)), 1e-6);
   expect_close("S = -(dG/dT)_P", p[slot::entropy], -along_T(slot_at(slot::gibbs_energy)), 1e-6);
-  expect_close("V = (dG/dP)_T", 0.1 * f_E / rho, along_P(slot_at(slot::gibbs_energy)), 1e-6);
+  expect_close("V = (dG/dP)_T", 0.1 * f_E(model) / rho, along_P(slot_at(slot::gibbs_energy)), 1e-6);
   expect_close("alpha = -(1/rho)(drho/dT)_P", p[slot::expansivity], -along_T(density) / rho, 1e-6);
   expect_close("beta = (1/rho)(drho/dP)_T", p[slot::compressibility], along_P(density) / rho, 1e-5);
   expect_close("(dalpha/dT)_P", p[slot::dalpha_dt], along_T(slot_at(slot::expansivity)), 1e-4);
@@ -229,7 +234,7 @@ TEST_P(Saturation, CoexistingPhases) {
   // Equal Gibbs energies.
   EXPECT_NEAR(vap[slot::gibbs_energy], liq[slot::gibbs_energy], tol.gibbs * std::fabs(liq[slot::gibbs_energy]));
   // Clausius–Clapeyron: dPs/dT = Δh/(TΔv), h in J g⁻¹, v in cm³ g⁻¹ → MPa K⁻¹.
-  const double dh = (vap[slot::enthalpy] - liq[slot::enthalpy]) / f_E;
+  const double dh = (vap[slot::enthalpy] - liq[slot::enthalpy]) / f_E(model);
   const double dv = 1.0 / s.rho[0] - 1.0 / s.rho[1];
   const double slope =
       derivative([&](double t) { return solve(model, Kind::saturation_by_temperature, t, 0).P; }, T, 0.01);
@@ -248,7 +253,7 @@ TEST_P(Saturation, CoexistingPhases) {
     ASSERT_FALSE(off.saturated);
     const int phase = side > 0 ? 1 : 0;  // liquid above the saturation pressure, vapour below
     EXPECT_NEAR(off.rho[0], s.rho[phase], 0.02 * s.rho[phase]) << side;
-    const double work = side * dP * 0.1 * f_E * 2.0 / (s.rho[phase] + off.rho[0]);
+    const double work = side * dP * 0.1 * f_E(model) * 2.0 / (s.rho[phase] + off.rho[0]);
     EXPECT_NEAR(off.phase[0][slot::gibbs_energy] - s.phase[phase][slot::gibbs_energy], work,
                 1e-3 * std::fabs(work) + tol.continuity)
         << side;
@@ -357,36 +362,58 @@ struct Limit {
   Kind kind;
   double T, P, rho;
   bool refused;
+  WaterLimit limit;                      // the limit crossed when refused
+  bool dielectric_out_of_range = false;  // not refused: the equation of state holds, the dielectric slots are NaN
 };
 
 class Limits : public ::testing::TestWithParam<Limit> {};
 
 TEST_P(Limits, RefusedBeyondTheModelsRange) {
   const Limit c = GetParam();
-  EXPECT_EQ(solve(c.model, c.kind, c.T, c.P, c.rho).out_of_range, c.refused);
+  const WaterModelResult r = solve(c.model, c.kind, c.T, c.P, c.rho);
+  EXPECT_EQ(r.out_of_range, c.refused);
+  EXPECT_EQ(r.limit, c.limit);
+  EXPECT_EQ(r.dielectric_out_of_range, c.dielectric_out_of_range);
+  if (c.refused) return;
+  EXPECT_GT(r.rho[0], 0.0);
+  EXPECT_TRUE(std::isfinite(r.phase[0][slot::gibbs_energy]));
+  EXPECT_EQ(std::isnan(r.phase[0][slot::dielectric_constant]), c.dielectric_out_of_range);
+  EXPECT_EQ(std::isnan(r.phase[0][slot::born_z]), c.dielectric_out_of_range);
+  EXPECT_EQ(std::isnan(r.phase[0][slot::born_x]), c.dielectric_out_of_range);
 }
 
+using L = WaterLimit;
 INSTANTIATE_TEST_SUITE_P(
     WaterModel, Limits,
     ::testing::Values(
-        Limit{"iapws95 at the triple point temperature", iapws, Kind::temperature_pressure, 0.01, 1, 0, false},
-        Limit{"iapws95 below the triple point", iapws, Kind::temperature_pressure, -0.1, 1, 0, true},
-        Limit{"iapws95 at 1273 K", iapws95_jn, Kind::temperature_pressure, 999.85, 1000, 0, false},
-        Limit{"iapws95 above 1273 K", iapws95_jn, Kind::temperature_pressure, 1000, 1000, 0, true},
-        Limit{"iapws95 at 1000 MPa", iapws, Kind::temperature_pressure, 400, 10000, 0, false},
-        Limit{"iapws95 above 1000 MPa", iapws, Kind::temperature_pressure, 400, 10001, 0, true},
-        Limit{"iapws95 below the ice VI melting curve", iapws, Kind::temperature_pressure, 25, 9600, 0, false},
-        Limit{"iapws95 beyond the ice VI melting curve", iapws, Kind::temperature_pressure, 25, 9700, 0, true},
-        Limit{"iapws95 beyond the ice V melting curve", iapws, Kind::temperature_pressure, 0.05, 6400, 0, true},
-        Limit{"iapws95 T rho beyond 1000 MPa", iapws, Kind::temperature_density, 500, 0, 1.3, true},
-        Limit{"iapws95 saturation above Tc", iapws, Kind::saturation_by_temperature, 374.0, 0, 0, true},
-        Limit{"iapws95 saturation at Tc", iapws, Kind::saturation_by_temperature, 373.946, 0, 0, false},
-        Limit{"iapws95 saturation above pc", iapws, Kind::saturation_by_pressure, 0, 220.7, 0, true},
-        Limit{"iapws95 saturation below the triple point", iapws, Kind::saturation_by_pressure, 0, 0.006, 0, true},
-        Limit{"R8-97 at 1200 K", hgk_iapws97, Kind::temperature_pressure, 926.85, 1000, 0, false},
-        Limit{"R8-97 above 1200 K", hgk_iapws97, Kind::temperature_pressure, 930, 1000, 0, true},
-        Limit{"Johnson-Norton above 1200 K", hgk_jn, Kind::temperature_pressure, 930, 1000, 0, false},
-        Limit{"R8-97 above 1000 MPa", hgk_iapws97, Kind::temperature_pressure, 500, 12000, 0, true}),
+        Limit{"iapws95 at the triple point temperature", iapws, Kind::temperature_pressure, 0.01, 1, 0, false, L::none},
+        Limit{"iapws95 below the triple point", iapws, Kind::temperature_pressure, -0.1, 1, 0, true, L::temperature},
+        Limit{"iapws95 at 1273 K", iapws95_jn, Kind::temperature_pressure, 999.85, 1000, 0, false, L::none},
+        Limit{"iapws95 above 1273 K", iapws95_jn, Kind::temperature_pressure, 1000, 1000, 0, true, L::temperature},
+        Limit{"iapws95 at 1000 MPa", iapws, Kind::temperature_pressure, 400, 10000, 0, false, L::none},
+        Limit{"iapws95 above 1000 MPa", iapws, Kind::temperature_pressure, 400, 10001, 0, true, L::pressure},
+        Limit{"iapws95 below the ice VI melting curve", iapws, Kind::temperature_pressure, 25, 9600, 0, false, L::none},
+        Limit{"iapws95 beyond the ice VI melting curve", iapws, Kind::temperature_pressure, 25, 9700, 0, true, L::ice},
+        Limit{"iapws95 beyond the ice V melting curve", iapws, Kind::temperature_pressure, 0.05, 6400, 0, true, L::ice},
+        Limit{"iapws95 T rho beyond 1000 MPa", iapws, Kind::temperature_density, 500, 0, 1.3, true, L::pressure},
+        Limit{"iapws95 saturation above Tc", iapws, Kind::saturation_by_temperature, 374.0, 0, 0, true, L::saturation},
+        Limit{"iapws95 saturation at Tc", iapws, Kind::saturation_by_temperature, 373.946, 0, 0, false, L::none},
+        Limit{"iapws95 saturation above pc", iapws, Kind::saturation_by_pressure, 0, 220.7, 0, true, L::saturation},
+        Limit{"iapws95 saturation below the triple point", iapws, Kind::saturation_by_pressure, 0, 0.006, 0, true,
+              L::saturation},
+        Limit{"R8-97 at 1200 K", hgk_iapws97, Kind::temperature_pressure, 926.85, 1000, 0, false, L::none},
+        Limit{"R8-97 above 1200 K", hgk_iapws97, Kind::temperature_pressure, 930, 1000, 0, false, L::none, true},
+        Limit{"Johnson-Norton above 1200 K", hgk_jn, Kind::temperature_pressure, 930, 1000, 0, false, L::none},
+        Limit{"R8-97 above 1000 MPa", hgk_iapws97, Kind::temperature_pressure, 500, 12000, 0, false, L::none, true},
+        Limit{"iapws95 water beyond R8-97", iapws, Kind::temperature_pressure, 950, 1000, 0, false, L::none,
+              true},
+        Limit{"hgk at 0 degC and 1 bar, on the ice side", hgk_jn, Kind::temperature_pressure, 0, 1, 0, true, L::ice},
+        Limit{"hgk below -20 degC", hgk_jn, Kind::temperature_pressure, -25, 3000, 0, true, L::temperature},
+        Limit{"hgk above 30000 bar", hgk_jn, Kind::temperature_pressure, 1000, 30001, 0, true, L::pressure},
+        Limit{"hgk T rho above the highest density", hgk_jn, Kind::temperature_density, 500, 0, 1.5, true,
+              L::density},
+        Limit{"hgk T rho of ice", hgk_jn, Kind::temperature_density, -10, 0, 1.0, true, L::ice},
+        Limit{"hgk saturation above Tc", hgk_jn, Kind::saturation_by_temperature, 380, 0, 0, true, L::saturation}),
     [](const auto& info) { return test::case_name(info.param.what); });
 
 }  // namespace
