@@ -421,8 +421,8 @@ TEST_F(Examples, AnExampleThatShowsNothingIsCaught) {
     const char* fault;  // in what fault_of says; "" when the example shows a result
   } cases[] = {
       {"tavirkon reaction \"2 Fe+2 + 0.5 O2,g + 2 H+ = 2 Fe+3 + H2O\" --T 25 --P 1 --units K,MPa,J",
-       "every row of 2 Fe+2 + 0.5 O2,g + 2 H+ = 2 Fe+3 + H2O is rejected, the first as \"beyond the limits of the "
-       "H2O equations\""},
+       "every row of 2 Fe+2 + 0.5 O2,g + 2 H+ = 2 Fe+3 + H2O is rejected, the first as \"outside -20 to 2250 degC "
+       "(temperature range of the HGK H2O equations)\""},
       {"tavirkon water --T 25 --P 1 --units K,MPa --format json -o w.json", "every row of the request is rejected"},
       {"tavirkon species QUARTZ Ca+2 --T 25,300 --P 1000 --units K,MPa,J --format json",
        "every row of Ca+2 is rejected"},
