@@ -41,6 +41,17 @@ void write_reactions(std::ostream& out, std::span<const ReactionTable> tables, c
 void write_species(std::ostream& out, std::span<const SpeciesTable> tables, const OutputOptions& options);
 void write_water(std::ostream& out, std::span<const WaterPoint> points, const OutputOptions& options);
 
+// The same text computed and written chunk by chunk, in order, without the
+// results held: a grid of any size is written in bounded memory. The rows
+// are formatted on the threads of `compute`. Once `out` fails nothing more
+// is computed; the stream's state tells it.
+void write_reactions(std::ostream& out, std::span<const Reaction> reactions, const PointGrid& grid,
+                     const ComputeOptions& compute, const OutputOptions& options);
+void write_species(std::ostream& out, const Database& db, std::span<const std::string> names, const PointGrid& grid,
+                   const ComputeOptions& compute, const OutputOptions& options);
+void write_water(std::ostream& out, const PointGrid& grid, const ComputeOptions& compute,
+                 const OutputOptions& options);
+
 // The shortest decimal text of v that reads back as v ("nan" never: callers
 // write an empty cell or null instead).
 std::string shortest_text(double v);
