@@ -1,13 +1,14 @@
 // Points per second and peak resident memory of a reaction over a T,P grid
 // written as text, the results held in memory or streamed:
 //   stream_timing memory|stream POINTS [THREADS] [csv|json|table]
-// computes QUARTZ = SiO2,aq at POINTS points (isobars 1 ... of 1000
-// temperatures 0.5 ... 999.5 degC, the last isobar cut short), writes the
+// computes QUARTZ = SiO2,aq at POINTS points (isobars of 1 bar, 2 bar ...
+// with 1000 temperatures 0.5 ... 999.5 degC each), writes the
 // text to /dev/null, and prints the points, the seconds, the points per
 // second and the peak resident set in MB. Each mode runs in a process of its
 // own, so the peak is that of the one path.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,13 +24,6 @@ using namespace tavirkon::api;
 namespace {
 
 constexpr std::size_t temperatures = 1000;
-
-StatePoint point(std::size_t i) {
-  StatePoint s;
-  s.T = 0.5 + static_cast<double>(i % temperatures);
-  s.P = 1.0 + static_cast<double>(i / temperatures);
-  return s;
-}
 
 double peak_rss_mb() {
   rusage u{};
@@ -57,19 +51,14 @@ int main(int argc, char** argv) {
   output.threads = threads;
   std::ofstream out("/dev/null");
   const auto start = std::chrono::steady_clock::now();
+  // The points of both: P = 1, 2, ... bar, each with T = 0.5 ... 999.5 degC.
+  const std::size_t isobars = std::max<std::size_t>(1, count / temperatures);
+  const ValueList T = ValueList::range(0.5, 999.5, 1);
+  const ValueList P = ValueList::range(1, static_cast<double>(isobars), 1);
   if (streamed) {
-#ifdef STREAMING
-    const PointGrid grid = PointGrid::generated(count, [](std::size_t first, std::span<StatePoint> chunk) {
-      for (std::size_t k = 0; k < chunk.size(); ++k) chunk[k] = point(first + k);
-    });
-    write_reactions(out, {&quartz, 1}, grid, compute, output);
-#else
-    std::fprintf(stderr, "built without the streamed path\n");
-    return 2;
-#endif
+    write_reactions(out, {&quartz, 1}, PointGrid::temperature_pressure(T, P), compute, output);
   } else {
-    std::vector<StatePoint> points(count);
-    for (std::size_t i = 0; i < count; ++i) points[i] = point(i);
+    const std::vector<StatePoint> points = temperature_pressure_grid(T.all(), P.all());
     const std::vector<ReactionTable> tables{{quartz.equation(), compute_reaction(quartz, points, compute)}};
     write_reactions(out, tables, output);
   }
@@ -79,7 +68,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot write /dev/null\n");
     return 1;
   }
-  std::printf("%s %zu points  %.3f s  %.0f points/s  peak RSS %.1f MB\n", argv[1], count, seconds,
-              static_cast<double>(count) / seconds, peak_rss_mb());
+  std::printf("%s %zu points  %.3f s  %.0f points/s  peak RSS %.1f MB\n", argv[1], isobars * temperatures, seconds,
+              static_cast<double>(isobars * temperatures) / seconds, peak_rss_mb());
   return 0;
 }
