@@ -1,8 +1,8 @@
 // Points per second and peak resident memory of a reaction over a T,P grid
 // written as text, the results held in memory or streamed:
 //   stream_timing memory|stream POINTS [THREADS] [csv|json|table]
-// computes QUARTZ = SiO2,aq at POINTS points (isobars of 1 bar, 2 bar ...
-// with 1000 temperatures 0.5 ... 999.5 degC each), writes the
+// computes QUARTZ = SiO2,aq at POINTS points (POINTS / 1000 isobars from 1 to
+// 5000 bar, 1000 temperatures 0.5 ... 999.5 degC on each), writes the
 // text to /dev/null, and prints the points, the seconds, the points per
 // second and the peak resident set in MB. Each mode runs in a process of its
 // own, so the peak is that of the one path.
@@ -51,15 +51,17 @@ int main(int argc, char** argv) {
   output.threads = threads;
   std::ofstream out("/dev/null");
   const auto start = std::chrono::steady_clock::now();
-  // The points of both: P = 1, 2, ... bar, each with T = 0.5 ... 999.5 degC.
+  // The points of both: isobars from 1 to 5000 bar, each with T = 0.5 ... 999.5 degC.
   const std::size_t isobars = std::max<std::size_t>(1, count / temperatures);
   const ValueList T = ValueList::range(0.5, 999.5, 1);
-  const ValueList P = ValueList::range(1, static_cast<double>(isobars), 1);
+  const ValueList P =
+      isobars > 1 ? ValueList::range(1, 5000, 4999.0 / static_cast<double>(isobars - 1)) : ValueList({1.0});
   if (streamed) {
     write_reactions(out, {&quartz, 1}, PointGrid::temperature_pressure(T, P), compute, output);
   } else {
     const std::vector<StatePoint> points = temperature_pressure_grid(T.all(), P.all());
-    const std::vector<ReactionTable> tables{{quartz.equation(), compute_reaction(quartz, points, compute)}};
+    std::vector<ReactionTable> tables;
+    tables.push_back({quartz.equation(), compute_reaction(quartz, points, compute)});
     write_reactions(out, tables, output);
   }
   out.flush();
