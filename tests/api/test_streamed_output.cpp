@@ -171,13 +171,13 @@ TEST(ComputeCancel, ACancelSetWhileComputingStopsTheComputation) {
   o.threads = 2;
   o.cancel = &stop;
   o.progress = [&](std::size_t, std::size_t) { stop = true; };  // the first look stops it
-  std::size_t computed = 0;
+  std::atomic<std::size_t> computed{0};
   EXPECT_THROW(compute_reaction(r, grid, o, {[&](std::size_t, std::size_t, std::span<const ReactionPoint> chunk) {
                                                computed += chunk.size();
                                              },
                                              {}}),
                Cancelled);
-  EXPECT_LT(computed, grid.size());
+  EXPECT_LT(computed.load(), grid.size());
 }
 
 // ---- Results held ----
