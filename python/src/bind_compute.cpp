@@ -2,8 +2,12 @@
 // inputs are read and the outputs written in place with the interpreter
 // released, on the threads of the typed interface. Values come from the
 // interface unchanged, converted only into the caller's units.
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <new>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <variant>
@@ -14,7 +18,6 @@
 
 #include "api/api_error.h"
 #include "api/compute.h"
-#include "api/parallel.h"
 #include "api/units.h"
 #include "binding.h"
 
@@ -70,62 +73,67 @@ Request request(const std::string& state, const Values& a, const Values& b, cons
   return r;
 }
 
-// The points of a request in degC, bar and g cm-3.
-std::vector<api::StatePoint> state_points(const Request& r) {
-  const auto T_in = [&](double t) { return api::temperature_in(t, r.units.temperature); };
-  const auto P_in = [&](double P) { return api::pressure_in(P, r.units.pressure); };
-  const auto values = [&](auto in) {
-    std::vector<double> v(r.a.size());
-    for (std::size_t i = 0; i < v.size(); ++i) v[i] = in(r.a[i]);
-    return v;
+// The points of a request in degC, bar and g cm-3, made from the arrays as
+// the workers reach them.
+api::PointGrid state_points(const Request& r) {
+  if (r.a.empty()) return api::PointGrid::view({});
+  const api::ValueList T =
+      api::ValueList::view(r.a).converted([u = r.units.temperature](double t) { return api::temperature_in(t, u); });
+  const auto P = [&](std::span<const double> values) {
+    return api::ValueList::view(values).converted([u = r.units.pressure](double p) { return api::pressure_in(p, u); });
   };
-  if (r.a.empty()) return {};
   switch (r.input) {
-    case StateInput::psat_by_T: return api::saturation_by_temperature(values(T_in), r.phase);
-    case StateInput::psat_by_P: return api::saturation_by_pressure(values(P_in), r.phase);
-    case StateInput::psat1: return api::saturation_or_one_atmosphere(values(T_in));
-    case StateInput::T_P:
+    case StateInput::psat_by_T: return api::PointGrid::saturation_by_temperature(T, r.phase);
+    case StateInput::psat_by_P: return api::PointGrid::saturation_by_pressure(P(r.a), r.phase);
+    case StateInput::psat1: return api::PointGrid::saturation_or_one_atmosphere(T);
+    case StateInput::T_P: return api::PointGrid::temperature_pressure_pairs(T, P(r.b));
     case StateInput::T_rho: break;
   }
-  std::vector<api::StatePoint> points(r.a.size());
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    api::StatePoint& p = points[i];
-    p.T = T_in(r.a[i]);
-    p.phase = r.phase;
-    if (r.input == StateInput::T_P) {
-      p.P = P_in(r.b[i]);
-    } else {
-      p.kind = api::StateKind::temperature_density;
-      p.rho = r.b[i];
-    }
-  }
-  return points;
+  return api::PointGrid::temperature_density_pairs(T, api::ValueList::view(r.b));
 }
 
 // The output arrays of a computation, made while the interpreter is held and
-// filled after it is released.
+// filled after it is released. A request whose arrays cannot be held is
+// refused before any is made, naming its points and bytes (MemoryError).
 class Columns {
  public:
-  explicit Columns(std::size_t n) : n_(n) {}
+  Columns(std::size_t n, std::size_t bytes_per_point) : n_(n), bytes_per_point_(bytes_per_point) {
+    api::hold_results(n_, bytes_per_point_, [] {});
+  }
   double* number(const char* name) { return add<double>(name); }
   bool* flag(const char* name) { return add<bool>(name); }
   std::int8_t* code(const char* name) { return add<std::int8_t>(name); }
-  py::dict& dict() { return dict_; }
+  py::dict& dict() {
+    // The size named in a refusal is that of the arrays made.
+    if (added_ != bytes_per_point_) throw std::logic_error("the columns take other bytes per point than declared");
+    return dict_;
+  }
 
  private:
   template <class T>
   T* add(const char* name) {
-    py::array_t<T> column(static_cast<py::ssize_t>(n_));
-    dict_[name] = column;
-    return column.mutable_data();
+    T* data = nullptr;
+    api::hold_results(n_, bytes_per_point_, [&] {
+      try {
+        py::array_t<T> column(static_cast<py::ssize_t>(n_));
+        dict_[name] = column;
+        data = column.mutable_data();
+      } catch (py::error_already_set& e) {
+        if (!e.matches(PyExc_MemoryError)) throw;
+        throw std::bad_alloc();
+      }
+    });
+    added_ += sizeof(T);
+    return data;
   }
-  std::size_t n_;
+  std::size_t n_, bytes_per_point_, added_ = 0;
   py::dict dict_;
 };
 
 // The state as computed, the rejection and the cautions, shared by
 // reactions and species.
 struct StateColumns {
+  static constexpr std::size_t bytes = 3 * sizeof(double) + sizeof(std::int8_t);
   double *T, *P, *rho;
   std::int8_t* rejection;
 
@@ -139,6 +147,7 @@ struct StateColumns {
 };
 
 struct FlagColumns {
+  static constexpr std::size_t bytes = 4 * sizeof(bool);
   bool *dG_only, *near_transition, *beyond_T_limit, *beyond_P_limit;
 
   FlagColumns(Columns& c)
@@ -154,15 +163,33 @@ struct FlagColumns {
   }
 };
 
-// Calls set(i) for every point on the threads of the computation: writing
-// fresh arrays costs a page fault every few points, as much as a few percent
-// of the computation on one thread.
-template <class Set>
-void fill(std::size_t count, const api::ComputeOptions& options, const Set& set) {
-  api::parallel_chunks(count, api::worker_count(options.threads, count),
-                       [&](unsigned, std::size_t begin, std::size_t end) {
-                         for (std::size_t i = begin; i < end; ++i) set(i);
-                       });
+// Computes with the interpreter released, each chunk written into the arrays
+// on the thread that computed it. Meanwhile the calling thread looks for
+// signals every 50 ms with the interpreter held: Ctrl-C stops the workers
+// between chunks, the arrays are dropped and KeyboardInterrupt is raised.
+template <class Point>
+void compute_into(const Request& r, const std::function<void(const api::ComputeOptions&,
+                                                             const api::ResultStream<Point>&)>& compute,
+                  const std::function<void(std::size_t i, const Point& p)>& set) {
+  std::atomic<bool> interrupted{false};
+  api::ComputeOptions options = r.options;
+  options.cancel = &interrupted;
+  options.progress = [&interrupted](std::size_t, std::size_t) {
+    if (interrupted.load()) return;
+    const py::gil_scoped_acquire held;
+    if (PyErr_CheckSignals() != 0) interrupted = true;
+  };
+  const api::ResultStream<Point> stream{[&](std::size_t, std::size_t first, std::span<const Point> chunk) {
+                                          for (std::size_t k = 0; k < chunk.size(); ++k) set(first + k, chunk[k]);
+                                        },
+                                        {}};
+  try {
+    const py::gil_scoped_release unlocked;
+    compute(options, stream);
+  } catch (const api::Cancelled&) {
+    if (!interrupted) throw;
+  }
+  if (interrupted) throw py::error_already_set();
 }
 
 py::dict compute_reaction(const api::Database& db, const ReactionGiven& given, bool check_balance,
@@ -171,7 +198,7 @@ py::dict compute_reaction(const api::Database& db, const ReactionGiven& given, b
                           const std::string& dielectric) {
   const Request r = request(state, a, b, phase, units, threads, water, dielectric);
   const api::Reaction reaction = make_reaction(db, given, check_balance);
-  Columns c(r.a.size());
+  Columns c(r.a.size(), StateColumns::bytes + FlagColumns::bytes + 6 * sizeof(double));
   const StateColumns s(c);
   const FlagColumns f(c);
   double* logK = c.number("logK");
@@ -180,15 +207,13 @@ py::dict compute_reaction(const api::Database& db, const ReactionGiven& given, b
   double* dS = c.number("dS");
   double* dV = c.number("dV");
   double* dCp = c.number("dCp");
-  {
-    py::gil_scoped_release unlocked;
-    const std::vector<api::StatePoint> points = state_points(r);
-    const api::EnergyUnit e = r.units.energy;
-    // Each chunk goes straight into the arrays on the thread that computed it.
-    api::compute_reaction(reaction, points, r.options, [&](std::size_t first, std::span<const api::ReactionPoint> chunk) {
-      for (std::size_t k = 0; k < chunk.size(); ++k) {
-        const std::size_t i = first + k;
-        const api::ReactionPoint& p = chunk[k];
+  const api::EnergyUnit e = r.units.energy;
+  compute_into<api::ReactionPoint>(
+      r,
+      [&](const api::ComputeOptions& o, const api::ResultStream<api::ReactionPoint>& stream) {
+        api::compute_reaction(reaction, state_points(r), o, stream);
+      },
+      [&](std::size_t i, const api::ReactionPoint& p) {
         s.set(i, p.state, p.rejection, r.units);
         f.set(i, p.flags);
         logK[i] = p.logK;
@@ -197,9 +222,7 @@ py::dict compute_reaction(const api::Database& db, const ReactionGiven& given, b
         dS[i] = api::energy_out(p.dS, e);
         dV[i] = p.dV;
         dCp[i] = api::energy_out(p.dCp, e);
-      }
-    });
-  }
+      });
   c.dict()["equation"] = reaction.equation();
   c.dict()["imbalance"] = reaction.imbalance();
   return c.dict();
@@ -209,7 +232,7 @@ py::dict compute_species(const api::Database& db, const std::string& name, const
                          const Values& b, const std::string& phase, const std::string& units, int threads,
                          const std::string& water, const std::string& dielectric) {
   const Request r = request(state, a, b, phase, units, threads, water, dielectric);
-  Columns c(r.a.size());
+  Columns c(r.a.size(), StateColumns::bytes + FlagColumns::bytes + 5 * sizeof(double));
   const StateColumns s(c);
   const FlagColumns f(c);
   double* G = c.number("G");
@@ -217,22 +240,21 @@ py::dict compute_species(const api::Database& db, const std::string& name, const
   double* S = c.number("S");
   double* Cp = c.number("Cp");
   double* V = c.number("V");
-  {
-    py::gil_scoped_release unlocked;
-    const std::vector<api::StatePoint> points = state_points(r);
-    const std::vector<api::SpeciesPoint> out = api::compute_species(db, name, points, r.options);
-    const api::EnergyUnit e = r.units.energy;
-    fill(out.size(), r.options, [&](std::size_t i) {
-      const api::SpeciesPoint& p = out[i];
-      s.set(i, p.state, p.rejection, r.units);
-      f.set(i, p.flags);
-      G[i] = api::energy_out(p.G, e);
-      H[i] = api::energy_out(p.H, e);
-      S[i] = api::energy_out(p.S, e);
-      Cp[i] = api::energy_out(p.Cp, e);
-      V[i] = p.V;
-    });
-  }
+  const api::EnergyUnit e = r.units.energy;
+  compute_into<api::SpeciesPoint>(
+      r,
+      [&](const api::ComputeOptions& o, const api::ResultStream<api::SpeciesPoint>& stream) {
+        api::compute_species(db, name, state_points(r), o, stream);
+      },
+      [&](std::size_t i, const api::SpeciesPoint& p) {
+        s.set(i, p.state, p.rejection, r.units);
+        f.set(i, p.flags);
+        G[i] = api::energy_out(p.G, e);
+        H[i] = api::energy_out(p.H, e);
+        S[i] = api::energy_out(p.S, e);
+        Cp[i] = api::energy_out(p.Cp, e);
+        V[i] = p.V;
+      });
   return c.dict();
 }
 
@@ -255,28 +277,28 @@ py::dict compute_water(const std::string& state, const Values& a, const Values& 
                        const std::string& units, int threads, const std::string& water,
                        const std::string& dielectric) {
   const Request r = request(state, a, b, phase, units, threads, water, dielectric);
-  Columns c(r.a.size());
+  Columns c(r.a.size(), StateColumns::bytes + sizeof(bool) + sizeof(double) +
+                            api::water_properties_reported.size() * sizeof(double));
   const StateColumns s(c);
   bool* critical = c.flag("in_critical_region");
   double* density = c.number("density");
   std::vector<double*> properties;
   for (const api::WaterProperty& w : api::water_properties_reported)
     properties.push_back(c.number(std::string(w.name).c_str()));
-  {
-    py::gil_scoped_release unlocked;
-    const std::vector<api::StatePoint> points = state_points(r);
-    const std::vector<api::WaterPoint> out = api::compute_water(points, r.options);
-    fill(out.size(), r.options, [&](std::size_t i) {
-      const api::WaterPoint& p = out[i];
-      s.set(i, p.state, p.rejection, r.units);
-      critical[i] = p.in_critical_region;
-      density[i] = p.state.rho;
-      for (std::size_t k = 0; k < properties.size(); ++k) {
-        const api::WaterProperty& w = api::water_properties_reported[k];
-        properties[k][i] = water_value_out(p.props[static_cast<std::size_t>(w.slot)], w.unit, r.units);
-      }
-    });
-  }
+  compute_into<api::WaterPoint>(
+      r,
+      [&](const api::ComputeOptions& o, const api::ResultStream<api::WaterPoint>& stream) {
+        api::compute_water(state_points(r), o, stream);
+      },
+      [&](std::size_t i, const api::WaterPoint& p) {
+        s.set(i, p.state, p.rejection, r.units);
+        critical[i] = p.in_critical_region;
+        density[i] = p.state.rho;
+        for (std::size_t k = 0; k < properties.size(); ++k) {
+          const api::WaterProperty& w = api::water_properties_reported[k];
+          properties[k][i] = water_value_out(p.props[static_cast<std::size_t>(w.slot)], w.unit, r.units);
+        }
+      });
   return c.dict();
 }
 

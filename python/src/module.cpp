@@ -62,6 +62,8 @@ void translate(std::exception_ptr p) {
     raise(unknown_species_error, unknown_species_error(e.what(), e.name(), e.suggestions()));
   } catch (const api::UnbalancedReaction& e) {
     raise(unbalanced_reaction_error, unbalanced_reaction_error(e.what(), e.imbalance()));
+  } catch (const api::ResultsTooLarge& e) {
+    PyErr_SetString(PyExc_MemoryError, e.what());
   } catch (const api::Error& e) {
     PyErr_SetString(PyExc_ValueError, e.what());
   } catch (const RunStopped& stop) {

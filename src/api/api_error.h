@@ -39,4 +39,17 @@ class UnbalancedReaction : public Error {
   std::string imbalance_;
 };
 
+// A computation stopped by its caller (ComputeOptions::cancel).
+class Cancelled : public Error {
+ public:
+  Cancelled() : Error("the computation was cancelled") {}
+};
+
+// Results too large to be held in memory; what() names the request's points
+// and bytes.
+class ResultsTooLarge : public Error {
+ public:
+  using Error::Error;
+};
+
 }  // namespace tavirkon::api

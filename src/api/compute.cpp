@@ -1,8 +1,12 @@
 #include "api/compute.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "api/api_error.h"
@@ -322,70 +326,151 @@ std::string_view rejection_text(Rejection r) {
   return "no finite number from the equations at this state";
 }
 
-void compute_reaction(const Reaction& reaction, std::span<const StatePoint> points, const ComputeOptions& options,
-                      const ReactionSink& sink) {
-  const BornReference born = born_reference(options.water);
-  const unsigned workers = worker_count(options.threads, points.size());
+std::size_t stream_slots(const ComputeOptions& options, std::size_t points) {
+  return ordered_slots(worker_count(options.threads, points));
+}
+
+namespace {
+
+// A grid computed chunk by chunk on the workers: evaluate(worker, point)
+// gives the result of a point.
+template <class Point, class Evaluate>
+void stream_points(const PointGrid& grid, const ComputeOptions& options, unsigned workers,
+                   const ResultStream<Point>& stream, const Evaluate& evaluate) {
+  struct Buffers {
+    std::vector<StatePoint> points;
+    std::vector<Point> results;
+  };
+  std::vector<Buffers> buffers(workers);
+  const std::function<void(std::size_t, std::size_t, std::size_t)> in_order =
+      stream.in_order ? [&](std::size_t slot, std::size_t, std::size_t) { stream.in_order(slot); }
+                      : std::function<void(std::size_t, std::size_t, std::size_t)>();
+  ordered_chunks(
+      grid.size(), workers,
+      [&](unsigned worker, std::size_t slot, std::size_t begin, std::size_t end) {
+        Buffers& b = buffers[worker];
+        b.points.resize(end - begin);
+        b.results.resize(end - begin);
+        grid.fill(begin, b.points);
+        for (std::size_t i = 0; i < b.points.size(); ++i) b.results[i] = evaluate(worker, b.points[i]);
+        stream.computed(slot, begin, b.results);
+      },
+      in_order, options.progress, options.cancel);
+}
+
+// Results of a grid into an array of all of them.
+template <class Point>
+ResultStream<Point> into(std::vector<Point>& out) {
+  return {[&out](std::size_t, std::size_t first, std::span<const Point> chunk) {
+            std::copy(chunk.begin(), chunk.end(), out.begin() + static_cast<std::ptrdiff_t>(first));
+          },
+          {}};
+}
+
+std::vector<Worker> reaction_workers(const Reaction& reaction, const ComputeOptions& options, unsigned workers) {
   std::vector<Worker> work;
   work.reserve(workers);
   for (unsigned k = 0; k < workers; ++k) {
     work.emplace_back(&reaction);
     work.back().steam.equation = options.water.equation;
   }
-  std::vector<std::vector<ReactionPoint>> chunks(workers);
-  parallel_chunks(
-      points.size(), workers,
-      [&](unsigned worker, std::size_t begin, std::size_t end) {
-        std::vector<ReactionPoint>& chunk = chunks[worker];
-        chunk.resize(end - begin);
-        for (std::size_t i = begin; i < end; ++i)
-          chunk[i - begin] = reaction_point(reaction, points[i], options.water, born, work[worker]);
-        sink(begin, chunk);
-      },
-      options.progress);
+  return work;
+}
+
+SpeciesPoint species_point(const ReactionPoint& r) {
+  SpeciesPoint out;
+  out.state = r.state;
+  out.rejection = r.rejection;
+  out.flags = r.flags;
+  out.G = r.dG;
+  out.H = r.dH;
+  out.S = r.dS;
+  out.Cp = r.dCp;
+  out.V = r.dV;
+  return out;
+}
+
+}  // namespace
+
+void compute_reaction(const Reaction& reaction, const PointGrid& grid, const ComputeOptions& options,
+                      const ResultStream<ReactionPoint>& stream) {
+  const BornReference born = born_reference(options.water);
+  const unsigned workers = worker_count(options.threads, grid.size());
+  std::vector<Worker> work = reaction_workers(reaction, options, workers);
+  stream_points(grid, options, workers, stream, [&](unsigned worker, const StatePoint& s) {
+    return reaction_point(reaction, s, options.water, born, work[worker]);
+  });
+}
+
+void compute_reaction(const Reaction& reaction, std::span<const StatePoint> points, const ComputeOptions& options,
+                      const ReactionSink& sink) {
+  compute_reaction(reaction, PointGrid::view(points), options,
+                   {[&sink](std::size_t, std::size_t first, std::span<const ReactionPoint> chunk) { sink(first, chunk); },
+                    {}});
 }
 
 std::vector<ReactionPoint> compute_reaction(const Reaction& reaction, std::span<const StatePoint> points,
                                             const ComputeOptions& options) {
   std::vector<ReactionPoint> out(points.size());
-  compute_reaction(reaction, points, options, [&](std::size_t first, std::span<const ReactionPoint> chunk) {
-    std::copy(chunk.begin(), chunk.end(), out.begin() + static_cast<std::ptrdiff_t>(first));
-  });
+  compute_reaction(reaction, PointGrid::view(points), options, into(out));
   return out;
+}
+
+void compute_species(const Database& db, std::string_view name, const PointGrid& grid,
+                     const ComputeOptions& options, const ResultStream<SpeciesPoint>& stream) {
+  // One species is the reaction of one mole of it: its sums are its own values.
+  const Reaction reaction(db, {{std::string(name), 1.0}}, BalanceCheck::skip);
+  const BornReference born = born_reference(options.water);
+  const unsigned workers = worker_count(options.threads, grid.size());
+  std::vector<Worker> work = reaction_workers(reaction, options, workers);
+  stream_points(grid, options, workers, stream, [&](unsigned worker, const StatePoint& s) {
+    return species_point(reaction_point(reaction, s, options.water, born, work[worker]));
+  });
 }
 
 std::vector<SpeciesPoint> compute_species(const Database& db, std::string_view name,
                                           std::span<const StatePoint> points, const ComputeOptions& options) {
-  // One species is the reaction of one mole of it: its sums are its own values.
-  const Reaction reaction(db, {{std::string(name), 1.0}}, BalanceCheck::skip);
-  const std::vector<ReactionPoint> r = compute_reaction(reaction, points, options);
-  std::vector<SpeciesPoint> out(r.size());
-  for (std::size_t i = 0; i < r.size(); ++i) {
-    out[i].state = r[i].state;
-    out[i].rejection = r[i].rejection;
-    out[i].flags = r[i].flags;
-    out[i].G = r[i].dG;
-    out[i].H = r[i].dH;
-    out[i].S = r[i].dS;
-    out[i].Cp = r[i].dCp;
-    out[i].V = r[i].dV;
-  }
+  std::vector<SpeciesPoint> out(points.size());
+  compute_species(db, name, PointGrid::view(points), options, into(out));
   return out;
+}
+
+void compute_water(const PointGrid& grid, const ComputeOptions& options, const ResultStream<WaterPoint>& stream) {
+  const unsigned workers = worker_count(options.threads, grid.size());
+  std::vector<Worker> work(workers);
+  stream_points(grid, options, workers, stream, [&](unsigned worker, const StatePoint& s) {
+    return water_point(s, options.water, *work[worker].water);
+  });
 }
 
 std::vector<WaterPoint> compute_water(std::span<const StatePoint> points, const ComputeOptions& options) {
   std::vector<WaterPoint> out(points.size());
-  const unsigned workers = worker_count(options.threads, points.size());
-  std::vector<Worker> work(workers);
-  parallel_chunks(
-      points.size(), workers,
-      [&](unsigned worker, std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) {
-          out[i] = water_point(points[i], options.water, *work[worker].water);
-        }
-      },
-      options.progress);
+  compute_water(PointGrid::view(points), options, into(out));
   return out;
+}
+
+std::size_t held_results_limit() {
+  const long pages = ::sysconf(_SC_PHYS_PAGES);
+  const long page = ::sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || page <= 0) return std::size_t{4} << 30;
+  return static_cast<std::size_t>(pages) / 2 * static_cast<std::size_t>(page);
+}
+
+void hold_results(std::size_t points, std::size_t bytes_per_point, const std::function<void()>& allocate,
+                  std::size_t limit) {
+  const bool overflows = bytes_per_point != 0 && points > std::numeric_limits<std::size_t>::max() / bytes_per_point;
+  const std::string size = std::to_string(points) + " points, whose results would take " +
+                           (overflows ? "more than " + std::to_string(std::numeric_limits<std::size_t>::max())
+                                      : std::to_string(points * bytes_per_point)) +
+                           " bytes";
+  if (overflows || points * bytes_per_point > limit)
+    throw ResultsTooLarge("a request of " + size + ", more than the " + std::to_string(limit) +
+                          " bytes that results held in memory may take");
+  try {
+    allocate();
+  } catch (const std::bad_alloc&) {
+    throw ResultsTooLarge("a request of " + size + ": not so much memory could be had");
+  }
 }
 
 const std::array<WaterProperty, 15> water_properties_reported{{

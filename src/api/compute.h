@@ -6,6 +6,7 @@
 // A point the equations reject carries the reason and no numbers (NaN),
 // never a stale or zero value.
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <functional>
@@ -119,8 +120,45 @@ BornReference born_reference(const WaterModel& model);
 struct ComputeOptions {
   WaterModel water;
   unsigned threads = 0;  // 0: one per core
+  // Called on the calling thread every 50 ms or so while the workers compute
+  // (it may throw to stop them), and once at the end.
   std::function<void(std::size_t done, std::size_t total)> progress;
+  // Set to true from any thread (progress, a signal handler) to stop: the
+  // workers look at it between chunks, nothing more is handed over, and the
+  // computation throws Cancelled.
+  const std::atomic<bool>* cancel = nullptr;
 };
+
+// Results of a grid chunk by chunk, for callers that do not hold them all.
+// `computed` gets points first ... first + chunk.size() - 1 on the worker
+// thread that computed them; the chunk's `slot` (below stream_slots) is its
+// own until `in_order(slot)`, called on the calling thread for the chunks in
+// the order of the points, has returned, so what `computed` leaves in a slot
+// (the chunk as text) waits there to be written in order. in_order may be
+// left unset. The chunks and their results are the same for any thread count.
+template <class Point>
+struct ResultStream {
+  std::function<void(std::size_t slot, std::size_t first, std::span<const Point> chunk)> computed;
+  std::function<void(std::size_t slot)> in_order;
+};
+std::size_t stream_slots(const ComputeOptions& options, std::size_t points);
+
+void compute_reaction(const Reaction& reaction, const PointGrid& grid, const ComputeOptions& options,
+                      const ResultStream<ReactionPoint>& stream);
+void compute_species(const Database& db, std::string_view name, const PointGrid& grid,
+                     const ComputeOptions& options, const ResultStream<SpeciesPoint>& stream);
+void compute_water(const PointGrid& grid, const ComputeOptions& options, const ResultStream<WaterPoint>& stream);
+
+// The results of a request held in memory (the Python arrays, the page's
+// tables) may take at most held_results_limit() bytes: half of the machine's
+// physical memory (4 GiB where it cannot be told).
+std::size_t held_results_limit();
+// Refuses with ResultsTooLarge, naming the points and the bytes, a request of
+// `points` whose results take `bytes_per_point` each when they would take more
+// than `limit` bytes; else calls allocate(), which makes the arrays, and
+// refuses alike when it throws std::bad_alloc.
+void hold_results(std::size_t points, std::size_t bytes_per_point, const std::function<void()>& allocate,
+                  std::size_t limit = held_results_limit());
 
 std::vector<ReactionPoint> compute_reaction(const Reaction& reaction, std::span<const StatePoint> points,
                                             const ComputeOptions& options = {});

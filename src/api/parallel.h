@@ -3,6 +3,7 @@
 // in turn by the workers, each worker owning its working records, and every
 // result is written to the place of its point, so the output does not depend
 // on the number of threads.
+#include <atomic>
 #include <cstddef>
 #include <functional>
 
@@ -19,5 +20,25 @@ unsigned worker_count(unsigned requested, std::size_t count);
 void parallel_chunks(std::size_t count, unsigned workers,
                      const std::function<void(unsigned worker, std::size_t begin, std::size_t end)>& work,
                      const std::function<void(std::size_t done, std::size_t total)>& progress = {});
+
+// Chunks of [0, count) worked on `workers` threads and taken over in order:
+// work(worker, slot, begin, end) runs on a worker, then in_order(slot, begin,
+// end) (when set) on the calling thread, chunk after chunk in the order of
+// the points, while the workers go on with the chunks after it. A slot, below
+// ordered_slots(workers), is the chunk's from the start of its work to the
+// end of its in_order, so what work leaves in a slot's buffers waits there
+// for in_order; at most that many chunks are ahead of the one taken over,
+// which bounds the memory of a stream. The chunks are cut alike for any
+// number of workers. `progress` is called on the calling thread every 50 ms
+// or so and once at the end. `cancel`, when set, is looked at between chunks:
+// once it is true no chunk is begun or taken over, and Cancelled is thrown.
+// An exception thrown by work, in_order or progress stops the workers and is
+// thrown again here.
+std::size_t ordered_slots(unsigned workers);
+void ordered_chunks(std::size_t count, unsigned workers,
+                    const std::function<void(unsigned worker, std::size_t slot, std::size_t begin, std::size_t end)>& work,
+                    const std::function<void(std::size_t slot, std::size_t begin, std::size_t end)>& in_order,
+                    const std::function<void(std::size_t done, std::size_t total)>& progress = {},
+                    const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace tavirkon::api

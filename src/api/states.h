@@ -4,6 +4,9 @@
 // temperature or by pressure, as lists, ranges and cross products of any
 // size. Values are held in degC, bar and g cm-3 (convert with units.h).
 #include <cstddef>
+#include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +51,78 @@ std::vector<StatePoint> saturation_by_pressure(const std::vector<double>& P, Pha
 // The greater of the saturation pressure and 1.01322 bar at each T, as
 // speciation databases take it below 100 degC.
 std::vector<StatePoint> saturation_or_one_atmosphere(const std::vector<double>& T);
+
+// The values of one variable, held, seen in the caller's array, or a range
+// computed value by value (so a range of any length takes no memory), each
+// passed through a conversion where one is given.
+class ValueList {
+ public:
+  ValueList() = default;  // no values
+  ValueList(std::vector<double> values);  // NOLINT: a list of values is one
+  // The values of range_values, its checks made here.
+  static ValueList range(double first, double last, double step);
+  // Values the caller keeps for as long as the list is used.
+  static ValueList view(std::span<const double> values);
+  // The same values, each through convert (from the caller's units).
+  ValueList converted(std::function<double(double)> convert) const;
+
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  double operator[](std::size_t k) const { return convert_ ? convert_(raw(k)) : raw(k); }
+  std::vector<double> all() const;
+
+ private:
+  double raw(std::size_t k) const {
+    if (!is_range_) return view_[k];
+    return k + 1 == count_ ? last_ : first_ + static_cast<double>(k) * step_;
+  }
+  std::shared_ptr<const std::vector<double>> held_;
+  std::span<const double> view_;
+  bool is_range_ = false;
+  double first_ = 0, last_ = 0, step_ = 0;
+  std::size_t count_ = 0;
+  std::function<double(double)> convert_;
+};
+
+// parse_values without the values: a range stays a range.
+ValueList parse_value_list(std::string_view text);
+
+// The points of a computation described, not held: point i is made when it
+// is asked for, so a grid of any size is walked chunk by chunk in bounded
+// memory. The grids are those of the functions above, point for point.
+class PointGrid {
+ public:
+  // Cross products, the second variable the outer loop.
+  static PointGrid temperature_pressure(ValueList T, ValueList P);
+  static PointGrid temperature_density(ValueList T, ValueList rho);
+  // Point i at T[i] with P[i] or rho[i]; the lists have one length.
+  static PointGrid temperature_pressure_pairs(ValueList T, ValueList P);
+  static PointGrid temperature_density_pairs(ValueList T, ValueList rho);
+  static PointGrid saturation_by_temperature(ValueList T, Phase phase = Phase::liquid);
+  static PointGrid saturation_by_pressure(ValueList P, Phase phase = Phase::liquid);
+  static PointGrid saturation_or_one_atmosphere(ValueList T);
+  // Points given one by one (a points file): held, or seen in the caller's array.
+  static PointGrid list(std::vector<StatePoint> points);
+  static PointGrid view(std::span<const StatePoint> points);
+
+  std::size_t size() const { return count_; }
+  // Points first ... first + out.size() - 1.
+  void fill(std::size_t first, std::span<StatePoint> out) const;
+  StatePoint operator[](std::size_t i) const;
+  std::vector<StatePoint> all() const;
+
+ private:
+  enum class Shape { product, pairs, one_list, points };
+  PointGrid(Shape shape, StateKind kind, ValueList a, ValueList b, Phase phase);
+  Shape shape_ = Shape::points;
+  StateKind kind_ = StateKind::temperature_pressure;
+  bool one_atmosphere_below_boiling_ = false;
+  Phase phase_ = Phase::liquid;
+  ValueList a_, b_;
+  std::shared_ptr<const std::vector<StatePoint>> held_;
+  std::span<const StatePoint> points_;
+  std::size_t count_ = 0;
+};
 
 // T,P pairs, one per line, from CSV text: a UTF-8 byte order mark, blank
 // lines and lines starting with '#' are passed over, and so is a first line

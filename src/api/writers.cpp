@@ -108,26 +108,55 @@ class Text {
   std::string buf_;
 };
 
-// Rows formatted on several threads, a block of them at a time, and written
-// in their order: the text is the same for any number of threads.
-template <class Row>
-void write_rows(std::ostream& out, Text& head, std::size_t count, unsigned threads, const Row& row) {
-  head.flush_to(out, true);
-  constexpr std::size_t block = 1u << 16;
-  constexpr std::size_t piece = 16;  // rows per piece; the workers take 64 pieces at a time
-  std::vector<Text> pieces((block + piece - 1) / piece);
-  for (std::size_t first = 0; first < count; first += block) {
-    const std::size_t n = std::min(block, count - first);
-    const std::size_t used = (n + piece - 1) / piece;
-    parallel_chunks(used, worker_count(threads, used * 64), [&](unsigned, std::size_t begin, std::size_t end) {
-      for (std::size_t k = begin; k < end; ++k) {
-        pieces[k].buffer().clear();
-        const std::size_t last = std::min(n, (k + 1) * piece);
-        for (std::size_t i = first + k * piece; i < first + last; ++i) row(pieces[k], i);
-      }
-    });
-    for (std::size_t k = 0; k < used; ++k) pieces[k].flush_to(out, true);
+// The rows of an output go out chunk by chunk: each chunk is formatted into
+// its slot on the thread that computed it (on the workers, for results
+// held) and the slots are written in order, so the text is the same for any
+// number of threads and no more than a few chunks of it are held.
+struct StreamFailed {};
+
+// Results held, handed over as a stream of chunks.
+template <class Point>
+void stream_held(std::span<const Point> points, unsigned threads, const ResultStream<Point>& s) {
+  ordered_chunks(
+      points.size(), worker_count(threads, points.size()),
+      [&](unsigned, std::size_t slot, std::size_t begin, std::size_t end) {
+        s.computed(slot, begin, points.subspan(begin, end - begin));
+      },
+      [&](std::size_t slot, std::size_t, std::size_t) { s.in_order(slot); });
+}
+
+std::size_t held_slots(unsigned threads, std::size_t points) { return ordered_slots(worker_count(threads, points)); }
+
+// An output of `tables` tables: the layout's head, then for each table its
+// head, its rows as rows(k, stream) hands them over and its tail, then the
+// layout's tail. A stream that fails stops the computing; its state tells
+// the caller.
+template <class Point, class Layout, class Rows>
+void write_output(std::ostream& out, const Layout& layout, std::size_t tables, std::size_t slots, const Rows& rows) {
+  Text t;
+  layout.begin(t);
+  std::vector<Text> texts(slots);
+  const auto in_order = [&](std::size_t slot) {
+    texts[slot].flush_to(out, true);
+    if (!out) throw StreamFailed{};
+  };
+  try {
+    for (std::size_t k = 0; k < tables; ++k) {
+      layout.table_begin(t, k);
+      t.flush_to(out, true);
+      const auto computed = [&, k](std::size_t slot, std::size_t first, std::span<const Point> chunk) {
+        Text& x = texts[slot];
+        x.buffer().clear();
+        for (std::size_t j = 0; j < chunk.size(); ++j) layout.row(x, k, first + j, chunk[j]);
+      };
+      rows(k, ResultStream<Point>{computed, in_order});
+      layout.table_end(t);
+    }
+  } catch (const StreamFailed&) {
+    return;
   }
+  layout.end(t);
+  t.flush_to(out, true);
 }
 
 // Column units under the interface's unit choice.
@@ -275,63 +304,96 @@ void table_head(Text& t, std::string_view title, const std::array<ValueColumn, N
 }
 
 template <std::size_t N>
-void table_row(Text& t, std::ostream& out, const PointState& s, Rejection rejection, const ValidityFlags& flags,
-               const std::array<ValueColumn, N>& cols, const std::array<double, N>& values, const Units& u) {
+void table_row(Text& t, const PointState& s, Rejection rejection, const ValidityFlags& flags,
+               const std::array<ValueColumn, N>& cols, const std::array<double, N>& values, const Units& u,
+               const std::array<int, N>& widths) {
   t.fixed(T_out(s, u), 11, 3).fixed(P_out(s, u), 12, 3).fixed(s.rho, 11, 5);
-  const ColumnUnits cu = column_units(u);
-  for (std::size_t k = 0; k < N; ++k)
-    t.fixed(column_value(cols[k], values[k], u), table_width(cols[k], cu), cols[k].decimals);
+  for (std::size_t k = 0; k < N; ++k) t.fixed(column_value(cols[k], values[k], u), widths[k], cols[k].decimals);
   const std::string caution = caution_text(rejection, flags);
   if (!caution.empty()) t.put("  ").put(caution);
   t.put('\n');
-  t.flush_to(out);
 }
 
 std::array<double, 6> values_of(const ReactionPoint& p) { return {p.logK, p.dG, p.dH, p.dS, p.dV, p.dCp}; }
 std::array<double, 5> values_of(const SpeciesPoint& p) { return {p.G, p.H, p.S, p.V, p.Cp}; }
 
+// Reactions or species: one table each, labelled by its equation or name.
+template <std::size_t N>
+class TablesLayout {
+ public:
+  TablesLayout(const OutputOptions& o, const std::array<ValueColumn, N>& cols, std::string_view label_column,
+               std::string_view json_key, std::vector<std::string> labels)
+      : o_(o), cols_(cols), cu_(column_units(o.units)), label_column_(label_column), json_key_(json_key),
+        labels_(std::move(labels)) {
+    for (std::size_t k = 0; k < N; ++k) widths_[k] = table_width(cols_[k], cu_);
+  }
+
+  void begin(Text& t) const {
+    switch (o_.format) {
+      case Format::csv: t.put(csv_header(label_column_, cols_, cu_)).put(",water_model,dielectric\n"); break;
+      case Format::json:
+        t.put("{\"water_model\": ").json_string(model_name(o_.water.equation));
+        t.put(", \"dielectric\": ").json_string(model_name(o_.water.dielectric)).put(", ");
+        json_units(t, cols_, cu_);
+        t.put(", \"").put(json_key_).put("\": [");
+        break;
+      case Format::table: break;
+    }
+  }
+  void table_begin(Text& t, std::size_t k) const {
+    switch (o_.format) {
+      case Format::csv: break;
+      case Format::json:
+        t.put(k ? ",\n  {\"" : "\n  {\"").put(label_column_).put("\": ").json_string(labels_[k]).put(", \"points\": [");
+        break;
+      case Format::table:
+        if (k) t.put('\n');
+        table_head(t, labels_[k] + "   (" + model_text(o_.water) + ")", cols_, cu_);
+        break;
+    }
+  }
+  template <class Point>
+  void row(Text& t, std::size_t k, std::size_t i, const Point& p) const {
+    switch (o_.format) {
+      case Format::csv: write_csv_row(t, labels_[k], p.state, p.rejection, p.flags, cols_, values_of(p), o_); break;
+      case Format::json:
+        t.put(i ? ",\n    " : "\n    ");
+        write_json_point(t, p.state, p.rejection, p.flags, cols_, values_of(p), o_.units);
+        break;
+      case Format::table: table_row(t, p.state, p.rejection, p.flags, cols_, values_of(p), o_.units, widths_); break;
+    }
+  }
+  void table_end(Text& t) const {
+    if (o_.format == Format::json) t.put("]}");
+  }
+  void end(Text& t) const {
+    if (o_.format == Format::json) t.put("]}\n");
+  }
+
+ private:
+  const OutputOptions& o_;
+  const std::array<ValueColumn, N>& cols_;
+  ColumnUnits cu_;
+  std::string_view label_column_, json_key_;
+  std::vector<std::string> labels_;
+  std::array<int, N> widths_{};
+};
+
 template <class Table, std::size_t N>
 void write_tables(std::ostream& out, std::span<const Table> tables, const OutputOptions& o,
                   const std::array<ValueColumn, N>& cols, std::string_view label_column,
                   std::string_view (*label)(const Table&), std::string_view json_key) {
-  const ColumnUnits cu = column_units(o.units);
-  Text t;
-  switch (o.format) {
-    case Format::csv:
-      t.put(csv_header(label_column, cols, cu)).put(",water_model,dielectric\n");
-      for (const Table& table : tables) {
-        write_rows(out, t, table.points.size(), o.threads, [&](Text& row, std::size_t i) {
-          const auto& p = table.points[i];
-          write_csv_row(row, label(table), p.state, p.rejection, p.flags, cols, values_of(p), o);
-        });
-      }
-      break;
-    case Format::json:
-      t.put("{\"water_model\": ").json_string(model_name(o.water.equation));
-      t.put(", \"dielectric\": ").json_string(model_name(o.water.dielectric)).put(", ");
-      json_units(t, cols, cu);
-      t.put(", \"").put(json_key).put("\": [");
-      for (std::size_t k = 0; k < tables.size(); ++k) {
-        t.put(k ? ",\n  {\"" : "\n  {\"").put(label_column).put("\": ").json_string(label(tables[k])).put(", \"points\": [");
-        for (std::size_t i = 0; i < tables[k].points.size(); ++i) {
-          const auto& p = tables[k].points[i];
-          t.put(i ? ",\n    " : "\n    ");
-          write_json_point(t, p.state, p.rejection, p.flags, cols, values_of(p), o.units);
-          t.flush_to(out);
-        }
-        t.put("]}");
-      }
-      t.put("]}\n");
-      break;
-    case Format::table:
-      for (std::size_t k = 0; k < tables.size(); ++k) {
-        if (k) t.put('\n');
-        table_head(t, std::string(label(tables[k])) + "   (" + model_text(o.water) + ")", cols, cu);
-        for (const auto& p : tables[k].points) table_row(t, out, p.state, p.rejection, p.flags, cols, values_of(p), o.units);
-      }
-      break;
+  using Point = typename decltype(Table::points)::value_type;
+  std::vector<std::string> labels;
+  std::size_t slots = 1;
+  for (const Table& table : tables) {
+    labels.emplace_back(label(table));
+    slots = std::max(slots, held_slots(o.threads, table.points.size()));
   }
-  t.flush_to(out, true);
+  const TablesLayout<N> layout(o, cols, label_column, json_key, std::move(labels));
+  write_output<Point>(out, layout, tables.size(), slots, [&](std::size_t k, const ResultStream<Point>& s) {
+    stream_held<Point>(tables[k].points, o.threads, s);
+  });
 }
 
 std::string_view equation_of(const ReactionTable& t) { return t.equation; }
@@ -358,6 +420,88 @@ double water_value(const WaterProperty& w, double v, const Units& u) {
   }
 }
 
+// H2O: one table of every reported property.
+class WaterLayout {
+ public:
+  explicit WaterLayout(const OutputOptions& o) : o_(o), cu_(column_units(o.units)) {}
+
+  void begin(Text& t) const {
+    const auto& props = water_properties_reported;
+    switch (o_.format) {
+      case Format::csv:
+        t.put("T_").put(cu_.T).put(",P_").put(cu_.P).put(",rho_g/cm3");
+        for (const WaterProperty& w : props) {
+          t.put(',').put(w.name);
+          const std::string unit = water_unit(w.unit, cu_);
+          if (!unit.empty()) t.put('_').put(unit);
+        }
+        t.put(",rejected,in_critical_region,water_model,dielectric\n");
+        break;
+      case Format::json:
+        t.put("{\"water_model\": ").json_string(model_name(o_.water.equation));
+        t.put(", \"dielectric\": ").json_string(model_name(o_.water.dielectric));
+        t.put(", \"units\": {\"T\": ").json_string(cu_.T).put(", \"P\": ").json_string(cu_.P).put(", \"rho\": \"g/cm3\"");
+        for (const WaterProperty& w : props) t.put(", \"").put(w.name).put("\": ").json_string(water_unit(w.unit, cu_));
+        t.put("}, \"points\": [");
+        break;
+      case Format::table:
+        t.put("H2O   (").put(model_text(o_.water)).put(")\n");
+        t.field("T(" + cu_.T + ")", 11).field("P(" + cu_.P + ")", 12).field("rho(g/cm3)", 12);
+        for (const WaterProperty& w : props) {
+          const std::string unit = water_unit(w.unit, cu_);
+          t.field(unit.empty() ? std::string(w.name) : std::string(w.name) + "(" + unit + ")", 20);
+        }
+        t.put("  caution\n");
+        break;
+    }
+  }
+  void table_begin(Text&, std::size_t) const {}
+  void row(Text& t, std::size_t, std::size_t i, const WaterPoint& p) const {
+    const auto& props = water_properties_reported;
+    const Units& u = o_.units;
+    switch (o_.format) {
+      case Format::csv:
+        t.number(T_out(p.state, u)).put(',').number(P_out(p.state, u)).put(',').number(p.state.rho);
+        for (const WaterProperty& w : props)
+          t.put(',').number(water_value(w, p.props[static_cast<std::size_t>(w.slot)], u));
+        t.put(',').csv_cell(rejection_text(p.rejection)).put(',').put(p.in_critical_region ? '1' : '0');
+        t.put(',').put(model_name(o_.water.equation)).put(',').put(model_name(o_.water.dielectric)).put('\n');
+        break;
+      case Format::json:
+        t.put(i ? ",\n  " : "\n  ").put("{\"T\": ").json_number(T_out(p.state, u));
+        t.put(", \"P\": ").json_number(P_out(p.state, u)).put(", \"rho\": ").json_number(p.state.rho);
+        for (const WaterProperty& w : props)
+          t.put(", \"").put(w.name).put("\": ").json_number(water_value(w, p.props[static_cast<std::size_t>(w.slot)], u));
+        t.put(", \"rejected\": ");
+        if (p.rejection == Rejection::none) t.put("null");
+        else t.json_string(rejection_text(p.rejection));
+        t.put(", \"in_critical_region\": ").put(p.in_critical_region ? "true" : "false").put('}');
+        break;
+      case Format::table:
+        t.fixed(T_out(p.state, u), 11, 3).fixed(P_out(p.state, u), 12, 4).fixed(p.state.rho, 12, 6);
+        for (const WaterProperty& w : props) {
+          const double v = water_value(w, p.props[static_cast<std::size_t>(w.slot)], u);
+          char tmp[40];
+          const int n = std::isfinite(v) ? std::snprintf(tmp, sizeof tmp, "%.10g", v) : std::snprintf(tmp, sizeof tmp, "-");
+          if (n < 0 || n >= static_cast<int>(sizeof tmp)) throw Error("a number cannot be written");
+          t.field(std::string_view(tmp, static_cast<std::size_t>(n)), 20);
+        }
+        if (p.rejection != Rejection::none) t.put("  ").put(rejection_text(p.rejection));
+        else if (p.in_critical_region) t.put("  critical-region equation");
+        t.put('\n');
+        break;
+    }
+  }
+  void table_end(Text&) const {}
+  void end(Text& t) const {
+    if (o_.format == Format::json) t.put("]}\n");
+  }
+
+ private:
+  const OutputOptions& o_;
+  ColumnUnits cu_;
+};
+
 }  // namespace
 
 std::string shortest_text(double v) {
@@ -383,72 +527,34 @@ void write_species(std::ostream& out, std::span<const SpeciesTable> tables, cons
 }
 
 void write_water(std::ostream& out, std::span<const WaterPoint> points, const OutputOptions& o) {
-  const ColumnUnits cu = column_units(o.units);
-  Text t;
-  const auto& props = water_properties_reported;
-  switch (o.format) {
-    case Format::csv:
-      t.put("T_").put(cu.T).put(",P_").put(cu.P).put(",rho_g/cm3");
-      for (const WaterProperty& w : props) {
-        t.put(',').put(w.name);
-        const std::string unit = water_unit(w.unit, cu);
-        if (!unit.empty()) t.put('_').put(unit);
-      }
-      t.put(",rejected,in_critical_region,water_model,dielectric\n");
-      write_rows(out, t, points.size(), o.threads, [&](Text& row, std::size_t i) {
-        const WaterPoint& p = points[i];
-        row.number(T_out(p.state, o.units)).put(',').number(P_out(p.state, o.units)).put(',').number(p.state.rho);
-        for (const WaterProperty& w : props)
-          row.put(',').number(water_value(w, p.props[static_cast<std::size_t>(w.slot)], o.units));
-        row.put(',').csv_cell(rejection_text(p.rejection)).put(',').put(p.in_critical_region ? '1' : '0');
-        row.put(',').put(model_name(o.water.equation)).put(',').put(model_name(o.water.dielectric)).put('\n');
-      });
-      break;
-    case Format::json:
-      t.put("{\"water_model\": ").json_string(model_name(o.water.equation));
-      t.put(", \"dielectric\": ").json_string(model_name(o.water.dielectric));
-      t.put(", \"units\": {\"T\": ").json_string(cu.T).put(", \"P\": ").json_string(cu.P).put(", \"rho\": \"g/cm3\"");
-      for (const WaterProperty& w : props) t.put(", \"").put(w.name).put("\": ").json_string(water_unit(w.unit, cu));
-      t.put("}, \"points\": [");
-      for (std::size_t i = 0; i < points.size(); ++i) {
-        const WaterPoint& p = points[i];
-        t.put(i ? ",\n  " : "\n  ").put("{\"T\": ").json_number(T_out(p.state, o.units));
-        t.put(", \"P\": ").json_number(P_out(p.state, o.units)).put(", \"rho\": ").json_number(p.state.rho);
-        for (const WaterProperty& w : props)
-          t.put(", \"").put(w.name).put("\": ").json_number(water_value(w, p.props[static_cast<std::size_t>(w.slot)], o.units));
-        t.put(", \"rejected\": ");
-        if (p.rejection == Rejection::none) t.put("null");
-        else t.json_string(rejection_text(p.rejection));
-        t.put(", \"in_critical_region\": ").put(p.in_critical_region ? "true" : "false").put('}');
-        t.flush_to(out);
-      }
-      t.put("]}\n");
-      break;
-    case Format::table:
-      t.put("H2O   (").put(model_text(o.water)).put(")\n");
-      t.field("T(" + cu.T + ")", 11).field("P(" + cu.P + ")", 12).field("rho(g/cm3)", 12);
-      for (const WaterProperty& w : props) {
-        const std::string unit = water_unit(w.unit, cu);
-        t.field(unit.empty() ? std::string(w.name) : std::string(w.name) + "(" + unit + ")", 20);
-      }
-      t.put("  caution\n");
-      for (const WaterPoint& p : points) {
-        t.fixed(T_out(p.state, o.units), 11, 3).fixed(P_out(p.state, o.units), 12, 4).fixed(p.state.rho, 12, 6);
-        for (const WaterProperty& w : props) {
-          const double v = water_value(w, p.props[static_cast<std::size_t>(w.slot)], o.units);
-          char tmp[40];
-          const int n = std::isfinite(v) ? std::snprintf(tmp, sizeof tmp, "%.10g", v) : std::snprintf(tmp, sizeof tmp, "-");
-          if (n < 0 || n >= static_cast<int>(sizeof tmp)) throw Error("a number cannot be written");
-          t.field(std::string_view(tmp, static_cast<std::size_t>(n)), 20);
-        }
-        if (p.rejection != Rejection::none) t.put("  ").put(rejection_text(p.rejection));
-        else if (p.in_critical_region) t.put("  critical-region equation");
-        t.put('\n');
-        t.flush_to(out);
-      }
-      break;
-  }
-  t.flush_to(out, true);
+  write_output<WaterPoint>(out, WaterLayout(o), 1, held_slots(o.threads, points.size()),
+                           [&](std::size_t, const ResultStream<WaterPoint>& s) { stream_held(points, o.threads, s); });
+}
+
+void write_reactions(std::ostream& out, std::span<const Reaction> reactions, const PointGrid& grid,
+                     const ComputeOptions& compute, const OutputOptions& options) {
+  std::vector<std::string> labels;
+  for (const Reaction& r : reactions) labels.push_back(r.equation());
+  const TablesLayout<6> layout(options, reaction_columns, "reaction", "reactions", std::move(labels));
+  write_output<ReactionPoint>(out, layout, reactions.size(), stream_slots(compute, grid.size()),
+                              [&](std::size_t k, const ResultStream<ReactionPoint>& s) {
+                                compute_reaction(reactions[k], grid, compute, s);
+                              });
+}
+
+void write_species(std::ostream& out, const Database& db, std::span<const std::string> names, const PointGrid& grid,
+                   const ComputeOptions& compute, const OutputOptions& options) {
+  const TablesLayout<5> layout(options, species_columns, "species", "species", {names.begin(), names.end()});
+  write_output<SpeciesPoint>(out, layout, names.size(), stream_slots(compute, grid.size()),
+                             [&](std::size_t k, const ResultStream<SpeciesPoint>& s) {
+                               compute_species(db, names[k], grid, compute, s);
+                             });
+}
+
+void write_water(std::ostream& out, const PointGrid& grid, const ComputeOptions& compute,
+                 const OutputOptions& options) {
+  write_output<WaterPoint>(out, WaterLayout(options), 1, stream_slots(compute, grid.size()),
+                           [&](std::size_t, const ResultStream<WaterPoint>& s) { compute_water(grid, compute, s); });
 }
 
 // ---- Log K searches ----

@@ -42,6 +42,17 @@ void write_reactions(std::ostream& out, std::span<const ReactionTable> tables, c
 void write_species(std::ostream& out, std::span<const SpeciesTable> tables, const OutputOptions& options);
 void write_water(std::ostream& out, std::span<const WaterPoint> points, const OutputOptions& options);
 
+// The same text computed and written chunk by chunk, in order, without the
+// results held: a grid of any size is written in bounded memory. The rows
+// are formatted on the threads of `compute`. Once `out` fails nothing more
+// is computed; the stream's state tells it.
+void write_reactions(std::ostream& out, std::span<const Reaction> reactions, const PointGrid& grid,
+                     const ComputeOptions& compute, const OutputOptions& options);
+void write_species(std::ostream& out, const Database& db, std::span<const std::string> names, const PointGrid& grid,
+                   const ComputeOptions& compute, const OutputOptions& options);
+void write_water(std::ostream& out, const PointGrid& grid, const ComputeOptions& compute,
+                 const OutputOptions& options);
+
 // The isopleths of a log K search, per reaction, in the reaction layout: the
 // point found (or the isopleth alone, its values empty, where none was) and,
 // beyond the reaction columns, the log K sought, whether it was found and why

@@ -431,6 +431,23 @@ TEST_F(CommandLine, ThreadCountDoesNotChangeTheOutput) {
   EXPECT_EQ(four.err, "");  // no progress bar when standard error is not a terminal
 }
 
+TEST_F(CommandLine, AGridTooLargeToHoldIsWrittenAsItIsComputed) {
+#ifdef TAVIRKON_SANITIZED
+  GTEST_SKIP() << "the sanitizers' runtime reserves an address space of its own";
+#endif
+  // Ten billion points, more than a terabyte if held: within 1 GB of address
+  // space the first rows come out at once (head then ends the program).
+  const std::string out = fs::absolute("head.txt").string();
+  const std::string command = "ulimit -v 1000000; '" TAVIRKON_EXE
+                              "' reaction 'QUARTZ = SiO2,aq' --T 0:1e8:1 --P 1:100:1 --format csv -j 2 | head -n 3 > '" +
+                              out + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::vector<std::string> lines = lines_of(read_file(out));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].substr(0, 18), "reaction,T_degC,P_");
+  EXPECT_EQ(lines[2].substr(0, 25), "\"QUARTZ = SiO2,aq\",1,1,0.");
+}
+
 TEST_F(CommandLine, DatabaseListShowBuildAndDump) {
   const CommandRun list = tavirkon("db list --grep Cl --kind aqueous");
   ASSERT_EQ(list.status, 0);

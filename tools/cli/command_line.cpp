@@ -102,25 +102,23 @@ Units units_or_usage(const std::string& text) {
   }
 }
 
-std::vector<double> values_or_usage(const std::string& option, const std::string& text) {
+ValueList values_or_usage(const std::string& option, const std::string& text) {
   try {
-    return parse_values(text);
+    return parse_value_list(text);
   } catch (const Error& e) {
     throw UsageError{option + ": " + e.what()};
   }
 }
 
-std::vector<StatePoint> state_points(const GridOptions& g, const Units& u) {
+// The points of the grid options, made as they are computed: a range of any
+// length is never held.
+PointGrid state_points(const GridOptions& g, const Units& u) {
   const Phase phase = g.phase == "liquid" ? Phase::liquid : Phase::vapour;
   const auto T_values = [&] {
-    std::vector<double> v = values_or_usage("--T", g.T);
-    for (double& t : v) t = temperature_in(t, u.temperature);
-    return v;
+    return values_or_usage("--T", g.T).converted([t = u.temperature](double v) { return temperature_in(v, t); });
   };
   const auto P_values = [&](const std::string& option, const std::string& text) {
-    std::vector<double> v = values_or_usage(option, text);
-    for (double& p : v) p = pressure_in(p, u.pressure);
-    return v;
+    return values_or_usage(option, text).converted([p = u.pressure](double v) { return pressure_in(v, p); });
   };
   const int grids = !g.points.empty() + !g.Psat.empty() + (!g.T.empty() || !g.P.empty() || !g.rho.empty());
   if (grids == 0) throw UsageError{"no states given: use --T with --P or --rho, or --Psat, or --points"};
@@ -133,16 +131,16 @@ std::vector<StatePoint> state_points(const GridOptions& g, const Units& u) {
       s.T = temperature_in(s.T, u.temperature);
       s.P = pressure_in(s.P, u.pressure);
     }
-    return points;
+    return PointGrid::list(std::move(points));
   }
-  if (!g.Psat.empty()) return saturation_by_pressure(P_values("--Psat", g.Psat), phase);
+  if (!g.Psat.empty()) return PointGrid::saturation_by_pressure(P_values("--Psat", g.Psat), phase);
   if (g.T.empty()) throw UsageError{"--P and --rho need --T"};
   if (!g.P.empty() && !g.rho.empty()) throw UsageError{"give --P or --rho, not both"};
   if (g.P.empty() && g.rho.empty()) throw UsageError{"--T needs --P (or psat, psat1) or --rho"};
-  if (!g.rho.empty()) return temperature_density_grid(T_values(), values_or_usage("--rho", g.rho));
-  if (g.P == "psat") return saturation_by_temperature(T_values(), phase);
-  if (g.P == "psat1") return saturation_or_one_atmosphere(T_values());
-  return temperature_pressure_grid(T_values(), P_values("--P", g.P));
+  if (!g.rho.empty()) return PointGrid::temperature_density(T_values(), values_or_usage("--rho", g.rho));
+  if (g.P == "psat") return PointGrid::saturation_by_temperature(T_values(), phase);
+  if (g.P == "psat1") return PointGrid::saturation_or_one_atmosphere(T_values());
+  return PointGrid::temperature_pressure(T_values(), P_values("--P", g.P));
 }
 
 // ---- Output to standard output or a new file ----
@@ -197,15 +195,14 @@ struct ReactionCommand {
   int run() const {
     if (!find_logK.empty()) return run_search();
     const Units units = units_or_usage(out.units);
-    const std::vector<StatePoint> points = state_points(grid, units);
+    const PointGrid points = state_points(grid, units);
     const api::Database db = open_database(out.db);
     std::vector<Reaction> reactions;
     for (const std::string& e : equations)
       reactions.push_back(Reaction::parse(db, e, skip_balance ? BalanceCheck::skip : BalanceCheck::refuse));
     Output output(out);
-    std::vector<ReactionTable> tables;
-    for (const Reaction& r : reactions) tables.push_back({r.equation(), compute_reaction(r, points, compute_options(out))});
-    write_reactions(output.stream(), tables, output_options(out, units));
+    // Computed and written chunk by chunk: a grid of any size in bounded memory.
+    write_reactions(output.stream(), reactions, points, compute_options(out), output_options(out, units));
     output.finish();
     return 0;
   }
@@ -286,14 +283,12 @@ struct SpeciesCommand {
 
   int run() const {
     const Units units = units_or_usage(out.units);
-    const std::vector<StatePoint> points = state_points(grid, units);
+    const PointGrid points = state_points(grid, units);
     const api::Database db = open_database(out.db);
     for (const std::string& n : names)
       if (n != "H2O") db.species(n);  // every name checked before any computing
     Output output(out);
-    std::vector<SpeciesTable> tables;
-    for (const std::string& n : names) tables.push_back({n, compute_species(db, n, points, compute_options(out))});
-    write_species(output.stream(), tables, output_options(out, units));
+    write_species(output.stream(), db, names, points, compute_options(out), output_options(out, units));
     output.finish();
     return 0;
   }
@@ -305,9 +300,9 @@ struct WaterCommand {
 
   int run() const {
     const Units units = units_or_usage(out.units);
-    const std::vector<StatePoint> points = state_points(grid, units);
+    const PointGrid points = state_points(grid, units);
     Output output(out);
-    write_water(output.stream(), compute_water(points, compute_options(out)), output_options(out, units));
+    write_water(output.stream(), points, compute_options(out), output_options(out, units));
     output.finish();
     return 0;
   }
