@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -117,33 +116,38 @@ struct Record {
   double p, dp_drho, dp_dt;      // ρ²A_ρ, (∂P/∂ρ)_T, (∂P/∂T)_ρ
 };
 
-Record record_of(const J& a, double rho, double T) {
+// From the Helmholtz bundle of A/RT in d = ∂/∂ρ and t = ∂/∂T.
+Record record_of(const ReducedHelmholtz& a, double rho, double T) {
   const double R = hgk_gas_constant;
   Record r;
-  r.a_rt = a.v;
-  r.u_rt = -T * a.y;
+  r.a_rt = a.phi;
+  r.u_rt = -T * a.t;
   r.s_r = r.u_rt - r.a_rt;
-  r.cv_r = -T * (2.0 * a.y + T * a.yy);
-  r.p = rho * rho * R * T * a.x;
-  r.dp_drho = R * T * (2.0 * rho * a.x + rho * rho * a.xx);
-  r.dp_dt = rho * rho * R * (a.x + T * a.xy);
+  r.cv_r = -T * (2.0 * a.t + T * a.tt);
+  r.p = rho * rho * R * T * a.d;
+  r.dp_drho = R * T * (2.0 * rho * a.d + rho * rho * a.dd);
+  r.dp_dt = rho * rho * R * (a.d + T * a.dt);
   return r;
 }
+Record record_of(const J& a, double rho, double T) { return record_of(reduced_helmholtz(a), rho, T); }
+
 // The same quantities formed from the magnitudes: the scale each is rounded on.
-Record scale_of(const J& m, double rho, double T) {
+Record scale_of(const J& magnitude, double rho, double T) {
+  const ReducedHelmholtz m = reduced_helmholtz(magnitude);
   const double R = hgk_gas_constant;
   Record r;
-  r.a_rt = m.v;
-  r.u_rt = T * m.y;
-  r.s_r = r.u_rt + m.v;
-  r.cv_r = T * (2.0 * m.y + T * m.yy);
-  r.p = rho * rho * R * T * m.x;
-  r.dp_drho = R * T * (2.0 * rho * m.x + rho * rho * m.xx);
-  r.dp_dt = rho * rho * R * (m.x + T * m.xy);
+  r.a_rt = m.phi;
+  r.u_rt = T * m.t;
+  r.s_r = r.u_rt + m.phi;
+  r.cv_r = T * (2.0 * m.t + T * m.tt);
+  r.p = rho * rho * R * T * m.d;
+  r.dp_drho = R * T * (2.0 * rho * m.d + rho * rho * m.dd);
+  r.dp_dt = rho * rho * R * (m.d + T * m.dt);
   return r;
 }
 
-// (∂α/∂T)_P from the whole non-ideal A = RT·(a_b + a_r), by the jets again:
+// (∂α/∂T)_P from A = RT·(a_b + a_r) (the ideal-gas part, of T alone, has no
+// share in P), by the jets again:
 // P = ρ²A_ρ as a second-order jet, α = P_T/(ρP_ρ) as a first-order one, and
 // along the isobar dα/dT = α_T − α_ρ·P_T/P_ρ.
 double dalpha_dt_of(const J& a, double rho_v, double T_v) {
@@ -208,10 +212,10 @@ std::vector<GridPoint> grid() {
   return points;
 }
 
-// The pressure term ln(ρRT/p₀) of the base function is its A/RT, but the
-// equation books that term's −1 in U/RT, S/R and Cv/R with the ideal-gas part
-// (whose U, S and Cv are those of the ideal gas at constant volume): `booked`
-// is what a part's records carry beyond its own A/RT.
+// The base function's A/RT holds the ideal-gas pressure term ln(ρRT/p₀), but
+// its U/RT, S/R and Cv/R leave out that term's share (−1 in each), which the
+// ideal-gas part's records carry instead (their A/RT is G°/RT − 1 at p₀):
+// `booked` is what a part's records differ by from its own A/RT's derivatives.
 void expect_record(const char* part, const Record& ref, const Record& scale, double booked, double a_rt,
                    double u_rt, double s_r, double cv_r, const std::string& at) {
   const double tol = scale_tolerance;
@@ -239,7 +243,8 @@ TEST(HgkJetReference, PartsAndTheirDerivativesOverTheRange) {
     EXPECT_NEAR(b.z, rb.p / (rho * R * T), scale_tolerance * sb.p / (rho * R * T)) << "base Z at " << at;
     EXPECT_NEAR(b.psi * rho * R * T, rb.dp_dt, scale_tolerance * sb.dp_dt) << "base dP/dT at " << at;
     EXPECT_NEAR((b.y * b.dz_dy + b.z) * R * T, rb.dp_drho, scale_tolerance * sb.dp_drho) << "base dP/drho at " << at;
-    // b(T) and B(T) with their derivatives, which every base quantity uses.
+    // b(T) and B(T) with their derivatives, which every base quantity uses:
+    // sums of a few terms that hardly cancel, held to 1e-13 (450 ε).
     const HgkTemperatureFunctions& f = ws.hgk_temperature;
     const J bj = base_b(jet_y<3>(T)), Bj = base_B(jet_y<3>(T));
     for (const auto& [name, hand_value, jet_value] :
