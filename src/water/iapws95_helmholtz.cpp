@@ -265,7 +265,7 @@ ResidualInDensity residual_in_density(double delta, const TemperatureTerms& tt) 
   return {s.s0 + na.phi, s.s1 * id + na.d, s.s2 * id * id + na.dd};
 }
 
-HelmholtzBundle helmholtz(double delta, double tau) {
+HelmholtzParts helmholtz(double delta, double tau) {
   const TemperatureTerms tt = temperature_terms(tau);
   return {ideal_gas_part(delta, tt), residual_part(delta, tt)};
 }

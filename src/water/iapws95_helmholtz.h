@@ -12,8 +12,8 @@ namespace tavirkon::iapws95 {
 
 inline constexpr int analytic_term_count = 54;  // residual terms 1–54; 55–56 are the non-analytic ones
 
-// Each part of φ is a ReducedHelmholtz with d = ∂/∂δ and t = ∂/∂τ.
-struct HelmholtzBundle {
+// The two parts of φ, each a Helmholtz bundle with d = ∂/∂δ and t = ∂/∂τ.
+struct HelmholtzParts {
   ReducedHelmholtz ideal;  // φ°: ideal-gas part (φ°_δτ and the third derivatives in τ are zero or unused)
   ReducedHelmholtz residual;  // φʳ: the 56 residual terms
 };
@@ -46,6 +46,6 @@ ResidualInDensity residual_in_density(double delta, const TemperatureTerms& tt);
 // infinite at its critical point) and come back as infinities, never NaN.
 ReducedHelmholtz nonanalytic_terms(double delta, double tau);
 
-HelmholtzBundle helmholtz(double delta, double tau);
+HelmholtzParts helmholtz(double delta, double tau);
 
 }  // namespace tavirkon::iapws95
