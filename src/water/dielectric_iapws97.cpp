@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 
+#include "water/derivative_jet.h"
 #include "water/dielectric.h"
 #include "water/dielectric_iapws97_coefficients.h"
 
@@ -20,37 +21,8 @@ constexpr double a_coef =
     avogadro * dipole_moment * dipole_moment / (1e-3 * molar_mass * vacuum_permittivity * boltzmann);
 constexpr double b_coef = avogadro * polarizability / (3.0 * 1e-3 * molar_mass * vacuum_permittivity);
 
-// A value with its first and second partial derivatives in T and ρ.
-struct Jet2 {
-  double v = 0, t = 0, r = 0, tt = 0, tr = 0, rr = 0;
-};
-
-Jet2 operator+(const Jet2& a, const Jet2& b) {
-  return {a.v + b.v, a.t + b.t, a.r + b.r, a.tt + b.tt, a.tr + b.tr, a.rr + b.rr};
-}
-Jet2 operator+(double k, const Jet2& a) { return {k + a.v, a.t, a.r, a.tt, a.tr, a.rr}; }
-Jet2 operator*(double k, const Jet2& a) { return {k * a.v, k * a.t, k * a.r, k * a.tt, k * a.tr, k * a.rr}; }
-Jet2 operator*(const Jet2& a, const Jet2& b) {
-  return {a.v * b.v,
-          a.t * b.v + a.v * b.t,
-          a.r * b.v + a.v * b.r,
-          a.tt * b.v + 2.0 * a.t * b.t + a.v * b.tt,
-          a.tr * b.v + a.t * b.r + a.r * b.t + a.v * b.tr,
-          a.rr * b.v + 2.0 * a.r * b.r + a.v * b.rr};
-}
-// f(a) given f and its first two derivatives at a.v.
-Jet2 compose(const Jet2& a, double f, double f1, double f2) {
-  return {
-      f, f1 * a.t, f1 * a.r, f2 * a.t * a.t + f1 * a.tt, f2 * a.t * a.r + f1 * a.tr, f2 * a.r * a.r + f1 * a.rr};
-}
-Jet2 sqrt_of(const Jet2& a) {
-  const double s = std::sqrt(a.v);
-  return compose(a, s, 0.5 / s, -0.25 / (s * a.v));
-}
-Jet2 reciprocal(const Jet2& a) {
-  const double q = 1.0 / a.v;
-  return compose(a, q, -q * q, 2.0 * q * q * q);
-}
+// ε is formed as a second-order jet in x = T and y = ρ.
+using Jet2 = Jet<2>;
 
 // Harris–Alder g-factor. Each monomial n·δ^i·τ^j has ∂/∂ρ = i/ρ and
 // ∂/∂T = −j/T times itself.
@@ -79,15 +51,14 @@ Jet2 g_factor(double T, double rho) {
 
 }  // namespace
 
-DielectricPartials dielectric_iapws97_partials(double T, double rho) {
+Jet<2> dielectric_iapws97_partials(double T, double rho) {
   const Jet2 g = g_factor(T, rho);
-  const Jet2 rho_j{rho, 0.0, 1.0, 0.0, 0.0, 0.0};
-  const Jet2 inv_T{1.0 / T, -1.0 / (T * T), 0.0, 2.0 / (T * T * T), 0.0, 0.0};
+  const Jet2 rho_j = jet_y<2>(rho);
+  const Jet2 inv_T = function_of_x<2>(1.0 / T, -1.0 / (T * T), 2.0 / (T * T * T));
   const Jet2 A = a_coef * (rho_j * g * inv_T);
   const Jet2 B = b_coef * rho_j;
   const Jet2 root = sqrt_of(9.0 + (2.0 * A + 18.0 * B + A * A + 10.0 * (A * B) + 9.0 * (B * B)));
-  const Jet2 eps = (1.0 + (A + 5.0 * B + root)) * reciprocal(4.0 + (-4.0) * B);
-  return {eps.v, eps.t, eps.r, eps.tt, eps.tr, eps.rr};
+  return (1.0 + (A + 5.0 * B + root)) * reciprocal(4.0 + (-4.0) * B);
 }
 
 bool dielectric_iapws97_valid(double T, double P_bar) {
@@ -97,15 +68,14 @@ bool dielectric_iapws97_valid(double T, double P_bar) {
 void water_dielectric_iapws97(double T, double rho, double beta, double alpha, double alpha_T, double& eps,
                               double& Z, double& Q, double& Y, double& X) {
   const double rho_kg = rho * 1000.0;
-  const DielectricPartials e = dielectric_iapws97_partials(T, rho_kg);
+  const Jet<2> e = dielectric_iapws97_partials(T, rho_kg);
   const double drho_dT = -rho_kg * alpha;
   const double d2rho_dT2 = rho_kg * (alpha * alpha - alpha_T);
-  const double eps_P = e.eps_rho * rho_kg * beta;
-  const double eps_T = e.eps_T + e.eps_rho * drho_dT;
-  const double eps_TT =
-      e.eps_TT + 2.0 * e.eps_Trho * drho_dT + e.eps_rhorho * drho_dT * drho_dT + e.eps_rho * d2rho_dT2;
-  eps = e.eps;
-  born_functions(e.eps, eps_P, eps_T, eps_TT, Z, Q, Y, X);
+  const double eps_P = e.y * rho_kg * beta;
+  const double eps_T = e.x + e.y * drho_dT;
+  const double eps_TT = e.xx + 2.0 * e.xy * drho_dT + e.yy * drho_dT * drho_dT + e.y * d2rho_dT2;
+  eps = e.v;
+  born_functions(e.v, eps_P, eps_T, eps_TT, Z, Q, Y, X);
 }
 
 }  // namespace tavirkon

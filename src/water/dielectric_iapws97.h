@@ -3,16 +3,12 @@
 // (Fernández et al. 1997): ε from the Harris–Alder g-factor as a function of
 // T and ρ, and the Born functions from it for any equation of state that
 // supplies ρ, β, α and (∂α/∂T)_P.
+#include "water/derivative_jet.h"
+
 namespace tavirkon {
 
-// ε and its partial derivatives in T (K) and ρ (kg m⁻³).
-struct DielectricPartials {
-  double eps = 0;
-  double eps_T = 0, eps_rho = 0;
-  double eps_TT = 0, eps_Trho = 0, eps_rhorho = 0;
-};
-
-DielectricPartials dielectric_iapws97_partials(double T, double rho);
+// ε with its partial derivatives in x = T (K) and y = ρ (kg m⁻³).
+Jet<2> dielectric_iapws97_partials(double T, double rho);
 
 // The release's range: 238–1200 K (its equation holds to 873 K and
 // extrapolates smoothly to 1200 K) and pressures up to 1000 MPa.

@@ -114,82 +114,38 @@ ScaledSums analytic_sums(double delta, const TemperatureTerms& tt) {
   return s;
 }
 
-// A value with its partial derivatives in x = δ − 1 and y = τ − 1, up to the
-// third order that the property set uses.
-struct Jet {
-  double v = 0, x = 0, y = 0, xx = 0, xy = 0, yy = 0, xxx = 0, xxy = 0, xyy = 0;
-};
-
-Jet operator*(const Jet& a, const Jet& b) {
-  Jet r;
-  r.v = a.v * b.v;
-  r.x = a.x * b.v + a.v * b.x;
-  r.y = a.y * b.v + a.v * b.y;
-  r.xx = a.xx * b.v + 2.0 * a.x * b.x + a.v * b.xx;
-  r.xy = a.xy * b.v + a.x * b.y + a.y * b.x + a.v * b.xy;
-  r.yy = a.yy * b.v + 2.0 * a.y * b.y + a.v * b.yy;
-  r.xxx = a.xxx * b.v + 3.0 * a.xx * b.x + 3.0 * a.x * b.xx + a.v * b.xxx;
-  r.xxy = a.xxy * b.v + a.xx * b.y + 2.0 * a.xy * b.x + 2.0 * a.x * b.xy + a.y * b.xx + a.v * b.xxy;
-  r.xyy = a.xyy * b.v + a.yy * b.x + 2.0 * a.xy * b.y + 2.0 * a.y * b.xy + a.x * b.yy + a.v * b.xyy;
-  return r;
-}
-
-// f(u) for a function with derivatives f1, f2, f3 at u.v (chain rule).
-Jet compose(const Jet& u, double f, double f1, double f2, double f3) {
-  Jet r;
-  r.v = f;
-  r.x = f1 * u.x;
-  r.y = f1 * u.y;
-  r.xx = f2 * u.x * u.x + f1 * u.xx;
-  r.xy = f2 * u.x * u.y + f1 * u.xy;
-  r.yy = f2 * u.y * u.y + f1 * u.yy;
-  r.xxx = f3 * u.x * u.x * u.x + 3.0 * f2 * u.x * u.xx + f1 * u.xxx;
-  r.xxy = f3 * u.x * u.x * u.y + f2 * (u.xx * u.y + 2.0 * u.x * u.xy) + f1 * u.xxy;
-  r.xyy = f3 * u.x * u.y * u.y + f2 * (u.yy * u.x + 2.0 * u.xy * u.y) + f1 * u.xyy;
-  return r;
-}
+// The non-analytic terms are formed as third-order jets in x = δ − 1 and
+// y = τ − 1.
+using Jet3 = Jet<3>;
 
 // |x|^m with its x-derivatives, for m > 3: every derivative up to the third
 // is finite and continuous at x = 0, so no term of the form 0·∞ arises.
-Jet abs_power(double x, double m) {
+Jet3 abs_power(double x, double m) {
   const double ax = std::fabs(x);
   const double sign = x < 0.0 ? -1.0 : 1.0;
   const double base = std::pow(ax, m - 3.0);
-  Jet r;
-  r.v = base * ax * ax * ax;
-  r.x = m * base * ax * ax * sign;
-  r.xx = m * (m - 1.0) * base * ax;
-  r.xxx = m * (m - 1.0) * (m - 2.0) * base * sign;
-  return r;
-}
-
-Jet scaled(const Jet& a, double k) {
-  return {a.v * k, a.x * k, a.y * k, a.xx * k, a.xy * k, a.yy * k, a.xxx * k, a.xxy * k, a.xyy * k};
-}
-
-Jet operator+(const Jet& a, const Jet& b) {
-  return {a.v + b.v,   a.x + b.x,     a.y + b.y,     a.xx + b.xx,  a.xy + b.xy,
-          a.yy + b.yy, a.xxx + b.xxx, a.xxy + b.xxy, a.xyy + b.xyy};
+  return function_of_x<3>(base * ax * ax * ax, m * base * ax * ax * sign, m * (m - 1.0) * base * ax,
+                          m * (m - 1.0) * (m - 2.0) * base * sign);
 }
 
 // One non-analytic term n·Δ^b·δ·ψ away from the critical point (Δ > 0).
-Jet nonanalytic_term(int i, double x, double y) {
+Jet3 nonanalytic_term(int i, double x, double y) {
   const double b = nonanalytic_b[i];
-  Jet theta = scaled(abs_power(x, 1.0 / nonanalytic_beta[i]), nonanalytic_A[i]);
+  Jet3 theta = abs_power(x, 1.0 / nonanalytic_beta[i]) * nonanalytic_A[i];
   theta.v -= y;  // θ = (1 − τ) + A·|δ − 1|^(1/β)
   theta.y = -1.0;
-  const Jet distance = theta * theta + scaled(abs_power(x, 2.0 * nonanalytic_a[i]), nonanalytic_B[i]);
+  const Jet3 distance = theta * theta + abs_power(x, 2.0 * nonanalytic_a[i]) * nonanalytic_B[i];
   const double D = distance.v;
   const double f = std::pow(D, b);
   const double f1 = b * f / D;
   const double f2 = (b - 1.0) * f1 / D;
   const double f3 = (b - 2.0) * f2 / D;
-  const Jet power = compose(distance, f, f1, f2, f3);
+  const Jet3 power = compose(distance, f, f1, f2, f3);
 
   const double C = nonanalytic_C[i], Dc = nonanalytic_D[i];
   const double wx = -2.0 * C * x, wy = -2.0 * Dc * y;  // ψ = exp(w), w = −Cx² − Dy²
   const double psi = std::exp(-C * x * x - Dc * y * y);
-  Jet decay;
+  Jet3 decay;
   decay.v = psi;
   decay.x = psi * wx;
   decay.y = psi * wy;
@@ -199,11 +155,9 @@ Jet nonanalytic_term(int i, double x, double y) {
   decay.xxx = psi * (wx * wx * wx - 6.0 * C * wx);
   decay.xxy = decay.xx * wy;
   decay.xyy = psi * wx * (wy * wy - 2.0 * Dc);
+  decay.yyy = psi * (wy * wy * wy - 6.0 * Dc * wy);
 
-  Jet delta;
-  delta.v = 1.0 + x;
-  delta.x = 1.0;
-  return scaled(power * decay * delta, nonanalytic_n[i]);
+  return power * decay * jet_x<3>(1.0 + x) * nonanalytic_n[i];
 }
 
 // Exactly at δ = 1, τ = 1 every derivative of Δ but Δ_ττ = 2 vanishes, and
@@ -295,19 +249,9 @@ ReducedHelmholtz ideal_gas_part(double delta, const TemperatureTerms& tt) {
 ReducedHelmholtz nonanalytic_terms(double delta, double tau) {
   const double x = delta - 1.0, y = tau - 1.0;
   if (x == 0.0 && y == 0.0) return critical_point_limit();
-  Jet sum;
+  Jet3 sum;
   for (int i = 0; i < static_cast<int>(nonanalytic_n.size()); ++i) sum = sum + nonanalytic_term(i, x, y);
-  ReducedHelmholtz r;
-  r.phi = sum.v;
-  r.d = sum.x;
-  r.dd = sum.xx;
-  r.ddd = sum.xxx;
-  r.t = sum.y;
-  r.tt = sum.yy;
-  r.dt = sum.xy;
-  r.ddt = sum.xxy;
-  r.dtt = sum.xyy;
-  return r;
+  return reduced_helmholtz(sum);
 }
 
 ReducedHelmholtz residual_part(double delta, const TemperatureTerms& tt) {
@@ -321,7 +265,7 @@ ResidualInDensity residual_in_density(double delta, const TemperatureTerms& tt) 
   return {s.s0 + na.phi, s.s1 * id + na.d, s.s2 * id * id + na.dd};
 }
 
-HelmholtzBundle helmholtz(double delta, double tau) {
+HelmholtzParts helmholtz(double delta, double tau) {
   const TemperatureTerms tt = temperature_terms(tau);
   return {ideal_gas_part(delta, tt), residual_part(delta, tt)};
 }

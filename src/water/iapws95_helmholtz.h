@@ -6,22 +6,14 @@
 // solver tries at that temperature.
 #include <array>
 
+#include "water/derivative_jet.h"
+
 namespace tavirkon::iapws95 {
 
 inline constexpr int analytic_term_count = 54;  // residual terms 1–54; 55–56 are the non-analytic ones
 
-// One part of φ and its partial derivatives: d = ∂/∂δ, t = ∂/∂τ.
-struct ReducedHelmholtz {
-  double phi = 0, d = 0, dd = 0, t = 0, tt = 0, dt = 0;
-  double ddd = 0, ddt = 0, dtt = 0;  // third derivatives, for (∂α/∂T)_P
-};
-
-inline ReducedHelmholtz operator+(const ReducedHelmholtz& a, const ReducedHelmholtz& b) {
-  return {a.phi + b.phi, a.d + b.d,     a.dd + b.dd,   a.t + b.t,    a.tt + b.tt,
-          a.dt + b.dt,   a.ddd + b.ddd, a.ddt + b.ddt, a.dtt + b.dtt};
-}
-
-struct HelmholtzBundle {
+// The two parts of φ, each a Helmholtz bundle with d = ∂/∂δ and t = ∂/∂τ.
+struct HelmholtzParts {
   ReducedHelmholtz ideal;  // φ°: ideal-gas part (φ°_δτ and the third derivatives in τ are zero or unused)
   ReducedHelmholtz residual;  // φʳ: the 56 residual terms
 };
@@ -54,6 +46,6 @@ ResidualInDensity residual_in_density(double delta, const TemperatureTerms& tt);
 // infinite at its critical point) and come back as infinities, never NaN.
 ReducedHelmholtz nonanalytic_terms(double delta, double tau);
 
-HelmholtzBundle helmholtz(double delta, double tau);
+HelmholtzParts helmholtz(double delta, double tau);
 
 }  // namespace tavirkon::iapws95

@@ -16,7 +16,7 @@ namespace {
 using namespace iapws95;
 
 ReducedHelmholtz total(double delta, double tau) {
-  const HelmholtzBundle b = helmholtz(delta, tau);
+  const HelmholtzParts b = helmholtz(delta, tau);
   return b.ideal + b.residual;
 }
 
@@ -96,9 +96,9 @@ TEST(NonanalyticTerms, DerivativesNearTheCriticalPoint) {
 // the limits are finite except φ_ττ and φ_δττ, which diverge (to −∞: the
 // isochoric heat capacity of IAPWS-95 is infinite at its critical point).
 TEST(NonanalyticTerms, CriticalPointGivesTheLimits) {
-  const HelmholtzBundle at = helmholtz(1.0, 1.0);
+  const HelmholtzParts at = helmholtz(1.0, 1.0);
   const ReducedHelmholtz& r = at.residual;
-  const HelmholtzBundle near = helmholtz(1.0 + 1e-12, 1.0 + 1e-12);
+  const HelmholtzParts near = helmholtz(1.0 + 1e-12, 1.0 + 1e-12);
   const ReducedHelmholtz& n = near.residual;
   for (const auto& [name, value, neighbour] :
        {std::tuple{"phi", r.phi, n.phi}, std::tuple{"phi_d", r.d, n.d}, std::tuple{"phi_dd", r.dd, n.dd},

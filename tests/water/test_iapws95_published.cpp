@@ -139,7 +139,7 @@ TEST(Iapws97CheckValues, DielectricConstant) {
   ASSERT_EQ(rows.size(), 6u);
   for (const auto& r : rows) {
     const double T = r.at("T_K"), rho = r.at("rho_kg_m3");
-    expect_check(dielectric_iapws97_partials(T, rho).eps, r.at("epsilon"),
+    expect_check(dielectric_iapws97_partials(T, rho).v, r.at("epsilon"),
                  std::to_string(T) + " K, " + std::to_string(rho) + " kg/m3 epsilon");
   }
 }
