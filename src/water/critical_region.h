@@ -6,7 +6,7 @@
 
 namespace tavirkon {
 
-// Switch for the critical-region path of water_properties: while false, every
+// Switch for the critical-region path of the Haar–Gallagher–Kell model: while false, every
 // point is computed by the Haar–Gallagher–Kell equation (the region test still
 // reports in_critical_region).
 inline constexpr bool critical_region_equation_in_use = true;
