@@ -68,17 +68,15 @@ WaterModelResult hgk_model_properties(WaterWorkspace& ws, const WaterModelReques
   const bool in_region = critical_region_test(ws, isat, iopt, celsius, T, P, rho);
   const bool use_critical_equation = critical_region_equation_in_use && in_region && q.critical_region_equation;
 
-  // The solvers' density pair: the one phase or the liquid first, the vapour
-  // second. Their property groups: the one phase or the vapour first, the
-  // liquid second.
+  // The solvers' densities, in the order of their property groups.
   double rho_w[2] = {0.0, 0.0};
   if (use_critical_equation) {
-    rho_w[0] = rho;
+    rho_w[coexisting::liquid] = rho;
     critical_region_state(ws, isat, iopt, ref_state, T, P, rho_w, dielectric_option);
-    rho_w[0] = rho_w[0] / 1000.0;
-    if (isat == 1) rho_w[1] = rho_w[1] / 1000.0;
+    rho_w[coexisting::liquid] = rho_w[coexisting::liquid] / 1000.0;
+    if (isat == 1) rho_w[coexisting::vapour] = rho_w[coexisting::vapour] / 1000.0;
   } else {
-    rho_w[0] = rho / 1000.0;
+    rho_w[coexisting::liquid] = rho / 1000.0;
     if (!hgk_driver(ws, isat, iopt, ref_state, T, P, rho_w, dielectric_option)) return refused(q, c, isat);
   }
 
@@ -87,14 +85,11 @@ WaterModelResult hgk_model_properties(WaterWorkspace& ws, const WaterModelReques
   r.in_critical_region = in_region;
   r.T = temperature_from_kelvin(celsius, T);
   r.P = P * ws.unit_factors.f_P;
-  const auto& group = ws.properties.group;
-  if (r.saturated) {
-    r.liquid = {rho_w[0] / ws.unit_factors.f_rho, group[1]};
-    r.vapour = {rho_w[1] / ws.unit_factors.f_rho, group[0]};
-  } else {
-    r.liquid = {rho_w[0] / ws.unit_factors.f_rho, group[0]};
-    r.vapour = r.liquid;
-  }
+  const auto phase = [&](int side) -> WaterPhase {
+    return {rho_w[side] / ws.unit_factors.f_rho, ws.properties.group[static_cast<std::size_t>(side)]};
+  };
+  r.liquid = phase(coexisting::liquid);
+  r.vapour = r.saturated ? phase(coexisting::vapour) : r.liquid;
   return r;
 }
 

@@ -88,7 +88,9 @@ TEST_P(HgkJohnsonNorton, AnswersBitForBitAsWaterProperties) {
     // Group 1 the one phase or the saturated vapour, group 2 the saturated
     // liquid; a one-phase result holds its phase on both sides.
     const WaterPhase* groups[2] = {&x->vapour, &x->liquid};
-    if (!x->saturated) EXPECT_EQ(std::memcmp(&x->liquid, &x->vapour, sizeof(WaterPhase)), 0);
+    if (!x->saturated) {
+      EXPECT_EQ(std::memcmp(&x->liquid, &x->vapour, sizeof(WaterPhase)), 0);
+    }
     for (int g = 0; g < (x->saturated ? 2 : 1); ++g) {
       EXPECT_EQ(std::memcmp(&groups[g]->rho, &state[2 + g], sizeof(double)), 0) << g;
       for (int k = 0; k < property_slot_count; ++k)
