@@ -9,7 +9,6 @@
 #include "api/parallel.h"
 #include "species/aqueous.h"
 #include "species/species_constants.h"
-#include "water/iapws95_coefficients.h"
 #include "water/water_workspace.h"
 
 namespace tavirkon::api {
@@ -137,7 +136,7 @@ H2OAtPoint h2o_at(const StatePoint& s, const WaterModel& model, WaterWorkspace& 
   out.h2o = h2o_from_phase_group(used.props, used.rho);
   // Each equation of state turns its density into a molar volume with its
   // own molar mass.
-  if (model.equation == WaterEquation::iapws95) out.h2o.V = iapws95::molar_mass / used.rho;
+  out.h2o.V = r.molar_mass / used.rho;
   return out;
 }
 

@@ -18,6 +18,7 @@ namespace {
 constexpr int celsius = 2, g_per_cm3 = 2, bar = 2, cal_per_mol = 5;
 constexpr int johnson_norton_option = 4;
 constexpr int no_dielectric_option = 0;
+constexpr double molar_mass = 18.0152;  // g mol⁻¹
 
 struct SolverSelectors {
   int isat, iopt;
@@ -83,6 +84,7 @@ WaterModelResult hgk_model_properties(WaterWorkspace& ws, const WaterModelReques
   WaterModelResult r;
   r.saturated = isat == 1;
   r.in_critical_region = in_region;
+  r.molar_mass = molar_mass;
   r.T = temperature_from_kelvin(celsius, T);
   r.P = P * ws.unit_factors.f_P;
   const auto phase = [&](int side) -> WaterPhase {

@@ -44,6 +44,7 @@ class Iapws95Request {
     WaterModelResult r;
     if (!s.converged) return refused(WaterLimit::no_solution);
     r.saturated = true;
+    r.molar_mass = iapws95::molar_mass;
     r.T = temperature_from_kelvin(celsius, s.T);
     r.P = s.P * 10.0;
     const iapws95::TemperatureTerms tt = iapws95::temperature_terms(iapws95::critical_temperature / s.T);
@@ -54,6 +55,7 @@ class Iapws95Request {
 
   WaterModelResult one_phase(const iapws95::PhaseState& st) const {
     WaterModelResult r;
+    r.molar_mass = iapws95::molar_mass;
     r.T = temperature_from_kelvin(celsius, st.T);
     r.P = st.P * 10.0;
     r.liquid = phase(st);

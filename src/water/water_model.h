@@ -67,6 +67,7 @@ struct WaterModelResult {
   bool saturated = false;
   bool in_critical_region = false;  // Haar–Gallagher–Kell only: the point lies in its critical region
   double T = 0, P = 0;
+  double molar_mass = 0;  // g mol⁻¹, the equation of state's own: a molar volume is molar_mass / ρ
   WaterPhase liquid;
   WaterPhase vapour;
 };
