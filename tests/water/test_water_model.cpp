@@ -39,8 +39,10 @@ constexpr Model hgk_iapws97{WaterEquation::hgk, DielectricEquation::iapws97};
 constexpr Model iapws95_jn{WaterEquation::iapws95, DielectricEquation::johnson_norton};
 
 std::string model_name(const Model& m) {
-  return std::string(m.equation == WaterEquation::hgk ? "hgk" : "iapws95") + "_" +
-         (m.dielectric == DielectricEquation::johnson_norton ? "jn" : "iapws97");
+  const char* dielectric = m.dielectric == DielectricEquation::johnson_norton ? "jn"
+                           : m.dielectric == DielectricEquation::iapws97     ? "iapws97"
+                                                                             : "none";
+  return std::string(m.equation == WaterEquation::hgk ? "hgk" : "iapws95") + "_" + dielectric;
 }
 
 WaterModelResult solve(const Model& m, Kind kind, double T, double P, double rho = 0.0) {
@@ -55,13 +57,17 @@ double f_E(const Model& m) { return m.equation == WaterEquation::hgk ? hgk_f_E :
 // tolerances (its saturated phases have equal G to about 1e-6).
 double slack(const Model& m) { return m.equation == WaterEquation::hgk ? 30.0 : 1.0; }
 
-// --- Haar–Gallagher–Kell with Johnson–Norton is water_properties ----------
+// --- The code arrays of water_properties and the typed fields -------------
 
 struct Request {
   const char* what;
   Kind kind;
   double T, P, rho;
   int isat, iopt;
+  // The selectors as codes and as the typed fields they stand for.
+  int ref_state = 1, use_critical_region_eos = 1, dielectric_option = 4;
+  bool standard_state = true, critical_region_equation = true;
+  DielectricEquation dielectric = DielectricEquation::johnson_norton;
 };
 
 class HgkJohnsonNorton : public ::testing::TestWithParam<Request> {};
@@ -69,15 +75,18 @@ class HgkJohnsonNorton : public ::testing::TestWithParam<Request> {};
 TEST_P(HgkJohnsonNorton, AnswersBitForBitAsWaterProperties) {
   const Request q = GetParam();
   auto ws = std::make_unique<WaterWorkspace>();
-  std::array<int, 10> specs = {2, 2, 2, 5, 1, q.isat, q.iopt, 1, 4, 0};
+  std::array<int, 10> specs = {2, 2, 2, 5, q.ref_state, q.isat, q.iopt, q.use_critical_region_eos,
+                                q.dielectric_option, 0};
   std::array<double, 4> state{q.T, q.P, q.rho, 0.0};
   std::array<double, 46> props{};
   bool out_of_range = false;
   water_properties(*ws, specs, state, props, out_of_range);
 
-  const WaterModelResult r = solve(hgk_jn, q.kind, q.T, q.P, q.rho);
-  const WaterModelResult d = water_model_properties(
-      {WaterEquation::hgk, DielectricEquation::johnson_norton, q.kind, q.T, q.P, q.rho});  // the default workspace
+  WaterModelRequest typed{WaterEquation::hgk, q.dielectric, q.kind, q.T, q.P, q.rho};
+  typed.critical_region_equation = q.critical_region_equation;
+  typed.standard_state = q.standard_state;
+  const WaterModelResult r = water_model_properties(*std::make_unique<WaterWorkspace>(), typed);
+  const WaterModelResult d = water_model_properties(typed);  // the default workspace
   for (const WaterModelResult* x : {&r, &d}) {
     ASSERT_EQ(x->out_of_range, out_of_range);
     if (out_of_range) continue;
@@ -112,24 +121,41 @@ INSTANTIATE_TEST_SUITE_P(
                       Request{"saturation at 100 C", Kind::saturation_by_temperature, 100, 0, 0, 1, 1},
                       Request{"saturation at 372 C", Kind::saturation_by_temperature, 372, 0, 0, 1, 1},
                       Request{"saturation at 10 bar", Kind::saturation_by_pressure, 0, 10, 0, 1, 2},
-                      Request{"beyond the limits", Kind::temperature_pressure, 25, 40000, 0, 0, 2}),
+                      Request{"beyond the limits", Kind::temperature_pressure, 25, 40000, 0, 0, 2},
+                      Request{"own zero", Kind::temperature_pressure, 25, 1, 0, 0, 2, 0, 1, 4, false},
+                      Request{"own zero saturated", Kind::saturation_by_temperature, 300, 0, 0, 1, 1, 0, 1, 4, false},
+                      Request{"critical region equation off", Kind::temperature_pressure, 380, 230, 0, 0, 2, 1, 0, 4,
+                              true, false},
+                      Request{"no dielectric constant", Kind::temperature_pressure, 300, 1000, 0, 0, 2, 1, 1, 1, true,
+                              true, DielectricEquation::none},
+                      Request{"no dielectric constant critical region", Kind::saturation_by_temperature, 372, 0, 0, 1,
+                              1, 1, 1, 5, true, true, DielectricEquation::none}),
     [](const auto& info) { return test::case_name(info.param.what); });
 
-// The R8-97 dielectric constant on Haar–Gallagher–Kell water changes the
-// dielectric slots and nothing else.
+// The dielectric choice on either equation of state changes the dielectric
+// slots and nothing else: R8-97 other values, none zeros.
 TEST(WaterModel, DielectricChoiceChangesOnlyTheDielectricSlots) {
-  for (const Kind kind : {Kind::temperature_pressure, Kind::saturation_by_temperature}) {
-    const WaterModelResult jn = solve(hgk_jn, kind, 150, 700);
-    const WaterModelResult r8 = solve(hgk_iapws97, kind, 150, 700);
-    ASSERT_EQ(jn.saturated, r8.saturated);
-    for (const auto side : {&WaterModelResult::liquid, &WaterModelResult::vapour}) {
-      for (int k = 0; k < property_slot_count; ++k) {
-        const bool dielectric = k == slot::dielectric_constant || k == slot::born_z || k == slot::born_y ||
-                                k == slot::born_q || k == slot::born_x;
-        if (dielectric)
-          EXPECT_NE((jn.*side).props[k], (r8.*side).props[k]) << "slot " << k + 1;
-        else
-          EXPECT_EQ((jn.*side).props[k], (r8.*side).props[k]) << "slot " << k + 1;
+  const Model hgk_none{WaterEquation::hgk, DielectricEquation::none};
+  const Model iapws95_none{WaterEquation::iapws95, DielectricEquation::none};
+  const std::pair<Model, Model> pairs[] = {{hgk_jn, hgk_iapws97}, {hgk_jn, hgk_none}, {iapws95_jn, iapws},
+                                           {iapws95_jn, iapws95_none}};
+  for (const auto& [jn_model, other_model] : pairs) {
+    for (const Kind kind : {Kind::temperature_pressure, Kind::saturation_by_temperature}) {
+      SCOPED_TRACE(model_name(other_model) + (kind == Kind::temperature_pressure ? " one phase" : " saturated"));
+      const WaterModelResult jn = solve(jn_model, kind, 150, 700);
+      const WaterModelResult other = solve(other_model, kind, 150, 700);
+      ASSERT_EQ(jn.saturated, other.saturated);
+      for (const auto side : {&WaterModelResult::liquid, &WaterModelResult::vapour}) {
+        for (int k = 0; k < property_slot_count; ++k) {
+          const bool dielectric = k == slot::dielectric_constant || k == slot::born_z || k == slot::born_y ||
+                                  k == slot::born_q || k == slot::born_x;
+          if (!dielectric)
+            EXPECT_EQ((jn.*side).props[k], (other.*side).props[k]) << "slot " << k + 1;
+          else if (other_model.dielectric == DielectricEquation::none)
+            EXPECT_EQ((other.*side).props[k], 0.0) << "slot " << k + 1;
+          else
+            EXPECT_NE((jn.*side).props[k], (other.*side).props[k]) << "slot " << k + 1;
+        }
       }
     }
   }
