@@ -38,7 +38,7 @@ WaterModelResult refused(const WaterModelRequest& q, SolverSelectors c, int isat
   WaterModelResult r;
   r.out_of_range = true;
   r.limit = hgk_limit_crossed(c.isat, c.iopt, q.T, q.P, q.rho);
-  r.saturated = isat == 1;
+  r.saturated = isat == 1 && c.isat == 0;  // a one-phase request moved onto the curve
   return r;
 }
 

@@ -66,7 +66,8 @@ WaterModelResult water_model_properties(WaterWorkspace& ws, const WaterModelRequ
 }
 
 WaterRequestKind water_request_kind(int isat, int iopt) {
-  if (isat == 1) return iopt == 1 ? WaterRequestKind::saturation_by_temperature : WaterRequestKind::saturation_by_pressure;
+  if (isat == 1)
+    return iopt == 1 ? WaterRequestKind::saturation_by_temperature : WaterRequestKind::saturation_by_pressure;
   return iopt == 1 ? WaterRequestKind::temperature_density : WaterRequestKind::temperature_pressure;
 }
 
