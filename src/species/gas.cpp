@@ -24,6 +24,8 @@ void steam_properties(double t, SteamRequest& request, WaterWorkspace& water, Sp
   q.critical_region_equation = false;
   const WaterModelResult r = water_model_properties(water, q);
   request.out_of_range = r.out_of_range;
+  // A refused Haar-Gallagher-Kell request keeps the last vapour, IAPWS-95's
+  // gives zeros: the numbers either route has always given.
   if (!r.out_of_range || request.equation != WaterEquation::hgk) request.vapour = r.vapour.props;
   result.G = request.vapour[slot::gibbs_energy];
   result.S = request.vapour[slot::entropy];
