@@ -13,7 +13,6 @@
 #include "api/parallel.h"
 #include "species/aqueous.h"
 #include "species/species_constants.h"
-#include "water/iapws95_coefficients.h"
 #include "water/water_workspace.h"
 
 namespace tavirkon::api {
@@ -123,11 +122,11 @@ H2OAtPoint h2o_at(const StatePoint& s, const WaterModel& model, WaterWorkspace& 
     out.rejection = Rejection::two_phase_point;
     return out;
   }
-  const std::size_t k = on_saturation_curve(s.kind) && s.phase == Phase::liquid ? 1 : 0;
-  out.state.rho = r.rho[k];
+  const WaterPhase& used = on_saturation_curve(s.kind) && s.phase == Phase::liquid ? r.liquid : r.vapour;
+  out.state.rho = used.rho;
   out.in_critical_region = r.in_critical_region;
   out.dielectric_out_of_range = r.dielectric_out_of_range;
-  out.phase = r.phase[k];
+  out.phase = used.props;
   // A state whose numbers are not all finite (a density so small that the
   // terms overflow) is beyond what the equations give.
   bool finite = std::isfinite(out.state.T) && std::isfinite(out.state.P) && std::isfinite(out.state.rho);
@@ -138,10 +137,10 @@ H2OAtPoint h2o_at(const StatePoint& s, const WaterModel& model, WaterWorkspace& 
     out.rejection = Rejection::not_finite;
     return out;
   }
-  out.h2o = h2o_from_phase_group(r.phase[k], r.rho[k]);
+  out.h2o = h2o_from_phase_group(used.props, used.rho);
   // Each equation of state turns its density into a molar volume with its
   // own molar mass.
-  if (model.equation == WaterEquation::iapws95) out.h2o.V = iapws95::molar_mass / r.rho[k];
+  out.h2o.V = r.molar_mass / used.rho;
   return out;
 }
 

@@ -93,8 +93,8 @@ IsoplethEnd search_isopleth(const Reaction& reaction, const LogKSearch& s, doubl
         end.stopped_at.P = P;
         return std::nullopt;
       }
-      rho = r.rho[0];
-      h2o = h2o_from_phase_group(r.phase[0], rho);
+      rho = r.vapour.rho;
+      h2o = h2o_from_phase_group(r.vapour.props, rho);
     }
     const ReactionProperties p = reaction_properties(terms, records, results, P, t, rho, h2o, born,
                                                      shock_g_function_option, *w.water, w.steam);

@@ -9,7 +9,7 @@
 #include "species/reaction_properties.h"
 #include "species/species_constants.h"
 #include "species/univariant.h"
-#include "water/water_properties.h"
+#include "water/water_model.h"
 
 namespace tavirkon {
 namespace {
@@ -80,10 +80,8 @@ void getsct(TableContext& ctx, int j, int m, int i, const StateVector& state, Ph
 
     // A request of its own, filled afresh: the H2O code rewrites the phase
     // mode of a point it puts on the saturation curve.
-    std::array<int, 10> specs{2, 2, 2, 5, 1, options.isat, options.iopt, options.use_critical_region_eos,
-                              options.dielectric_option, 0};
-    std::array<double, 4> at{state[0], state[1], state[2], 0.0};
-    int& pair = specs[request_code::iopt];
+    std::array<double, 3> at{state[0], state[1], state[2]};
+    int pair = options.iopt;
     if (options.isat == 1) {
       at[0] = mineral.name == ferrosilite ? ferrosilite_saturation_transition : TtrP_celsius;
       if (pair == 2) pair = 1;
@@ -109,17 +107,19 @@ void getsct(TableContext& ctx, int j, int m, int i, const StateVector& state, Ph
       }
     }
 
-    const std::array<double, 4> attempted = at;
-    std::array<double, 46> props{};
-    bool out_of_range = false;
-    water_properties(ctx.water, specs, at, props, out_of_range);
-    if (out_of_range) {
-      const std::string text = beyond_h2o_limits_text("SUBROUTINE getsct", attempted);
+    WaterModelRequest request = dialogue_water_request(options.use_critical_region_eos, options.dielectric_option,
+                                                       water_request_kind(options.isat, pair));
+    request.T = at[0];
+    request.P = at[1];
+    request.rho = at[2];
+    const WaterModelResult h2o = water_model_properties(ctx.water, request);
+    if (h2o.out_of_range) {
+      const std::string text = beyond_h2o_limits_text("SUBROUTINE getsct", at[0], at[1], at[2]);
       ctx.tab_file.stream << text;
       stop_run(ctx.console.out(), text, true);
     }
-    const int sat = specs[request_code::isat];
-    tracking.transition_state[mi][ci] = {at[0], at[1], at[static_cast<std::size_t>(2 + sat)]};
+    // On the saturation curve the liquid.
+    tracking.transition_state[mi][ci] = {h2o.T, h2o.P, h2o.liquid.rho};
   }
 }
 

@@ -8,17 +8,22 @@
 
 #include "common/run_state.h"
 #include "output/table_context.h"
+#include "water/water_model.h"
 
 namespace tavirkon {
 
 struct RunContext;
 
-// The H2O request of one caller: degC, g cm-3, bar, cal mol-1, standard-state
-// convention; phase mode, pair and the equation selectors set by the caller.
+// The H2O request of one grid walker, rewritten by every call as the
+// dialogue's request is: its phase mode (0 one phase, 1 the saturation
+// curve; a point the H2O code puts on the curve comes back as 1) and pair
+// (which two variables are given), and the completed state, from which the
+// next point starts.
 struct H2ORequest {
-  std::array<int, 10> specs{2, 2, 2, 5, 1, 0, 0, 0, 0, 0};
-  std::array<double, 4> state{};
-  std::array<double, 46> props{};
+  int phase_mode = 0;
+  int pair = 0;
+  std::array<double, 4> state{};  // T, P, density (the vapour's on the curve), the liquid's on the curve
+  WaterModelResult result;
   bool out_of_range = false;
 };
 
@@ -37,8 +42,8 @@ void h2o_over_saturation_grid(RunOptions& options, const StateGrid& grid, RunFla
                               H2OGrid& h2o);
 
 // Point (j, i), 1-based, from a completed request, with the current isat.
-void store_grid_point(const RunOptions& options, const RunFlags& flags, int j, int i, const std::array<double, 4>& state,
-                      const std::array<double, 46>& props, H2OGrid& h2o);
-void copy_reference_h2o(const std::array<double, 4>& state, const std::array<double, 46>& props, H2OGrid& h2o);
+void store_grid_point(const RunOptions& options, const RunFlags& flags, int j, int i, const H2ORequest& request,
+                      H2OGrid& h2o);
+void copy_reference_h2o(const WaterModelResult& result, H2OGrid& h2o);
 
 }  // namespace tavirkon

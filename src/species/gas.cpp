@@ -3,7 +3,6 @@
 #include "species/mineral.h"
 #include "species/species_constants.h"
 #include "water/water_model.h"
-#include "water/water_properties.h"
 
 namespace tavirkon {
 
@@ -14,30 +13,24 @@ const Name20 steam_name{"H2O,g"};
 bool is_steam(const Name20& name) { return name == steam_name; }
 
 void steam_properties(double t, SteamRequest& request, WaterWorkspace& water, SpeciesProperties& result) {
-  // The H2O code snaps a one-phase point onto the saturation curve when 1 bar
-  // lies within its tolerance of the saturation pressure (it does at the
-  // boiling temperature) and then rewrites the phase mode and the pressure.
-  // Every call must again ask for one phase at 1 bar.
-  if (request.equation != WaterEquation::hgk) {
-    const WaterModelResult r =
-        water_model_properties(water, {request.equation, DielectricEquation::johnson_norton,
-                                       WaterRequestKind::temperature_pressure, t, 1.0, 0.0});
-    request.out_of_range = r.out_of_range;
-    const PhaseGroup& vapour = r.phase[0];
-    result.G = vapour[slot::gibbs_energy];
-    result.S = vapour[slot::entropy];
-    result.H = vapour[slot::enthalpy];
-    result.Cp = vapour[slot::heat_capacity_p];
-    return;
-  }
-  request.specs[request_code::isat] = 0;
-  request.state[state_index::P] = 1.0;
-  request.state[state_index::T] = t;
-  water_properties(water, request.specs, request.state, request.props, request.out_of_range);
-  result.G = request.props[interleaved_index(0, slot::gibbs_energy)];
-  result.S = request.props[interleaved_index(0, slot::entropy)];
-  result.H = request.props[interleaved_index(0, slot::enthalpy)];
-  result.Cp = request.props[interleaved_index(0, slot::heat_capacity_p)];
+  // At the 1-bar boiling temperature the request lands on the saturation
+  // curve: steam is its vapour there as everywhere.
+  WaterModelRequest q;
+  q.equation = request.equation;
+  q.dielectric = DielectricEquation::johnson_norton;
+  q.kind = WaterRequestKind::temperature_pressure;
+  q.T = t;
+  q.P = 1.0;
+  q.critical_region_equation = false;
+  const WaterModelResult r = water_model_properties(water, q);
+  request.out_of_range = r.out_of_range;
+  // A refused Haar-Gallagher-Kell request keeps the last vapour, IAPWS-95's
+  // gives zeros: the numbers either route has always given.
+  if (!r.out_of_range || request.equation != WaterEquation::hgk) request.vapour = r.vapour.props;
+  result.G = request.vapour[slot::gibbs_energy];
+  result.S = request.vapour[slot::entropy];
+  result.H = request.vapour[slot::enthalpy];
+  result.Cp = request.vapour[slot::heat_capacity_p];
 }
 
 void gas_point(const GasRecord& gas, double T, WaterWorkspace& water, SteamRequest& steam, SpeciesProperties& r) {

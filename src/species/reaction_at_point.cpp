@@ -3,15 +3,12 @@
 #include <memory>
 
 #include "species/reaction_properties.h"
-#include "water/water_properties.h"
+#include "water/water_model.h"
 #include "water/water_workspace.h"
 
 namespace tavirkon {
 
 namespace {
-
-constexpr int critical_region_eos = 1;
-constexpr int johnson_norton_dielectric = 4;
 
 // Adds one species to the reaction and reads its record; false with the
 // reason in `error` when it cannot.
@@ -84,23 +81,22 @@ ReactionAtPoint reaction_at_point(const Database& db, std::span<const ReactionTe
   double rho = 0;
   H2OProperties h2o;
   if (reaction.nw != 0 || reaction.na > 0) {
-    std::array<int, 10> specs{2, 2, 2, 5, 1, 0, 2, critical_region_eos, johnson_norton_dielectric, 0};
-    std::array<double, 4> state{t, P, 0.0, 0.0};
-    std::array<double, 46> props{};
-    bool out_of_range = false;
-    water_properties(water, specs, state, props, out_of_range);
-    if (out_of_range) {
+    WaterModelRequest request;
+    request.T = t;
+    request.P = P;
+    const WaterModelResult h2o_result = water_model_properties(water, request);
+    if (h2o_result.out_of_range) {
       out.h2o_out_of_range = true;
       out.error = "the state lies beyond the limits of the H2O equations";
       return out;
     }
-    if (specs[request_code::isat] == 1) {
+    if (h2o_result.saturated) {
       out.two_phase_point = true;
       out.error = "the state lies on the liquid-vapour saturation curve of H2O";
       return out;
     }
-    rho = state[state_index::rho_1];
-    h2o = h2o_from_property_set(props, 0, rho);
+    rho = h2o_result.liquid.rho;
+    h2o = h2o_from_phase_group(h2o_result.liquid.props, rho);
   }
 
   auto work = std::make_unique<ReactionWork>();

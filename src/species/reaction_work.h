@@ -60,17 +60,17 @@ struct ValidityFlags {
   AqueousLimit aqueous_limit = AqueousLimit::none;  // with aqueous_out_of_range
 };
 
-// The H2O request of steam as a gas at 1 bar, one for the whole run:
-// degC, g cm-3, bar, cal mol-1, standard-state convention, one phase,
-// T and P given, no critical-region equation, dielectric equation 4.
+// Steam as a gas at 1 bar, one for the whole run: the vapour of a one-phase
+// (T, P) request on the standard-state convention, with the Johnson–Norton
+// dielectric constant and no critical-region equation.
 struct SteamRequest {
   // The dialogue's steam is always Haar-Gallagher-Kell; the typed interface
   // takes it from the H2O equation of its computation.
   WaterEquation equation = WaterEquation::hgk;
-  std::array<int, 10> specs{2, 2, 2, 5, 1, 0, 2, 0, 4, 0};
-  std::array<double, 4> state{0.0, 1.0, 0.0, 0.0};
-  std::array<double, 46> props{};
   bool out_of_range = false;
+  // The vapour of the last request. A refused Haar-Gallagher-Kell request
+  // leaves it standing, as the dialogue's request leaves its properties.
+  PhaseGroup vapour{};
 };
 
 struct ReactionWork {

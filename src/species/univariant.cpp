@@ -7,25 +7,24 @@
 #include "common/stop_run.h"
 #include "species/reaction_properties.h"
 #include "species/species_constants.h"
-#include "water/water_properties.h"
+#include "water/water_model.h"
 
 namespace tavirkon {
 namespace {
 
 constexpr std::array<char, 2> variable_letters{'P', 'T'};
 
-// One isopleth's evaluations: the H2O request and state of the search.
+// One isopleth's evaluations: the state of the search (t, P and the density
+// of the last evaluation) and H2O there.
 struct SearchPoint {
   UnivariantSearch& search;
   bool needs_h2o;
   std::size_t held;      // state entry of the isopleth variable
   std::size_t searched;  // state entry of the searched variable
-  std::array<int, 10> specs{2, 2, 2, 5, 1, 0, 2, 0, 0, 0};
-  std::array<double, 4> state{};
-  std::array<double, 46> props{};
+  std::array<double, 3> state{};
+  PhaseGroup h2o{};
   bool first = true;  // no evaluation made yet in this call
 };
-
 
 // |log K - Kfind| at searched value c of the isopleth x.
 double misfit_at(SearchPoint& p, double x, double c, double Kfind) {
@@ -33,38 +32,40 @@ double misfit_at(SearchPoint& p, double x, double c, double Kfind) {
   p.state[p.held] = x;
   p.state[p.searched] = c;
   if (p.needs_h2o) {
-    // The H2O code turns the request into a saturation request at a point on
-    // the boiling curve; every evaluation of the search is one-phase (T, P).
-    p.specs[request_code::isat] = 0;
-    p.specs[request_code::iopt] = 2;
-    p.specs[request_code::use_critical_region_eos] = s.options.use_critical_region_eos;
-    p.specs[request_code::dielectric_option] = s.options.dielectric_option;
-    const std::array<double, 4> before = p.state;
-    bool out_of_range = false;
-    water_properties(s.water, p.specs, p.state, p.props, out_of_range);
-    if (out_of_range) {
-      const std::string text = beyond_h2o_limits_text("LOGICAL FUNCTION foundK", before);
+    // Every evaluation of the search is one-phase (T, P); at a point on the
+    // boiling curve the H2O code answers on the saturation curve, and the
+    // search takes its vapour.
+    WaterModelRequest q = dialogue_water_request(s.options.use_critical_region_eos, s.options.dielectric_option,
+                                                 WaterRequestKind::temperature_pressure);
+    q.T = p.state[0];
+    q.P = p.state[1];
+    q.rho = p.state[2];
+    const WaterModelResult r = water_model_properties(s.water, q);
+    if (r.out_of_range) {
+      const std::string text = beyond_h2o_limits_text("LOGICAL FUNCTION foundK", q.T, q.P, q.rho);
       if (p.first) s.tab << text;
       stop_run(s.terminal, text, p.first);
     }
+    p.state = {r.T, r.P, r.vapour.rho};
+    p.h2o = r.vapour.props;
   }
   p.first = false;
-  const double rho = p.state[state_index::rho_1];
-  const H2OProperties h2o = h2o_from_property_set(p.props, 0, rho);
-  reaction_properties(s.reaction, s.species, p.state[state_index::P], p.state[state_index::T], rho, h2o, s.born,
-                      s.options.g_function_option, s.water, s.work);
+  const double rho = p.state[2];
+  const H2OProperties h2o = h2o_from_phase_group(p.h2o, rho);
+  reaction_properties(s.reaction, s.species, p.state[1], p.state[0], rho, h2o, s.born, s.options.g_function_option,
+                      s.water, s.work);
   return std::fabs(s.work.reaction.logK - Kfind);
 }
 
 }  // namespace
 
-std::string beyond_h2o_limits_text(std::string_view routine, const std::array<double, 4>& state) {
+std::string beyond_h2o_limits_text(std::string_view routine, double t, double P, double D) {
   return "\n State conditions fall beyond validity limits of\n"
          " the Haar et al. (1984) H2O equation of state:\n"
          " T < Tfusion@P; T > 2250 degC; or P > 30kb.\n"
          " TAVIRKON stopped in " +
-         std::string(routine) + ":\n\n" + Line().a(" T = ").e(state[0], 12, 5).str() + '\n' +
-         Line().a(" P = ").e(state[1], 12, 5).str() + '\n' + Line().a(" D = ").e(state[2], 12, 5).str() + "\n\n";
+         std::string(routine) + ":\n\n" + Line().a(" T = ").e(t, 12, 5).str() + '\n' +
+         Line().a(" P = ").e(P, 12, 5).str() + '\n' + Line().a(" D = ").e(D, 12, 5).str() + "\n\n";
 }
 
 bool foundK(UnivariantSearch& search, bool needs_h2o, double Kfind, double x, double vmin, double vmax, double& value,
@@ -73,13 +74,13 @@ bool foundK(UnivariantSearch& search, bool needs_h2o, double Kfind, double x, do
   SearchPoint p{search, needs_h2o, static_cast<std::size_t>(labels.isopleth_state - 1),
                 static_cast<std::size_t>(labels.increment_state - 1)};
 
-  p.state[state_index::rho_1] = 1.0;
+  p.state[2] = 1.0;
   bool ended = false;
   const std::optional<double> c =
       golden_section_logK(Kfind, vmin, vmax, [&](double v) { return std::optional(misfit_at(p, x, v, Kfind)); }, ended);
   if (!c) return false;
   value = *c;
-  density = p.state[state_index::rho_1];
+  density = p.state[2];
   return true;
 }
 

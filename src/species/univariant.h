@@ -100,6 +100,6 @@ bool foundK(UnivariantSearch& search, bool needs_h2o, double Kfind, double x, do
 
 // The fatal text of a state point (t, P, density) beyond the limits of the H2O
 // equations, met by `routine` while it located a point of a table or search.
-std::string beyond_h2o_limits_text(std::string_view routine, const std::array<double, 4>& state);
+std::string beyond_h2o_limits_text(std::string_view routine, double t, double P, double D);
 
 }  // namespace tavirkon

@@ -47,6 +47,8 @@ void critical_property_set(WaterWorkspace& ws, int isat, int ref_state, double t
   if (ref_state == 1) reference_state_adjust(ws.reference_offsets, T, g);
 }
 
-void critical_copy_phase(WaterWorkspace& ws) { ws.properties.group[1] = ws.properties.group[0]; }
+void critical_copy_phase(WaterWorkspace& ws) {
+  ws.properties.group[coexisting::vapour] = ws.properties.group[coexisting::liquid];
+}
 
 }  // namespace tavirkon

@@ -5,14 +5,14 @@
 
 namespace tavirkon {
 
-// Fills phase group `group` (0 = phase group 1, 1 = phase group 2) for the phase
+// Fills property group `group` (coexisting::liquid or vapour) for the phase
 // selected by theta (-1 saturated vapour, +1 saturated liquid, the solved theta
 // of a one-phase point) from what critical_thermo left. T in K, P_bar in bar.
 // For isat = 1 the saturated densities (kg m^-3) are reported first.
 void critical_property_set(WaterWorkspace& ws, int isat, int ref_state, double theta, double T, double P_bar,
                            double& rho_liq_out, double& rho_vap_out, int group, int dielectric_option);
 
-// Phase group 2 = phase group 1 (the critical point, reported for both phases).
+// The vapour group = the liquid group (the critical point, reported for both phases).
 void critical_copy_phase(WaterWorkspace& ws);
 
 }  // namespace tavirkon

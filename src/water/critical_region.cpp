@@ -40,7 +40,8 @@ void critical_region_state(WaterWorkspace& ws, int& isat, int& iopt, int ref_sta
     if (isat == 0) {
       rho[0] = cs.density.rho;
       double unused_liq = 0.0, unused_vap = 0.0;
-      evaluate_phase(ws, isat, ref_state, cs.work.theta, T, P, unused_liq, unused_vap, 0, dielectric_option);
+      evaluate_phase(ws, isat, ref_state, cs.work.theta, T, P, unused_liq, unused_vap, coexisting::liquid,
+                     dielectric_option);
       if (cs.at_critical_point) {
         critical_copy_phase(ws);
         rho[0] = rho[1] = cs.critical_point_density;
@@ -53,8 +54,8 @@ void critical_region_state(WaterWorkspace& ws, int& isat, int& iopt, int ref_sta
     rho[0] = cs.density.rho_liq;
     rho[1] = cs.density.rho_vap;
     double rho_liq = 0.0, rho_vap = 0.0;
-    evaluate_phase(ws, isat, ref_state, -1.0, T, P, rho_liq, rho_vap, 0, dielectric_option);
-    evaluate_phase(ws, isat, ref_state, 1.0, T, P, rho_liq, rho_vap, 1, dielectric_option);
+    evaluate_phase(ws, isat, ref_state, -1.0, T, P, rho_liq, rho_vap, coexisting::vapour, dielectric_option);
+    evaluate_phase(ws, isat, ref_state, 1.0, T, P, rho_liq, rho_vap, coexisting::liquid, dielectric_option);
     if (rho_liq != rho_vap) return;
 
     // The critical point itself.

@@ -6,14 +6,15 @@
 
 namespace tavirkon {
 
-// Switch for the critical-region path of water_properties: while false, every
+// Switch for the critical-region path of the Haar–Gallagher–Kell model: while false, every
 // point is computed by the Haar–Gallagher–Kell equation (the region test still
 // reports in_critical_region).
 inline constexpr bool critical_region_equation_in_use = true;
 
-// Solves a state in the critical region and fills both phase groups of
-// ws.properties. rho[0] is the one-phase or liquid density, rho[1] the vapour
-// density; T, P, rho, isat and iopt come back as the completed state.
+// Solves a state in the critical region and fills the phase groups of
+// ws.properties; groups and rho in the order of `coexisting` (the one phase
+// or the liquid first). T, P, rho, isat and iopt come back as the completed
+// state.
 void critical_region_state(WaterWorkspace& ws, int& isat, int& iopt, int ref_state, double& T, double& P,
                            double rho[2], int dielectric_option);
 

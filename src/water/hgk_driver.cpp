@@ -19,10 +19,9 @@ bool hgk_driver(WaterWorkspace& ws, int& isat, int iopt, int ref_state, double& 
     hgk_property_set(ws, 0, ref_state, T, P, rho[0], dielectric_option);
     return true;
   }
-  // The saturation solvers left the liquid in group 1 and the vapour in
-  // hgk_state: move the liquid to group 2 and evaluate the vapour.
-  ws.properties.group[1] = ws.properties.group[0];
-  hgk_property_set(ws, 2, ref_state, T, P, rho[1], dielectric_option);
+  // The saturation solvers left the liquid's property set and the vapour in
+  // hgk_state: evaluate the vapour.
+  hgk_property_set(ws, 2, ref_state, T, P, rho[coexisting::vapour], dielectric_option);
   return true;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // The Haar–Gallagher–Kell path of a property request: saturation or one-phase
 // solving and the property set of one or both phases. T in K, P in MPa,
-// ρ in g cm⁻³. On return group 1 holds the one phase or the saturated vapour,
-// group 2 the saturated liquid; rho[0] is the liquid (or only) density and
-// rho[1] the vapour density. False when a saturation request finds no two
-// phases; the records and groups are then meaningless.
+// ρ in g cm⁻³. On return the property groups and rho hold the one phase, or
+// the saturated liquid and vapour, in the order of `coexisting`. False when a
+// saturation request finds no two phases; the records and groups are then
+// meaningless.
 #include "water/water_workspace.h"
 
 namespace tavirkon {

@@ -7,13 +7,13 @@
 
 namespace tavirkon {
 
-void hgk_property_set(WaterWorkspace& ws, int /*phase*/, int ref_state, double T, double P, double rho,
+void hgk_property_set(WaterWorkspace& ws, int phase, int ref_state, double T, double P, double rho,
                       int dielectric_option) {
   const HgkState& s = ws.hgk_state;
   const UnitFactors& u = ws.unit_factors;
   const double rt = ws.rt;
   const double R = hgk_gas_constant;
-  PhaseGroup& group = ws.properties.group[0];
+  PhaseGroup& group = ws.properties.group[phase == 2 ? coexisting::vapour : coexisting::liquid];
 
   group[slot::helmholtz_energy] = s.a_rt * rt * u.f_E;
   group[slot::gibbs_energy] = s.g_rt * rt * u.f_E;

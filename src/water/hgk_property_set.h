@@ -1,6 +1,7 @@
 #pragma once
 // Property set of one phase from the combined Haar–Gallagher–Kell state, in the
-// request's units, into phase group 1 of the internal property vector.
+// request's units, into the internal property vector: the saturated vapour
+// into its vapour group, every other phase into the liquid (first) group.
 #include "water/water_workspace.h"
 
 namespace tavirkon {

@@ -2,10 +2,13 @@
 // The H2O property set of one phase and the internal two-phase property vector.
 //
 // Indexing: the property set has slots k = 1…23; here slot k is index k − 1 of
-// a PhaseGroup. The internal vector holds phase group 1 (elements 1–23) in
-// group[0] and phase group 2 (elements 24–46) in group[1]. In the caller's
-// interleaved 46-element set, slot k of group 1 is props[2k − 2] and of group 2
-// props[2k − 1], i.e. props[interleaved_index(g, s)] with 0-based g and s.
+// a PhaseGroup. Two coexisting phases side by side, densities or property
+// groups, are always in the order of `coexisting`: the liquid, then the
+// vapour; a one-phase state takes the first place. The code-array request
+// has its own interleaved 46-element set (group 1 the one phase or the
+// vapour, group 2 the liquid): slot k of group 1 is props[2k − 2] and of
+// group 2 props[2k − 1], i.e. props[interleaved_index(g, s)] with 0-based g
+// and s.
 //
 // Units for the system's request: energies cal mol⁻¹, S and Cv, Cp
 // cal mol⁻¹ K⁻¹, β bar⁻¹, α K⁻¹, (∂α/∂T)_P K⁻², Y K⁻¹, Q bar⁻¹, X K⁻².
@@ -36,8 +39,13 @@ inline constexpr int born_x = 22;           // X = (1/ε²)(∂²ε/∂T²)_P �
 
 using PhaseGroup = std::array<double, property_slot_count>;
 
+namespace coexisting {
+inline constexpr int liquid = 0;  // or the one phase
+inline constexpr int vapour = 1;
+}  // namespace coexisting
+
 struct WaterPropertyVector {
-  std::array<PhaseGroup, 2> group{};  // group[0] = phase group 1, group[1] = phase group 2
+  std::array<PhaseGroup, 2> group{};  // in the order of `coexisting`
 };
 
 constexpr int interleaved_index(int group_index, int slot_index) { return 2 * slot_index + group_index; }

@@ -99,12 +99,16 @@ bool spec_codes_valid(const std::array<int, 10>& specs) {
 
 bool water_state_valid(WaterWorkspace& ws, std::array<int, 10>& specs, double T, double P, double rho) {
   if (!spec_codes_valid(specs)) return false;
-  const double t = temperature_to_kelvin(specs[0], T) - 273.15;
+  return hgk_state_valid(ws, specs[5], specs[6], specs[8], T, P, rho);
+}
+
+bool hgk_state_valid(WaterWorkspace& ws, int& isat, int iopt, int dielectric_option, double T, double P,
+                     double rho) {
+  constexpr int celsius = 2;
+  const double t = temperature_to_kelvin(celsius, T) - 273.15;
   const double rho_g = rho * ws.unit_factors.f_rho;
   const double p = P / ws.unit_factors.f_P * 10.0;
-  int& isat = specs[5];
-  const int iopt = specs[6];
-  if (isat == 0 && iopt == 1) return t_density_limits(ws, t, rho_g, isat, specs[8]);
+  if (isat == 0 && iopt == 1) return t_density_limits(ws, t, rho_g, isat, dielectric_option);
   if (isat == 0) return t_pressure_limits(ws, t, p);
   if (iopt == 1) return t + tol >= t_triple && t - tol <= t_critical;
   return p + tol >= p_triple && p - tol <= p_critical;

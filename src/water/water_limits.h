@@ -29,6 +29,9 @@ bool spec_codes_valid(const std::array<int, 10>& specs);
 
 // T, P, ρ in the request's units (unit factors already set); may set isat to 1.
 bool water_state_valid(WaterWorkspace& ws, std::array<int, 10>& specs, double T, double P, double rho);
+// The same gate for valid selectors: isat 0 or 1, iopt 1 or 2.
+bool hgk_state_valid(WaterWorkspace& ws, int& isat, int iopt, int dielectric_option, double T, double P,
+                     double rho);
 
 // t in °C, ρ in g cm⁻³; may set isat to 1 (a point inside the dome).
 bool t_density_limits(WaterWorkspace& ws, double t, double rho, int& isat, int dielectric_option);

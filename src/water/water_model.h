@@ -1,15 +1,14 @@
 #pragma once
-// A typed H2O request with a choice of equation of state and dielectric
-// equation. The Haar–Gallagher–Kell equation with the Johnson–Norton
-// dielectric constant answers exactly as water_properties does for the
-// system's request codes; IAPWS-95 and the IAPWS R8-97 dielectric constant
-// are the alternatives, in any combination.
+// The one entry of the H2O models: a typed request, a typed result.
+//
+// The Haar–Gallagher–Kell equation (with the scaled critical-region equation
+// inside its region) and IAPWS-95 are the equations of state; Johnson–Norton
+// and the IAPWS R8-97 dielectric constant go with either. The code-array
+// request of water_properties is an adapter over this entry.
 //
 // Units as the system's requests: T in °C, P in bar, ρ in g cm⁻³, the
 // property slots of property_vector.h (cal mol⁻¹ on the standard-state
 // convention, cal mol⁻¹ K⁻¹, bar⁻¹, K⁻¹, K⁻²).
-#include <array>
-
 #include "water/property_vector.h"
 #include "water/water_limits.h"
 
@@ -18,7 +17,9 @@ namespace tavirkon {
 struct WaterWorkspace;
 
 enum class WaterEquation { hgk, iapws95 };
-enum class DielectricEquation { johnson_norton, iapws97 };
+// none: ε and the Born functions stay 0 (the dialogue's dielectric options
+// other than Johnson–Norton).
+enum class DielectricEquation { johnson_norton, iapws97, none };
 
 enum class WaterRequestKind {
   temperature_pressure,       // T and P given
@@ -34,16 +35,31 @@ struct WaterModelRequest {
   double T = 0;    // °C
   double P = 0;    // bar
   double rho = 0;  // g cm⁻³
+  // Haar–Gallagher–Kell only: the scaled critical-region equation inside its
+  // region (off, the region is still reported).
+  bool critical_region_equation = true;
+  // A, G, U, H and S on the standard-state convention; off, on the
+  // equation's own zero.
+  bool standard_state = true;
 };
 
-// One phase, or on the saturation curve (saturated set) two: phase[0] the
-// vapour and phase[1] the liquid, as groups 1 and 2 of water_properties. A
-// (T, P) request within 1e-6 MPa of the saturation pressure, and a (T, ρ)
-// request inside the liquid–vapour dome, come back on the saturation curve.
-// With out_of_range set nothing else is filled in but the limit crossed. A
-// state beyond the R8-97 dielectric equation's range keeps the properties of
-// the equation of state, with NaN in the dielectric slots (ε, Z, Q, Y, X)
-// and dielectric_out_of_range set.
+// One phase of H2O: its density and property set.
+struct WaterPhase {
+  double rho = 0;  // g cm⁻³
+  PhaseGroup props{};
+};
+
+// On the saturation curve (saturated set) liquid and vapour are the two
+// coexisting phases; at a one-phase state both hold that phase, so that a
+// caller reads the side it takes on the curve. A (T, P) request within
+// 1e-6 MPa of the saturation pressure, and a (T, ρ) request inside the
+// liquid–vapour dome, come back on the saturation curve.
+//
+// With out_of_range set nothing else is filled in but the limit crossed (and
+// saturated, where the request was put on the saturation curve before it was
+// refused). A state beyond the R8-97 dielectric equation's range keeps the
+// properties of the equation of state, with NaN in the dielectric slots
+// (ε, Z, Q, Y, X) and dielectric_out_of_range set.
 struct WaterModelResult {
   bool out_of_range = false;
   WaterLimit limit = WaterLimit::none;  // with out_of_range
@@ -51,20 +67,22 @@ struct WaterModelResult {
   bool saturated = false;
   bool in_critical_region = false;  // Haar–Gallagher–Kell only: the point lies in its critical region
   double T = 0, P = 0;
-  std::array<double, 2> rho{};
-  std::array<PhaseGroup, 2> phase{};
+  double molar_mass = 0;  // g mol⁻¹, the equation of state's own: a molar volume is molar_mass / ρ
+  WaterPhase liquid;
+  WaterPhase vapour;
 };
-
-// The request codes of the system's H2O requests: °C, g cm⁻³, bar, cal mol⁻¹,
-// standard-state convention, critical-region equation on, Johnson–Norton.
-std::array<int, 10> system_request_codes(int isat, int iopt);
-
-// The result's phases as the interleaved 46-element property set of
-// water_properties (group 1 at even, group 2 at odd indices; group 2 zero
-// for one phase).
-std::array<double, 46> interleaved_property_set(const WaterModelResult& result);
 
 WaterModelResult water_model_properties(const WaterModelRequest& request);  // the default workspace
 WaterModelResult water_model_properties(WaterWorkspace& ws, const WaterModelRequest& request);
+
+// The request kind of the dialogue's phase mode (isat: 0 one phase, 1 the
+// saturation curve) and pair (iopt: 1 T and ρ, or T on the curve; 2 T and P,
+// or P on the curve).
+WaterRequestKind water_request_kind(int isat, int iopt);
+
+// A Haar–Gallagher–Kell request with the dialogue's selectors: the
+// critical-region switch (1 on) and the dielectric option (4 Johnson–Norton;
+// any other leaves ε and the Born functions 0).
+WaterModelRequest dialogue_water_request(int use_critical_region_eos, int dielectric_option, WaterRequestKind kind);
 
 }  // namespace tavirkon

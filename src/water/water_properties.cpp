@@ -1,79 +1,65 @@
+// The code-array request over the typed one: the codes become the request's
+// fields, and the result is written back into the caller's arrays.
 #include "water/water_properties.h"
 
-#include <utility>
-
-#include "water/critical_region.h"
-#include "water/critical_region_test.h"
-#include "water/hgk_driver.h"
 #include "water/water_limits.h"
+#include "water/water_model.h"
 #include "water/water_units.h"
-#include "water/water_workspace.h"
 
 namespace tavirkon {
+namespace {
+
+WaterModelRequest request_of(const std::array<int, 10>& specs, const std::array<double, 4>& state) {
+  using namespace request_code;
+  WaterModelRequest q = dialogue_water_request(specs[use_critical_region_eos], specs[dielectric_option],
+                                               water_request_kind(specs[isat], specs[iopt]));
+  q.standard_state = specs[ref_state] == 1;
+  q.T = state[state_index::T];
+  q.P = state[state_index::P];
+  q.rho = state[state_index::rho_1];
+  return q;
+}
+
+// Group 1 and state(3) are the one phase or the saturated vapour, group 2
+// and state(4) the saturated liquid. A refused request keeps its state and
+// properties; only its phase mode may have moved onto the saturation curve.
+void write_back(const WaterModelResult& r, std::array<int, 10>& specs, std::array<double, 4>& state,
+                std::array<double, 46>& props, bool& out_of_range) {
+  using namespace request_code;
+  out_of_range = r.out_of_range;
+  if (r.saturated) specs[isat] = 1;
+  if (r.out_of_range) return;
+  specs[in_critical_region] = r.in_critical_region ? 1 : 0;
+  const WaterPhase& first = r.saturated ? r.vapour : r.liquid;
+  copy_out_phase(1, first.props, props);
+  if (r.saturated) copy_out_phase(2, r.liquid.props, props);
+  state[state_index::T] = r.T;
+  state[state_index::P] = r.P;
+  state[state_index::rho_1] = first.rho;
+  if (r.saturated) state[state_index::rho_2] = r.liquid.rho;
+}
+
+template <class Solve>
+void adapt(std::array<int, 10>& specs, std::array<double, 4>& state, std::array<double, 46>& props,
+           bool& out_of_range, Solve solve) {
+  if (!spec_codes_valid(specs)) {
+    out_of_range = true;
+    return;
+  }
+  write_back(solve(request_of(specs, state)), specs, state, props, out_of_range);
+}
+
+}  // namespace
 
 void water_properties(std::array<int, 10>& specs, std::array<double, 4>& state, std::array<double, 46>& props,
                       bool& out_of_range) {
-  static WaterWorkspace default_workspace;
-  water_properties(default_workspace, specs, state, props, out_of_range);
+  adapt(specs, state, props, out_of_range, [](const WaterModelRequest& q) { return water_model_properties(q); });
 }
 
 void water_properties(WaterWorkspace& ws, std::array<int, 10>& specs, std::array<double, 4>& state,
                       std::array<double, 46>& props, bool& out_of_range) {
-  using namespace request_code;
-  // Nothing carries over from the previous state point: every request forms
-  // its own temperature functions and saturation values.
-  ws.saturation_memo.valid = false;
-  ws.hgk_temperature.temperature = -1.0;
-  ws.hgk_residual_temperature.temperature = -1.0;
-  ws.hgk_ideal_gas_part.temperature = -1.0;
-  ws.hgk_point.T = -1.0;
-  critical_forget_kept_powers(ws.critical.work);
-  set_unit_factors(ws.unit_factors, ws.reference_offsets, specs[t_unit], specs[d_unit], specs[p_unit],
-                   specs[e_unit], specs[ref_state]);
-  if (!water_state_valid(ws, specs, state[0], state[1], state[2])) {
-    out_of_range = true;
-    return;
-  }
-  out_of_range = false;
-  // Kept for a saturation request that finds no two phases: it comes back
-  // out of range, with the request as it came.
-  const std::array<double, 4> state_in = state;
-  const int in_region_in = specs[in_critical_region];
-
-  // From here on the state is in K, MPa and (for a one-phase T–ρ request) kg m⁻³.
-  const bool in_region =
-      critical_region_test(ws, specs[isat], specs[iopt], specs[t_unit], state[0], state[1], state[2]);
-  specs[in_critical_region] = in_region ? 1 : 0;
-  const bool use_critical_equation =
-      critical_region_equation_in_use && in_region && specs[use_critical_region_eos] == 1;
-
-  double rho_w[2] = {0.0, 0.0};
-  if (use_critical_equation) {
-    rho_w[0] = state[2];
-    critical_region_state(ws, specs[isat], specs[iopt], specs[ref_state], state[0], state[1], rho_w,
-                          specs[dielectric_option]);
-    rho_w[0] = rho_w[0] / 1000.0;
-    if (specs[isat] == 1) rho_w[1] = rho_w[1] / 1000.0;
-  } else {
-    rho_w[0] = state[2] / 1000.0;
-    if (!hgk_driver(ws, specs[isat], specs[iopt], specs[ref_state], state[0], state[1], rho_w,
-                    specs[dielectric_option])) {
-      state = state_in;
-      specs[in_critical_region] = in_region_in;
-      out_of_range = true;
-      return;
-    }
-  }
-
-  copy_out_phase(1, ws.properties.group[0], props);
-  if (specs[isat] == 1) {
-    std::swap(rho_w[0], rho_w[1]);  // vapour first, as group 1
-    copy_out_phase(2, ws.properties.group[1], props);
-  }
-  state[0] = temperature_from_kelvin(specs[t_unit], state[0]);
-  state[1] = state[1] * ws.unit_factors.f_P;
-  state[2] = rho_w[0] / ws.unit_factors.f_rho;
-  if (specs[isat] == 1) state[3] = rho_w[1] / ws.unit_factors.f_rho;
+  adapt(specs, state, props, out_of_range,
+        [&ws](const WaterModelRequest& q) { return water_model_properties(ws, q); });
 }
 
 }  // namespace tavirkon

@@ -1,6 +1,6 @@
 #pragma once
-// The H2O property interface: the only entry of the H2O code for the rest of
-// the program.
+// The H2O property interface as the dialogue's code arrays: an adapter over
+// the typed entry of water_model.h, which every part of the program calls.
 //
 // Request, 0-based here (element k of each list is index k − 1):
 //   specs[0..9]  t_unit (2 = °C), d_unit (2 = g cm⁻³), p_unit (2 = bar),

@@ -8,6 +8,7 @@
 #include "species/species_constants.h"
 #include "species_checks.h"
 #include "support/species_fixtures.h"
+#include "water/water_model.h"
 #include "water/water_workspace.h"
 
 namespace tavirkon {
@@ -85,19 +86,26 @@ TEST(Gases, SteamSwitchesToTheH2OEquationsAtTheBoilingTemperature) {
   }
 }
 
-TEST(Gases, SteamRequestIsResetAfterASaturationSnap) {
-  // At the 1-bar boiling temperature the H2O code snaps the request onto the
-  // saturation curve and rewrites its phase mode and pressure. The next
-  // steam evaluation must still be the vapour at 1 bar.
+TEST(Gases, SteamAfterASaturationSnapIsStillTheVapourAtOneBar) {
+  // At the 1-bar boiling temperature the H2O code puts the request on the
+  // saturation curve: steam is its vapour there, and the next evaluation is
+  // again the vapour at 1 bar.
   const GasRecord steam = test::gas_record(test::steam_row);
   GasRun run;
   SpeciesProperties boiling;
   steam_properties(one_bar_boiling_temperature, run.work->steam, *run.water, boiling);
-  EXPECT_EQ(run.work->steam.specs[request_code::isat], 1);
+  WaterModelRequest q;
+  q.T = one_bar_boiling_temperature;
+  q.P = 1.0;
+  q.critical_region_equation = false;
+  auto water = std::make_unique<WaterWorkspace>();
+  const WaterModelResult snapped = water_model_properties(*water, q);
+  ASSERT_TRUE(snapped.saturated);
+  EXPECT_EQ(boiling.G, snapped.vapour.props[slot::gibbs_energy]);
+  EXPECT_EQ(boiling.S, snapped.vapour.props[slot::entropy]);
+  EXPECT_NE(boiling.S, snapped.liquid.props[slot::entropy]);
   const SpeciesProperties at150 = run.at(steam, 150.0 + kelvin_offset);
   const SpeciesProperties fresh = fresh_steam(150.0);
-  EXPECT_EQ(run.work->steam.specs[request_code::isat], 0);
-  EXPECT_DOUBLE_EQ(run.work->steam.state[state_index::P], 1.0);
   EXPECT_DOUBLE_EQ(at150.G, fresh.G);
   EXPECT_DOUBLE_EQ(at150.S, fresh.S);
   EXPECT_DOUBLE_EQ(at150.Cp, fresh.Cp);

@@ -32,13 +32,13 @@ class WaterIonisation {
     species_->aqueous[reaction_.na] = test::aqueous_record(test::oh_row);
     reaction_.coefa[reaction_.na++] = 1;
     const WaterModelResult ref = solve(WaterRequestKind::temperature_pressure, 25, 1);
-    born_.Z_PrTr = ref.phase[0][slot::born_z];
-    born_.Y_PrTr = ref.phase[0][slot::born_y];
+    born_.Z_PrTr = ref.liquid.props[slot::born_z];
+    born_.Y_PrTr = ref.liquid.props[slot::born_y];
   }
 
-  double at(double t, double P) { return log_k(solve(WaterRequestKind::temperature_pressure, t, P), 0); }
+  double at(double t, double P) { return log_k(solve(WaterRequestKind::temperature_pressure, t, P)); }
   // On the saturation curve, with the saturated liquid.
-  double saturated(double t) { return log_k(solve(WaterRequestKind::saturation_by_temperature, t, 0), 1); }
+  double saturated(double t) { return log_k(solve(WaterRequestKind::saturation_by_temperature, t, 0)); }
 
  private:
   WaterModelResult solve(WaterRequestKind kind, double t, double P) {
@@ -47,9 +47,9 @@ class WaterIonisation {
     EXPECT_FALSE(r.out_of_range) << t << " C " << P << " bar";
     return r;
   }
-  double log_k(const WaterModelResult& r, int phase) {
-    const H2OProperties h2o = h2o_from_property_set(interleaved_property_set(r), phase, r.rho[phase]);
-    reaction_properties(reaction_, *species_, r.P, r.T, r.rho[phase], h2o, born_, shock_g_function_option, *water_,
+  double log_k(const WaterModelResult& r) {
+    const H2OProperties h2o = h2o_from_phase_group(r.liquid.props, r.liquid.rho);
+    reaction_properties(reaction_, *species_, r.P, r.T, r.liquid.rho, h2o, born_, shock_g_function_option, *water_,
                         *work_);
     return work_->reaction.logK;
   }

@@ -101,7 +101,8 @@ TEST(CriticalCoexistingPhases, MatchTheOnePhaseLimitOnTheirSide) {
     double T_sat = T, P = 0.0, rho[2] = {0.0, 0.0};
     critical_region_state(ws, isat, iopt, 0, T_sat, P, rho, 4);
     struct Side { int group; double rho; };
-    for (const Side& side : {Side{0, rho[1] - 1e-3}, Side{1, rho[0] + 1e-3}}) {
+    for (const Side& side : {Side{coexisting::vapour, rho[coexisting::vapour] - 1e-3},
+                             Side{coexisting::liquid, rho[coexisting::liquid] + 1e-3}}) {
       const PhaseGroup& g = ws.properties.group[side.group];
       const OnePhase e = at(T_sat, side.rho);
       expect_relative(g[slot::gibbs_energy], e.thermo.G, 1e-7, "G", T, side.rho);

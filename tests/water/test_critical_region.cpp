@@ -33,17 +33,17 @@ void solve(WaterWorkspace& ws, Request& q) {
   critical_region_state(ws, q.isat, q.iopt, 1, q.T, q.P, q.rho, dielectric_jn);
 }
 
-TEST(CriticalRegionState, OnePhasePointFillsGroupOneOnly) {
+TEST(CriticalRegionState, OnePhasePointFillsTheFirstGroupOnly) {
   WaterWorkspace ws = system_workspace();
-  ws.properties.group[1].fill(-7.0);
+  ws.properties.group[coexisting::vapour].fill(-7.0);
   Request q{0, 1, 660.0, 0.0, {300.0, 0.0}};
   solve(ws, q);
   EXPECT_EQ(q.isat, 0);
   EXPECT_EQ(q.iopt, 1);
   EXPECT_EQ(q.rho[0], 300.0);
   EXPECT_NEAR(q.P, 25.39, 0.01);
-  const PhaseGroup& g = ws.properties.group[0];
-  for (double v : ws.properties.group[1]) EXPECT_EQ(v, -7.0);
+  const PhaseGroup& g = ws.properties.group[coexisting::liquid];
+  for (double v : ws.properties.group[coexisting::vapour]) EXPECT_EQ(v, -7.0);
   // Energies in cal/mol on the database convention.
   EXPECT_LT(g[slot::gibbs_energy], -6.0e4);
   EXPECT_LT(g[slot::enthalpy], -5.0e4);
@@ -72,10 +72,10 @@ TEST(CriticalRegionState, SaturationGivesBothCoexistingPhases) {
     solve(ws, q);
     EXPECT_EQ(q.isat, 1);
     EXPECT_EQ(q.iopt, k.iopt);
-    EXPECT_GT(q.rho[0], rhoc);  // liquid
-    EXPECT_LT(q.rho[1], rhoc);  // vapour
-    const PhaseGroup& vap = ws.properties.group[0];
-    const PhaseGroup& liq = ws.properties.group[1];
+    EXPECT_GT(q.rho[coexisting::liquid], rhoc);
+    EXPECT_LT(q.rho[coexisting::vapour], rhoc);
+    const PhaseGroup& vap = ws.properties.group[coexisting::vapour];
+    const PhaseGroup& liq = ws.properties.group[coexisting::liquid];
     EXPECT_NEAR(vap[slot::gibbs_energy], liq[slot::gibbs_energy], 1e-8);
     EXPECT_GT(vap[slot::enthalpy], liq[slot::enthalpy]);
     EXPECT_GT(vap[slot::entropy], liq[slot::entropy]);

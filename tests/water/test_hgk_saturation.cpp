@@ -255,16 +255,16 @@ TEST(SaturationSwitch, SnapsOnlyOnTheCurveAndInsideItsRange) {
   }
 }
 
-TEST(HgkDriver, SaturatedPairLeavesVapourInGroupOneAndLiquidInGroupTwo) {
+TEST(HgkDriver, SaturatedPairInTheOneOrderOfLiquidAndVapour) {
   WaterWorkspace ws;
   ws.unit_factors = UnitFactors{};
   int isat = 1;
   double T = 473.15, P = 0.0;
   double rho[2] = {0.0, 0.0};
   hgk_driver(ws, isat, 1, 0, T, P, rho, 4);
-  EXPECT_GT(rho[0], rho[1]);  // liquid first inside the driver
-  const PhaseGroup& vapour = ws.properties.group[0];
-  const PhaseGroup& liquid = ws.properties.group[1];
+  EXPECT_GT(rho[coexisting::liquid], rho[coexisting::vapour]);
+  const PhaseGroup& vapour = ws.properties.group[coexisting::vapour];
+  const PhaseGroup& liquid = ws.properties.group[coexisting::liquid];
   EXPECT_GT(vapour[slot::entropy], liquid[slot::entropy]);
   EXPECT_GT(vapour[slot::compressibility], liquid[slot::compressibility]);
   // Equal Gibbs energies of the coexisting phases (tolerance of the solver).

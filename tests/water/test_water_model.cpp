@@ -1,5 +1,5 @@
 // The typed H2O request with its choice of equations: the Haar–Gallagher–Kell
-// and Johnson–Norton combination is water_properties itself; both equations
+// and Johnson–Norton combination is what water_properties answers; both equations
 // of state are thermodynamically consistent, with either dielectric
 // equation; the saturation curves; the phase chosen at a (T, P) point; the
 // validity limits of each model.
@@ -39,8 +39,10 @@ constexpr Model hgk_iapws97{WaterEquation::hgk, DielectricEquation::iapws97};
 constexpr Model iapws95_jn{WaterEquation::iapws95, DielectricEquation::johnson_norton};
 
 std::string model_name(const Model& m) {
-  return std::string(m.equation == WaterEquation::hgk ? "hgk" : "iapws95") + "_" +
-         (m.dielectric == DielectricEquation::johnson_norton ? "jn" : "iapws97");
+  const char* dielectric = m.dielectric == DielectricEquation::johnson_norton ? "jn"
+                           : m.dielectric == DielectricEquation::iapws97     ? "iapws97"
+                                                                             : "none";
+  return std::string(m.equation == WaterEquation::hgk ? "hgk" : "iapws95") + "_" + dielectric;
 }
 
 WaterModelResult solve(const Model& m, Kind kind, double T, double P, double rho = 0.0) {
@@ -55,13 +57,17 @@ double f_E(const Model& m) { return m.equation == WaterEquation::hgk ? hgk_f_E :
 // tolerances (its saturated phases have equal G to about 1e-6).
 double slack(const Model& m) { return m.equation == WaterEquation::hgk ? 30.0 : 1.0; }
 
-// --- Haar–Gallagher–Kell with Johnson–Norton is water_properties ----------
+// --- The code arrays of water_properties and the typed fields -------------
 
 struct Request {
   const char* what;
   Kind kind;
   double T, P, rho;
   int isat, iopt;
+  // The selectors as codes and as the typed fields they stand for.
+  int ref_state = 1, use_critical_region_eos = 1, dielectric_option = 4;
+  bool standard_state = true, critical_region_equation = true;
+  DielectricEquation dielectric = DielectricEquation::johnson_norton;
 };
 
 class HgkJohnsonNorton : public ::testing::TestWithParam<Request> {};
@@ -69,15 +75,18 @@ class HgkJohnsonNorton : public ::testing::TestWithParam<Request> {};
 TEST_P(HgkJohnsonNorton, AnswersBitForBitAsWaterProperties) {
   const Request q = GetParam();
   auto ws = std::make_unique<WaterWorkspace>();
-  std::array<int, 10> specs = {2, 2, 2, 5, 1, q.isat, q.iopt, 1, 4, 0};
+  std::array<int, 10> specs = {2, 2, 2, 5, q.ref_state, q.isat, q.iopt, q.use_critical_region_eos,
+                                q.dielectric_option, 0};
   std::array<double, 4> state{q.T, q.P, q.rho, 0.0};
   std::array<double, 46> props{};
   bool out_of_range = false;
   water_properties(*ws, specs, state, props, out_of_range);
 
-  const WaterModelResult r = solve(hgk_jn, q.kind, q.T, q.P, q.rho);
-  const WaterModelResult d = water_model_properties(
-      {WaterEquation::hgk, DielectricEquation::johnson_norton, q.kind, q.T, q.P, q.rho});  // the default workspace
+  WaterModelRequest typed{WaterEquation::hgk, q.dielectric, q.kind, q.T, q.P, q.rho};
+  typed.critical_region_equation = q.critical_region_equation;
+  typed.standard_state = q.standard_state;
+  const WaterModelResult r = water_model_properties(*std::make_unique<WaterWorkspace>(), typed);
+  const WaterModelResult d = water_model_properties(typed);  // the default workspace
   for (const WaterModelResult* x : {&r, &d}) {
     ASSERT_EQ(x->out_of_range, out_of_range);
     if (out_of_range) continue;
@@ -85,11 +94,16 @@ TEST_P(HgkJohnsonNorton, AnswersBitForBitAsWaterProperties) {
     EXPECT_EQ(x->in_critical_region, specs[request_code::in_critical_region] == 1);
     EXPECT_EQ(std::memcmp(&x->T, &state[0], sizeof(double)), 0);
     EXPECT_EQ(std::memcmp(&x->P, &state[1], sizeof(double)), 0);
-    const int phases = x->saturated ? 2 : 1;
-    for (int g = 0; g < phases; ++g) {
-      EXPECT_EQ(std::memcmp(&x->rho[g], &state[2 + g], sizeof(double)), 0) << g;
+    // Group 1 the one phase or the saturated vapour, group 2 the saturated
+    // liquid; a one-phase result holds its phase on both sides.
+    const WaterPhase* groups[2] = {&x->vapour, &x->liquid};
+    if (!x->saturated) {
+      EXPECT_EQ(std::memcmp(&x->liquid, &x->vapour, sizeof(WaterPhase)), 0);
+    }
+    for (int g = 0; g < (x->saturated ? 2 : 1); ++g) {
+      EXPECT_EQ(std::memcmp(&groups[g]->rho, &state[2 + g], sizeof(double)), 0) << g;
       for (int k = 0; k < property_slot_count; ++k)
-        EXPECT_EQ(std::memcmp(&x->phase[g][k], &props[interleaved_index(g, k)], sizeof(double)), 0)
+        EXPECT_EQ(std::memcmp(&groups[g]->props[k], &props[interleaved_index(g, k)], sizeof(double)), 0)
             << "group " << g + 1 << " slot " << k + 1;
     }
   }
@@ -107,31 +121,62 @@ INSTANTIATE_TEST_SUITE_P(
                       Request{"saturation at 100 C", Kind::saturation_by_temperature, 100, 0, 0, 1, 1},
                       Request{"saturation at 372 C", Kind::saturation_by_temperature, 372, 0, 0, 1, 1},
                       Request{"saturation at 10 bar", Kind::saturation_by_pressure, 0, 10, 0, 1, 2},
-                      Request{"beyond the limits", Kind::temperature_pressure, 25, 40000, 0, 0, 2}),
+                      Request{"beyond the limits", Kind::temperature_pressure, 25, 40000, 0, 0, 2},
+                      Request{"own zero", Kind::temperature_pressure, 25, 1, 0, 0, 2, 0, 1, 4, false},
+                      Request{"own zero saturated", Kind::saturation_by_temperature, 300, 0, 0, 1, 1, 0, 1, 4, false},
+                      Request{"critical region equation off", Kind::temperature_pressure, 380, 230, 0, 0, 2, 1, 0, 4,
+                              true, false},
+                      Request{"no dielectric constant", Kind::temperature_pressure, 300, 1000, 0, 0, 2, 1, 1, 1, true,
+                              true, DielectricEquation::none},
+                      Request{"no dielectric constant critical region", Kind::saturation_by_temperature, 372, 0, 0, 1,
+                              1, 1, 1, 5, true, true, DielectricEquation::none}),
     [](const auto& info) { return test::case_name(info.param.what); });
 
-// The R8-97 dielectric constant on Haar–Gallagher–Kell water changes the
-// dielectric slots and nothing else.
+// The dielectric choice on either equation of state changes the dielectric
+// slots and nothing else: R8-97 other values, none zeros.
 TEST(WaterModel, DielectricChoiceChangesOnlyTheDielectricSlots) {
-  for (const Kind kind : {Kind::temperature_pressure, Kind::saturation_by_temperature}) {
-    const WaterModelResult jn = solve(hgk_jn, kind, 150, 700);
-    const WaterModelResult r8 = solve(hgk_iapws97, kind, 150, 700);
-    ASSERT_EQ(jn.saturated, r8.saturated);
-    for (int g = 0; g < (jn.saturated ? 2 : 1); ++g) {
-      for (int k = 0; k < property_slot_count; ++k) {
-        const bool dielectric = k == slot::dielectric_constant || k == slot::born_z || k == slot::born_y ||
-                                k == slot::born_q || k == slot::born_x;
-        if (dielectric)
-          EXPECT_NE(jn.phase[g][k], r8.phase[g][k]) << "slot " << k + 1;
-        else
-          EXPECT_EQ(jn.phase[g][k], r8.phase[g][k]) << "slot " << k + 1;
+  const Model hgk_none{WaterEquation::hgk, DielectricEquation::none};
+  const Model iapws95_none{WaterEquation::iapws95, DielectricEquation::none};
+  const std::pair<Model, Model> pairs[] = {{hgk_jn, hgk_iapws97}, {hgk_jn, hgk_none}, {iapws95_jn, iapws},
+                                           {iapws95_jn, iapws95_none}};
+  for (const auto& [jn_model, other_model] : pairs) {
+    for (const Kind kind : {Kind::temperature_pressure, Kind::saturation_by_temperature}) {
+      SCOPED_TRACE(model_name(other_model) + (kind == Kind::temperature_pressure ? " one phase" : " saturated"));
+      const WaterModelResult jn = solve(jn_model, kind, 150, 700);
+      const WaterModelResult other = solve(other_model, kind, 150, 700);
+      ASSERT_EQ(jn.saturated, other.saturated);
+      for (const auto side : {&WaterModelResult::liquid, &WaterModelResult::vapour}) {
+        for (int k = 0; k < property_slot_count; ++k) {
+          const bool dielectric = k == slot::dielectric_constant || k == slot::born_z || k == slot::born_y ||
+                                  k == slot::born_q || k == slot::born_x;
+          if (!dielectric)
+            EXPECT_EQ((jn.*side).props[k], (other.*side).props[k]) << "slot " << k + 1;
+          else if (other_model.dielectric == DielectricEquation::none)
+            EXPECT_EQ((other.*side).props[k], 0.0) << "slot " << k + 1;
+          else
+            EXPECT_NE((jn.*side).props[k], (other.*side).props[k]) << "slot " << k + 1;
+        }
       }
     }
   }
 }
 
-TEST(WaterModel, SystemRequestCodes) {
-  EXPECT_EQ(system_request_codes(1, 2), (std::array<int, 10>{2, 2, 2, 5, 1, 1, 2, 1, 4, 0}));
+// The dialogue's phase mode and pair, and its two selectors, as the fields
+// of a request.
+TEST(WaterModel, DialogueRequestFields) {
+  EXPECT_EQ(water_request_kind(0, 1), Kind::temperature_density);
+  EXPECT_EQ(water_request_kind(0, 2), Kind::temperature_pressure);
+  EXPECT_EQ(water_request_kind(1, 1), Kind::saturation_by_temperature);
+  EXPECT_EQ(water_request_kind(1, 2), Kind::saturation_by_pressure);
+  const WaterModelRequest on = dialogue_water_request(1, 4, Kind::saturation_by_pressure);
+  EXPECT_EQ(on.equation, WaterEquation::hgk);
+  EXPECT_EQ(on.dielectric, DielectricEquation::johnson_norton);
+  EXPECT_EQ(on.kind, Kind::saturation_by_pressure);
+  EXPECT_TRUE(on.critical_region_equation);
+  EXPECT_TRUE(on.standard_state);
+  const WaterModelRequest off = dialogue_water_request(0, 3, Kind::temperature_pressure);
+  EXPECT_EQ(off.dielectric, DielectricEquation::none);
+  EXPECT_FALSE(off.critical_region_equation);
 }
 
 // --- Thermodynamic consistency ---------------------------------------------
@@ -153,8 +198,8 @@ TEST_P(Consistency, DerivativesAgreeWithDifferences) {
   const WaterModelResult r = solve(model, Kind::temperature_pressure, T, P);
   ASSERT_FALSE(r.out_of_range);
   ASSERT_FALSE(r.saturated);
-  const PhaseGroup& p = r.phase[0];
-  const double rho = r.rho[0];
+  const PhaseGroup& p = r.liquid.props;
+  const double rho = r.liquid.rho;
   const double hT = 0.02, hP = 1e-3 * P;
   auto along_T = [&](auto f) {
     return derivative([&](double t) { return f(solve(model, Kind::temperature_pressure, t, P)); }, T, hT);
@@ -162,8 +207,8 @@ TEST_P(Consistency, DerivativesAgreeWithDifferences) {
   auto along_P = [&](auto f) {
     return derivative([&](double q) { return f(solve(model, Kind::temperature_pressure, T, q)); }, P, hP);
   };
-  auto slot_at = [](int s) { return [s](const WaterModelResult& x) { return x.phase[0][s]; }; };
-  auto density = [](const WaterModelResult& x) { return x.rho[0]; };
+  auto slot_at = [](int s) { return [s](const WaterModelResult& x) { return x.liquid.props[s]; }; };
+  auto density = [](const WaterModelResult& x) { return x.liquid.rho; };
   const double Tk = T + 273.15;
   auto expect_close = [&](const char* what, double value, double reference, double tol) {
     EXPECT_NEAR(value, reference, slack(model) * tol * std::fabs(reference)) << what;
@@ -228,14 +273,14 @@ TEST_P(Saturation, CoexistingPhases) {
   ASSERT_FALSE(s.out_of_range);
   ASSERT_TRUE(s.saturated);
   const double Tk = T + 273.15;
-  const PhaseGroup &vap = s.phase[0], &liq = s.phase[1];
+  const PhaseGroup &vap = s.vapour.props, &liq = s.liquid.props;
   const SaturationTolerance tol = saturation_tolerance(model);
-  EXPECT_LT(s.rho[0], s.rho[1]);
+  EXPECT_LT(s.vapour.rho, s.liquid.rho);
   // Equal Gibbs energies.
   EXPECT_NEAR(vap[slot::gibbs_energy], liq[slot::gibbs_energy], tol.gibbs * std::fabs(liq[slot::gibbs_energy]));
   // Clausius–Clapeyron: dPs/dT = Δh/(TΔv), h in J g⁻¹, v in cm³ g⁻¹ → MPa K⁻¹.
   const double dh = (vap[slot::enthalpy] - liq[slot::enthalpy]) / f_E(model);
-  const double dv = 1.0 / s.rho[0] - 1.0 / s.rho[1];
+  const double dv = 1.0 / s.vapour.rho - 1.0 / s.liquid.rho;
   const double slope =
       derivative([&](double t) { return solve(model, Kind::saturation_by_temperature, t, 0).P; }, T, 0.01);
   EXPECT_NEAR(slope, 10.0 * dh / (Tk * dv), tol.clapeyron * slope);
@@ -243,7 +288,7 @@ TEST_P(Saturation, CoexistingPhases) {
   const WaterModelResult by_p = solve(model, Kind::saturation_by_pressure, 0, s.P);
   ASSERT_FALSE(by_p.out_of_range);
   EXPECT_NEAR(by_p.T, T, 1e-6);
-  EXPECT_NEAR(by_p.rho[1], s.rho[1], tol.by_pressure);
+  EXPECT_NEAR(by_p.liquid.rho, s.liquid.rho, tol.by_pressure);
   // Just off the curve, a (T, P) request takes the stable phase, and G joins
   // the saturated value continuously: G(P) − G(Ps) = ∫V dP.
   const double dP = std::max(1e-4, 1e-4 * s.P);
@@ -251,10 +296,11 @@ TEST_P(Saturation, CoexistingPhases) {
     const WaterModelResult off = solve(model, Kind::temperature_pressure, T, s.P + side * dP);
     ASSERT_FALSE(off.out_of_range);
     ASSERT_FALSE(off.saturated);
-    const int phase = side > 0 ? 1 : 0;  // liquid above the saturation pressure, vapour below
-    EXPECT_NEAR(off.rho[0], s.rho[phase], 0.02 * s.rho[phase]) << side;
-    const double work = side * dP * 0.1 * f_E(model) * 2.0 / (s.rho[phase] + off.rho[0]);
-    EXPECT_NEAR(off.phase[0][slot::gibbs_energy] - s.phase[phase][slot::gibbs_energy], work,
+    // The liquid above the saturation pressure, the vapour below.
+    const WaterPhase& phase = side > 0 ? s.liquid : s.vapour;
+    EXPECT_NEAR(off.liquid.rho, phase.rho, 0.02 * phase.rho) << side;
+    const double work = side * dP * 0.1 * f_E(model) * 2.0 / (phase.rho + off.liquid.rho);
+    EXPECT_NEAR(off.liquid.props[slot::gibbs_energy] - phase.props[slot::gibbs_energy], work,
                 1e-3 * std::fabs(work) + tol.continuity)
         << side;
   }
@@ -331,11 +377,11 @@ TEST(Iapws95Properties, TriplePointZero) {
 TEST(WaterModel, ReferenceStateAgreesBetweenModels) {
   const WaterModelResult h = solve(hgk_jn, Kind::temperature_pressure, 25, 1);
   const WaterModelResult i = solve(iapws, Kind::temperature_pressure, 25, 1);
-  EXPECT_NEAR(i.rho[0], 0.99704704, 1e-8);
-  EXPECT_NEAR(i.phase[0][slot::gibbs_energy], h.phase[0][slot::gibbs_energy], 1.0);
-  EXPECT_NEAR(i.phase[0][slot::enthalpy], h.phase[0][slot::enthalpy], 1.0);
-  EXPECT_NEAR(i.phase[0][slot::entropy], h.phase[0][slot::entropy], 0.005);
-  EXPECT_NEAR(i.phase[0][slot::dielectric_constant], 78.40, 0.01);
+  EXPECT_NEAR(i.liquid.rho, 0.99704704, 1e-8);
+  EXPECT_NEAR(i.liquid.props[slot::gibbs_energy], h.liquid.props[slot::gibbs_energy], 1.0);
+  EXPECT_NEAR(i.liquid.props[slot::enthalpy], h.liquid.props[slot::enthalpy], 1.0);
+  EXPECT_NEAR(i.liquid.props[slot::entropy], h.liquid.props[slot::entropy], 0.005);
+  EXPECT_NEAR(i.liquid.props[slot::dielectric_constant], 78.40, 0.01);
 }
 
 // A (T, ρ) request answers at the pressure a (T, P) request solved for; inside
@@ -343,10 +389,10 @@ TEST(WaterModel, ReferenceStateAgreesBetweenModels) {
 TEST(WaterModel, TemperatureDensityRequests) {
   for (const auto& [T, P] : {std::pair{25.0, 1.0}, std::pair{300.0, 1.0}, std::pair{600.0, 2000.0}}) {
     const WaterModelResult tp = solve(iapws, Kind::temperature_pressure, T, P);
-    const WaterModelResult td = solve(iapws, Kind::temperature_density, T, 0, tp.rho[0]);
+    const WaterModelResult td = solve(iapws, Kind::temperature_density, T, 0, tp.liquid.rho);
     ASSERT_FALSE(td.out_of_range);
     EXPECT_NEAR(td.P / P, 1.0, 1e-9) << T;
-    EXPECT_NEAR(td.phase[0][slot::gibbs_energy], tp.phase[0][slot::gibbs_energy], 1e-9 * 6e4) << T;
+    EXPECT_NEAR(td.liquid.props[slot::gibbs_energy], tp.liquid.props[slot::gibbs_energy], 1e-9 * 6e4) << T;
   }
   const WaterModelResult dome = solve(iapws, Kind::temperature_density, 100, 0, 0.5);
   ASSERT_FALSE(dome.out_of_range);
@@ -375,11 +421,13 @@ TEST_P(Limits, RefusedBeyondTheModelsRange) {
   EXPECT_EQ(r.limit, c.limit);
   EXPECT_EQ(r.dielectric_out_of_range, c.dielectric_out_of_range);
   if (c.refused) return;
-  EXPECT_GT(r.rho[0], 0.0);
-  EXPECT_TRUE(std::isfinite(r.phase[0][slot::gibbs_energy]));
-  EXPECT_EQ(std::isnan(r.phase[0][slot::dielectric_constant]), c.dielectric_out_of_range);
-  EXPECT_EQ(std::isnan(r.phase[0][slot::born_z]), c.dielectric_out_of_range);
-  EXPECT_EQ(std::isnan(r.phase[0][slot::born_x]), c.dielectric_out_of_range);
+  for (const WaterPhase* p : {&r.liquid, &r.vapour}) {
+    EXPECT_GT(p->rho, 0.0);
+    EXPECT_TRUE(std::isfinite(p->props[slot::gibbs_energy]));
+    EXPECT_EQ(std::isnan(p->props[slot::dielectric_constant]), c.dielectric_out_of_range);
+    EXPECT_EQ(std::isnan(p->props[slot::born_z]), c.dielectric_out_of_range);
+    EXPECT_EQ(std::isnan(p->props[slot::born_x]), c.dielectric_out_of_range);
+  }
 }
 
 using L = WaterLimit;

@@ -36,7 +36,7 @@ inline double seconds_per_h2o_request(double T, double P, int repeats, int round
     const auto start = std::chrono::steady_clock::now();
     for (int k = 0; k < repeats; ++k) {
       request.T = T + 1e-9 * (k & 1);  // no request is the one before it
-      sink += water_model_properties(*ws, request).rho[0];
+      sink += water_model_properties(*ws, request).liquid.rho;
     }
     times[r] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / repeats;
   }
