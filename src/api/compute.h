@@ -17,23 +17,45 @@
 #include "api/reaction.h"
 #include "api/species_database.h"
 #include "api/states.h"
-#include "species/reaction_work.h"
-#include "water/property_vector.h"
-#include "water/water_model.h"
 
 namespace tavirkon::api {
 
 inline constexpr double no_number = std::numeric_limits<double>::quiet_NaN();
 
-// The H2O equation of state and dielectric equation of a computation.
+// The H2O equation of state: Haar-Gallagher-Kell (with its critical-region
+// equation, as the dialogue uses it) or IAPWS-95.
+enum class WaterEquation { hgk, iapws95 };
+// The dielectric constant of H2O: Johnson and Norton, or IAPWS R8-97.
+enum class DielectricEquation { johnson_norton, iapws97 };
+
+// The H2O equation of state and dielectric equation of a computation; the
+// default is the dialogue's.
 struct WaterModel {
   WaterEquation equation = WaterEquation::hgk;
   DielectricEquation dielectric = DielectricEquation::johnson_norton;
 };
 std::string_view model_name(WaterEquation e);       // "hgk", "iapws95"
 std::string_view model_name(DielectricEquation d);  // "johnson-norton", "iapws97"
+// Throw Error naming the text and the choices.
 WaterEquation parse_water_equation(std::string_view text);
 DielectricEquation parse_dielectric_equation(std::string_view text);
+
+// Where the species equations stop applying at a point, as the cautions of
+// the TAB file say it. Which limit of the aqueous equations a point lies
+// beyond is its Rejection.
+struct ValidityFlags {
+  bool aqueous_out_of_range = false;  // the aqueous equations do not apply
+  bool dG_only = false;               // only log K and dG are meaningful (charged species at low density)
+  bool near_transition = false;       // a mineral within 25 K of a phase transition
+  bool beyond_T_limit = false;        // T above Tmax of a mineral or gas, or below 0 degC
+  bool beyond_P_limit = false;        // P above the mineral and gas pressure limit
+};
+
+// The H2O property slots of one phase: index k is slot k of
+// water_properties_reported (which names them and gives their units); the
+// slots it does not name are never computed and hold 0.
+inline constexpr std::size_t water_slot_count = 23;
+using WaterSlots = std::array<double, water_slot_count>;
 
 // Why a point has no numbers: each reason names the limit and the equations
 // that set it. A water point beyond the range of its dielectric equation
@@ -108,13 +130,8 @@ struct WaterPoint {
   // makes only ε, Z, Y, Q and X no numbers.
   Rejection rejection = Rejection::none;
   bool in_critical_region = false;  // the scaled critical-region equation gave the values
-  PhaseGroup props{};               // the slots of water/property_vector.h, NaN when rejected
+  WaterSlots props{};               // by the slots of water_properties_reported, NaN when rejected
 };
-
-// The reference Born functions of the aqueous equations: the fixed values of
-// the Haar-Gallagher-Kell and Johnson-Norton equations, as the dialogue uses
-// them, or those of another model at 25 degC and 1 bar.
-BornReference born_reference(const WaterModel& model);
 
 struct ComputeOptions {
   WaterModel water;
