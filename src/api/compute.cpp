@@ -357,6 +357,11 @@ std::vector<ReactionPoint> compute_reaction(const Reaction& reaction, std::span<
   return out;
 }
 
+ReactionPoint compute_reaction(const Reaction& reaction, const StatePoint& point, const ComputeOptions& options) {
+  // One point is one chunk, computed by the calling thread.
+  return compute_reaction(reaction, std::span(&point, 1), options).front();
+}
+
 std::vector<SpeciesPoint> compute_species(const Database& db, std::string_view name,
                                           std::span<const StatePoint> points, const ComputeOptions& options) {
   // One species is the reaction of one mole of it: its sums are its own values.

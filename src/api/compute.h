@@ -141,6 +141,8 @@ struct ComputeOptions {
 
 std::vector<ReactionPoint> compute_reaction(const Reaction& reaction, std::span<const StatePoint> points,
                                             const ComputeOptions& options = {});
+// One point, on the calling thread: the same numbers as in a list.
+ReactionPoint compute_reaction(const Reaction& reaction, const StatePoint& point, const ComputeOptions& options = {});
 // The same, handing each chunk of results to `sink` on the thread that
 // computed it (points first ... first + chunk.size() - 1), so a caller can
 // put them where it keeps them without an array of all the points between.
