@@ -99,6 +99,9 @@ struct PointState {
   double rho = no_number;  // g cm-3
 };
 
+// A reaction at one point: log K and its standard molal properties of
+// reaction (products minus reactants), or, with a rejection, NaN in every
+// number. Without a rejection, the flags say which numbers are NaN.
 struct ReactionPoint {
   PointState state;
   Rejection rejection = Rejection::none;
@@ -113,6 +116,8 @@ struct ReactionPoint {
   ValidityFlags flags;
 };
 
+// One species at one point, with the rejections and flags of a reaction of
+// that species alone (NaN where they leave no number).
 struct SpeciesPoint {
   PointState state;
   Rejection rejection = Rejection::none;
@@ -124,6 +129,9 @@ struct SpeciesPoint {
   ValidityFlags flags;
 };
 
+// H2O at one point: the properties of the phase asked for (the liquid or
+// the vapour on the saturation curve), in the units of
+// water_properties_reported, NaN where rejected.
 struct WaterPoint {
   PointState state;
   // iapws97_dielectric leaves the properties of the equation of state and
@@ -133,28 +141,37 @@ struct WaterPoint {
   WaterSlots props{};               // by the slots of water_properties_reported, NaN when rejected
 };
 
+// How a computation runs. The numbers are the same for any thread count:
+// every point is computed alone and written to its own place.
 struct ComputeOptions {
   WaterModel water;
   unsigned threads = 0;  // 0: one per core
+  // Called on the calling thread now and then, and once at the end.
   std::function<void(std::size_t done, std::size_t total)> progress;
 };
 
+// One result per point, in the order of the points. A point the equations
+// reject is a result with its Rejection, never an exception; what throws is
+// only what the progress callback or a sink throws (compute_species: also
+// UnknownSpecies). Each call may be made from any thread at the same time.
 std::vector<ReactionPoint> compute_reaction(const Reaction& reaction, std::span<const StatePoint> points,
                                             const ComputeOptions& options = {});
-// One point, on the calling thread: the same numbers as in a list.
-ReactionPoint compute_reaction(const Reaction& reaction, const StatePoint& point, const ComputeOptions& options = {});
 // The same, handing each chunk of results to `sink` on the thread that
 // computed it (points first ... first + chunk.size() - 1), so a caller can
 // put them where it keeps them without an array of all the points between.
 using ReactionSink = std::function<void(std::size_t first, std::span<const ReactionPoint> chunk)>;
 void compute_reaction(const Reaction& reaction, std::span<const StatePoint> points, const ComputeOptions& options,
                       const ReactionSink& sink);
+// One point, on the calling thread: the same numbers as in a list.
+ReactionPoint compute_reaction(const Reaction& reaction, const StatePoint& point, const ComputeOptions& options = {});
 // One species of the database, or "H2O" (the H2O equations' own values).
 std::vector<SpeciesPoint> compute_species(const Database& db, std::string_view name,
                                           std::span<const StatePoint> points, const ComputeOptions& options = {});
 std::vector<WaterPoint> compute_water(std::span<const StatePoint> points, const ComputeOptions& options = {});
 
-// The named properties of H2O that the interface reports, in slot order.
+// The named properties of H2O that the interface reports, in slot order:
+// the index of each in WaterPoint::props and its unit (energy cal mol-1,
+// entropy cal mol-1 K-1, per_pressure bar-1), as units.h converts them.
 struct WaterProperty {
   std::string_view name;
   int slot;

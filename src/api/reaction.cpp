@@ -154,6 +154,7 @@ std::string Reaction::equation() const { return format_reaction_equation(as_text
 ReactionTermsView Reaction::terms_view() const { return {coefm_, coefg_, coefa_, coefw_, has_phase_transitions_}; }
 
 SpeciesRecordsView Reaction::records_view() const {
+  if (!records_) return {};  // moved from
   return {records_->minerals, records_->gases, records_->aqueous};
 }
 

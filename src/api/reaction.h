@@ -30,11 +30,14 @@ namespace tavirkon::api {
 
 inline constexpr std::string_view electron_name = "e-";
 
+// One species of a reaction by its database name (or "H2O", "e-").
 struct Term {
   std::string name;
   double coefficient = 0;  // negative for a reactant
 };
 
+// Whether a reaction that does not balance is refused (UnbalancedReaction)
+// or kept with its imbalance().
 enum class BalanceCheck { refuse, skip };
 
 class Reaction {

@@ -25,6 +25,7 @@ struct AqueousRecord;
 
 namespace tavirkon::api {
 
+// The kind of a species, as the database's sections hold them.
 enum class SpeciesKind { mineral, gas, aqueous };
 
 // One species as the interface names it.
@@ -57,6 +58,8 @@ struct SpeciesParameters {
   std::string notes;
 };
 
+// A handle on an open database: copies share the file, which is read at
+// opening and never changed (see above for threads and what throws).
 class Database {
  public:
   // The bundled database (kovadata.dat in the installed or the source data
