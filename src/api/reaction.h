@@ -66,9 +66,8 @@ class Reaction {
   ReactionTermsView terms_view() const;
   SpeciesRecordsView records_view() const;
 
-  struct Records;  // the species' records, by kind in the reaction's order
-
  private:
+  struct Records;  // the species' records, by kind in the reaction's order
   std::vector<Term> terms_;
   std::vector<double> coefm_, coefg_, coefa_;
   double coefw_ = 0;
