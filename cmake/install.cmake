@@ -62,10 +62,12 @@ install(TARGETS tavirkon_core_installed EXPORT tavirkonTargets
 install(FILES $<TARGET_FILE:tavirkon_core_deb> DESTINATION ${CMAKE_INSTALL_LIBDIR}
         COMPONENT DebLibrary EXCLUDE_FROM_ALL)
 
-foreach(sub IN LISTS TAVIRKON_SUBSYSTEMS)
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/${sub}/ DESTINATION ${TAVIRKON_INSTALL_INCLUDEDIR}/${sub} COMPONENT Development
-          FILES_MATCHING PATTERN "*.h")
-endforeach()
+# The headers of the typed interface, and no other: each includes only the
+# standard library and its neighbours (tests/install/check_headers.sh checks
+# the installed tree), so the core's headers stay free to change. core_types.h
+# is the interface's bridge to the core, for its own sources.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/api/ DESTINATION ${TAVIRKON_INSTALL_INCLUDEDIR}/api COMPONENT Development
+        FILES_MATCHING PATTERN "*.h" PATTERN "core_types.h" EXCLUDE)
 
 # Every data file: the database, its species table and references, and what
 # later joins them; not the files that build or check them.

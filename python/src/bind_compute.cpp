@@ -155,7 +155,7 @@ struct FlagColumns {
         near_transition(c.flag("near_transition")),
         beyond_T_limit(c.flag("beyond_T_limit")),
         beyond_P_limit(c.flag("beyond_P_limit")) {}
-  void set(std::size_t i, const ValidityFlags& f) const {
+  void set(std::size_t i, const api::ValidityFlags& f) const {
     dG_only[i] = f.dG_only;
     near_transition[i] = f.near_transition;
     beyond_T_limit[i] = f.beyond_T_limit;

@@ -62,23 +62,23 @@ std::string_view unit_of(std::string_view column) {
 }
 
 // The parameters a species of its kind uses, as (column, value) pairs.
-std::vector<std::pair<std::string_view, double>> used_parameters(const SpeciesRow& r) {
+std::vector<std::pair<std::string_view, double>> used_parameters(const api::SpeciesParameters& r) {
   std::vector<std::pair<std::string_view, double>> out{{"Gf", r.Gf}, {"Hf", r.Hf}, {"S", r.S}};
-  if (r.kind == SpeciesKind::aqueous) {
+  if (r.kind == api::SpeciesKind::aqueous) {
     const std::array<double, 8> hkf{r.a1, r.a2, r.a3, r.a4, r.c1, r.c2, r.omega, r.charge};
     for (std::size_t k = 0; k < hkf.size(); ++k)
       out.emplace_back(species_table_columns[static_cast<std::size_t>(col_hkf_a1) + k], hkf[k]);
     return out;
   }
   out.emplace_back("V", r.V);
-  const int phases = r.kind == SpeciesKind::mineral ? r.ntran + 1 : 1;
+  const int phases = r.kind == api::SpeciesKind::mineral ? r.ntran + 1 : 1;
   for (int k = 0; k < phases; ++k) {
     const std::size_t first = static_cast<std::size_t>(col_a1_phase + 3 * k);
     out.emplace_back(species_table_columns[first], r.a[k]);
     out.emplace_back(species_table_columns[first + 1], r.b[k]);
     out.emplace_back(species_table_columns[first + 2], r.c[k]);
   }
-  for (int k = 0; k < (r.kind == SpeciesKind::mineral ? r.ntran : 0); ++k) {
+  for (int k = 0; k < (r.kind == api::SpeciesKind::mineral ? r.ntran : 0); ++k) {
     const std::size_t first = static_cast<std::size_t>(col_Ttr_1 + 4 * k);
     out.emplace_back(species_table_columns[first], r.Ttr[k]);
     out.emplace_back(species_table_columns[first + 1], r.Htr[k]);
@@ -90,7 +90,7 @@ std::vector<std::pair<std::string_view, double>> used_parameters(const SpeciesRo
 }
 
 py::dict species_info(const api::Database& db, const std::string& name) {
-  const SpeciesRow row = db.parameters(name);
+  const api::SpeciesParameters row = db.parameters(name);
   py::dict parameters, units;
   for (const auto& [column, value] : used_parameters(row)) {
     parameters[py::str(std::string(column))] = value;
@@ -100,7 +100,7 @@ py::dict species_info(const api::Database& db, const std::string& name) {
   info["name"] = row.name;
   info["formula"] = row.formula;
   info["kind"] = std::string(api::kind_name(row.kind));
-  info["phase_transitions"] = row.kind == SpeciesKind::mineral ? row.ntran : 0;
+  info["phase_transitions"] = row.kind == api::SpeciesKind::mineral ? row.ntran : 0;
   info["parameters"] = parameters;
   info["units"] = units;
   info["citations"] = db.citations(name);
@@ -108,7 +108,7 @@ py::dict species_info(const api::Database& db, const std::string& name) {
   return info;
 }
 
-std::optional<SpeciesKind> kind_of(const std::optional<std::string>& text) {
+std::optional<api::SpeciesKind> kind_of(const std::optional<std::string>& text) {
   if (!text) return std::nullopt;
   return api::parse_kind(*text);
 }

@@ -8,6 +8,8 @@
 
 namespace tavirkon::api {
 
+// A table of atomic weights, read once and never changed: one table serves
+// any number of threads.
 class AtomicWeights {
  public:
   // "symbol,weight" lines after a header; '#' lines are comments. Throws

@@ -29,6 +29,7 @@
 
 namespace tavirkon::api {
 
+// One species of the basis, with its element and exact counts.
 struct BasisSpecies {
   std::string name;       // as the database holds it; "H2O", "H+", "e-" for the fixed three
   std::string element;    // the element it carries: "O" for H2O, "H" for H+, "E" for e-
@@ -43,6 +44,7 @@ struct BasisSpecies {
 // A valence as speciation codes write it: "+3", "-2", "0", "+2.5".
 std::string valence_text(double v);
 
+// One basis species of a formation reaction, its coefficient exact.
 struct BasisTerm {
   std::string name;
   Rational coefficient;  // negative for a reactant
@@ -62,6 +64,9 @@ struct FormationReaction {
   std::string equation() const;
 };
 
+// A basis read and checked against its database; never changed after, so
+// one Basis serves any number of threads. It keeps a copy of the Database
+// handle (which shares the file).
 class Basis {
  public:
   // Reads basis text; throws Error naming `source`, the line and the reason.

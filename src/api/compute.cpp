@@ -10,8 +10,10 @@
 #include <string>
 
 #include "api/api_error.h"
+#include "api/core_types.h"
 #include "api/parallel.h"
 #include "species/aqueous.h"
+#include "species/reaction_properties.h"
 #include "species/species_constants.h"
 #include "water/water_workspace.h"
 
@@ -103,8 +105,8 @@ H2OAtPoint h2o_at(const StatePoint& s, const WaterModel& model, WaterWorkspace& 
   out.rejection = impossible_state(s);
   if (out.rejection != Rejection::none) return out;
   WaterModelRequest request;
-  request.equation = model.equation;
-  request.dielectric = model.dielectric;
+  request.equation = core_equation(model.equation);
+  request.dielectric = core_dielectric(model.dielectric);
   request.kind = request_kind(s.kind);
   request.T = s.T;
   request.P = s.P;
@@ -191,9 +193,10 @@ ReactionPoint reaction_point(const Reaction& reaction, const StatePoint& s, cons
   const SpeciesResultsSpans results = w.results();
   const ReactionProperties r = reaction_properties(terms, records, results, P, t, rho, h2o, born,
                                                    shock_g_function_option, *w.water, w.steam);
-  p.flags = reaction_limits(terms, records, results.view(), t, P, rho);
+  const tavirkon::ValidityFlags limits = reaction_limits(terms, records, results.view(), t, P, rho);
+  p.flags = public_flags(limits);
   if (p.flags.aqueous_out_of_range) {
-    switch (p.flags.aqueous_limit) {
+    switch (limits.aqueous_limit) {
       case AqueousLimit::ion_density: p.rejection = Rejection::aqueous_ion_density; break;
       case AqueousLimit::ion_near_critical: p.rejection = Rejection::aqueous_ion_near_critical; break;
       case AqueousLimit::neutral_density: p.rejection = Rejection::aqueous_neutral_density; break;
@@ -371,7 +374,7 @@ std::vector<Worker> reaction_workers(const Reaction& reaction, const ComputeOpti
   work.reserve(workers);
   for (unsigned k = 0; k < workers; ++k) {
     work.emplace_back(&reaction);
-    work.back().steam.equation = options.water.equation;
+    work.back().steam.equation = core_equation(options.water.equation);
   }
   return work;
 }
@@ -413,6 +416,11 @@ std::vector<ReactionPoint> compute_reaction(const Reaction& reaction, std::span<
   std::vector<ReactionPoint> out(points.size());
   compute_reaction(reaction, PointGrid::view(points), options, into(out));
   return out;
+}
+
+ReactionPoint compute_reaction(const Reaction& reaction, const StatePoint& point, const ComputeOptions& options) {
+  // One point is one chunk, computed by the calling thread.
+  return compute_reaction(reaction, std::span(&point, 1), options).front();
 }
 
 void compute_species(const Database& db, std::string_view name, const PointGrid& grid,

@@ -18,23 +18,45 @@
 #include "api/reaction.h"
 #include "api/species_database.h"
 #include "api/states.h"
-#include "species/reaction_work.h"
-#include "water/property_vector.h"
-#include "water/water_model.h"
 
 namespace tavirkon::api {
 
 inline constexpr double no_number = std::numeric_limits<double>::quiet_NaN();
 
-// The H2O equation of state and dielectric equation of a computation.
+// The H2O equation of state: Haar-Gallagher-Kell (with its critical-region
+// equation, as the dialogue uses it) or IAPWS-95.
+enum class WaterEquation { hgk, iapws95 };
+// The dielectric constant of H2O: Johnson and Norton, or IAPWS R8-97.
+enum class DielectricEquation { johnson_norton, iapws97 };
+
+// The H2O equation of state and dielectric equation of a computation; the
+// default is the dialogue's.
 struct WaterModel {
   WaterEquation equation = WaterEquation::hgk;
   DielectricEquation dielectric = DielectricEquation::johnson_norton;
 };
 std::string_view model_name(WaterEquation e);       // "hgk", "iapws95"
 std::string_view model_name(DielectricEquation d);  // "johnson-norton", "iapws97"
+// Throw Error naming the text and the choices.
 WaterEquation parse_water_equation(std::string_view text);
 DielectricEquation parse_dielectric_equation(std::string_view text);
+
+// Where the species equations stop applying at a point, as the cautions of
+// the TAB file say it. Which limit of the aqueous equations a point lies
+// beyond is its Rejection.
+struct ValidityFlags {
+  bool aqueous_out_of_range = false;  // the aqueous equations do not apply
+  bool dG_only = false;               // only log K and dG are meaningful (charged species at low density)
+  bool near_transition = false;       // a mineral within 25 K of a phase transition
+  bool beyond_T_limit = false;        // T above Tmax of a mineral or gas, or below 0 degC
+  bool beyond_P_limit = false;        // P above the mineral and gas pressure limit
+};
+
+// The H2O property slots of one phase: index k is slot k of
+// water_properties_reported (which names them and gives their units); the
+// slots it does not name are never computed and hold 0.
+inline constexpr std::size_t water_slot_count = 23;
+using WaterSlots = std::array<double, water_slot_count>;
 
 // Why a point has no numbers: each reason names the limit and the equations
 // that set it. A water point beyond the range of its dielectric equation
@@ -78,6 +100,9 @@ struct PointState {
   double rho = no_number;  // g cm-3
 };
 
+// A reaction at one point: log K and its standard molal properties of
+// reaction (products minus reactants), or, with a rejection, NaN in every
+// number. Without a rejection, the flags say which numbers are NaN.
 struct ReactionPoint {
   PointState state;
   Rejection rejection = Rejection::none;
@@ -92,6 +117,8 @@ struct ReactionPoint {
   ValidityFlags flags;
 };
 
+// One species at one point, with the rejections and flags of a reaction of
+// that species alone (NaN where they leave no number).
 struct SpeciesPoint {
   PointState state;
   Rejection rejection = Rejection::none;
@@ -103,20 +130,20 @@ struct SpeciesPoint {
   ValidityFlags flags;
 };
 
+// H2O at one point: the properties of the phase asked for (the liquid or
+// the vapour on the saturation curve), in the units of
+// water_properties_reported, NaN where rejected.
 struct WaterPoint {
   PointState state;
   // iapws97_dielectric leaves the properties of the equation of state and
   // makes only ε, Z, Y, Q and X no numbers.
   Rejection rejection = Rejection::none;
   bool in_critical_region = false;  // the scaled critical-region equation gave the values
-  PhaseGroup props{};               // the slots of water/property_vector.h, NaN when rejected
+  WaterSlots props{};               // by the slots of water_properties_reported, NaN when rejected
 };
 
-// The reference Born functions of the aqueous equations: the fixed values of
-// the Haar-Gallagher-Kell and Johnson-Norton equations, as the dialogue uses
-// them, or those of another model at 25 degC and 1 bar.
-BornReference born_reference(const WaterModel& model);
-
+// How a computation runs. The numbers are the same for any thread count:
+// every point is computed alone and written to its own place.
 struct ComputeOptions {
   WaterModel water;
   unsigned threads = 0;  // 0: one per core
@@ -160,6 +187,10 @@ std::size_t held_results_limit();
 void hold_results(std::size_t points, std::size_t bytes_per_point, const std::function<void()>& allocate,
                   std::size_t limit = held_results_limit());
 
+// One result per point, in the order of the points. A point the equations
+// reject is a result with its Rejection, never an exception; what throws is
+// only what the progress callback or a sink throws (compute_species: also
+// UnknownSpecies). Each call may be made from any thread at the same time.
 std::vector<ReactionPoint> compute_reaction(const Reaction& reaction, std::span<const StatePoint> points,
                                             const ComputeOptions& options = {});
 // The same, handing each chunk of results to `sink` on the thread that
@@ -168,12 +199,16 @@ std::vector<ReactionPoint> compute_reaction(const Reaction& reaction, std::span<
 using ReactionSink = std::function<void(std::size_t first, std::span<const ReactionPoint> chunk)>;
 void compute_reaction(const Reaction& reaction, std::span<const StatePoint> points, const ComputeOptions& options,
                       const ReactionSink& sink);
+// One point, on the calling thread: the same numbers as in a list.
+ReactionPoint compute_reaction(const Reaction& reaction, const StatePoint& point, const ComputeOptions& options = {});
 // One species of the database, or "H2O" (the H2O equations' own values).
 std::vector<SpeciesPoint> compute_species(const Database& db, std::string_view name,
                                           std::span<const StatePoint> points, const ComputeOptions& options = {});
 std::vector<WaterPoint> compute_water(std::span<const StatePoint> points, const ComputeOptions& options = {});
 
-// The named properties of H2O that the interface reports, in slot order.
+// The named properties of H2O that the interface reports, in slot order:
+// the index of each in WaterPoint::props and its unit (energy cal mol-1,
+// entropy cal mol-1 K-1, per_pressure bar-1), as units.h converts them.
 struct WaterProperty {
   std::string_view name;
   int slot;

@@ -8,6 +8,8 @@
 
 namespace tavirkon::api {
 
+// The coefficients of a fit; evaluate() gives log K at any T in K, also
+// beyond the range fitted, where the fit promises nothing.
 struct LogKFit {
   int terms = 0;                        // 5 or 6; 0 when there is no fit
   std::array<double, 6> A{};            // A6 is 0 for five terms

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "api/api_error.h"
+#include "api/core_types.h"
 #include "api/parallel.h"
 #include "common/float_chars.h"
 #include "species/g_function.h"
+#include "species/reaction_properties.h"
 #include "species/univariant.h"
 #include "water/water_workspace.h"
 
@@ -25,7 +27,7 @@ struct SearchWorker {
   std::vector<MineralPhase> phases;
   explicit SearchWorker(const Reaction& r, WaterEquation equation)
       : minerals(r.mineral_count()), gases(r.gas_count()), aqueous(r.aqueous_count()), phases(r.mineral_count()) {
-    steam.equation = equation;
+    steam.equation = core_equation(equation);
   }
 };
 
@@ -82,8 +84,8 @@ IsoplethEnd search_isopleth(const Reaction& reaction, const LogKSearch& s, doubl
     double rho = 1.0;
     if (needs_h2o) {
       WaterModelRequest request;
-      request.equation = model.equation;
-      request.dielectric = model.dielectric;
+      request.equation = core_equation(model.equation);
+      request.dielectric = core_dielectric(model.dielectric);
       request.T = t;
       request.P = P;
       const WaterModelResult r = water_model_properties(*w.water, request);

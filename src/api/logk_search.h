@@ -15,11 +15,14 @@
 
 namespace tavirkon::api {
 
+// Which variable a search moves along each isopleth.
 enum class SearchedVariable {
   temperature,  // T along isobars
   pressure,     // P along isotherms
 };
 
+// The question of a search; find_logK refuses one that is not a finite,
+// increasing bracket of states.
 struct LogKSearch {
   double logK = 0;  // the value sought
   SearchedVariable searched = SearchedVariable::temperature;
@@ -27,6 +30,7 @@ struct LogKSearch {
   double min = 0, max = 0;        // bounds of the searched variable, min < max
 };
 
+// Why an isopleth has no point: a result, never an exception.
 enum class SearchFailure {
   none,
   not_reached,       // log K does not come within the tolerance inside the bounds

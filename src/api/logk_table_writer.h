@@ -12,6 +12,7 @@
 
 namespace tavirkon::api {
 
+// CSV or JSON; both hold the same fields.
 enum class TableFormat { csv, json };
 
 // Temperatures in the unit asked for, dH in cal or J; the fit always takes

@@ -151,7 +151,7 @@ void write_phreeqc(std::ostream& out, const SpeciationExport& data, const Databa
                    const AtomicWeights& weights, const PhreeqcOptions& options) {
   const PhreeqcNames names(db);
   std::map<std::string, std::string> refs_of;  // species -> citation keys
-  for (const SpeciesRow& row : db.rows()) refs_of[row.name] = row.refs;
+  for (const SpeciesParameters& row : db.rows()) refs_of[row.name] = row.refs;
 
   out << "# PHREEQC database written by TAVIRKON";
   if (!options.command.empty()) out << ": " << options.command;

@@ -29,6 +29,8 @@
 namespace tavirkon::api {
 
 // The PHREEQC names of the species of a database, both ways.
+// Made once from a database and never changed, so any number of threads may
+// read it; phreeqc() throws Error for a name not in the database.
 class PhreeqcNames {
  public:
   explicit PhreeqcNames(const Database& db);
@@ -46,6 +48,7 @@ class PhreeqcNames {
 std::string phreeqc_phase_name(std::string_view name);
 std::string phase_name_from_phreeqc(std::string_view phreeqc_name);
 
+// What the written file says of where it came from.
 struct PhreeqcOptions {
   std::string command;  // the command line that wrote the file, for its header
 };

@@ -10,6 +10,9 @@ namespace tavirkon::api {
 // Products of two 64-bit numbers before they are reduced.
 __extension__ typedef __int128 wide_int;
 
+// A value type: numerator and denominator reduced, denominator positive.
+// Every operation is exact or throws Error (a zero denominator, a result
+// beyond 64 bits); none rounds.
 class Rational {
  public:
   constexpr Rational() = default;

@@ -9,8 +9,17 @@
 #include "database/reaction_balance.h"
 #include "database/reaction_equation.h"
 #include "database/chemical_formula.h"
+#include "database/species_records.h"
+#include "species/reaction_properties.h"
 
 namespace tavirkon::api {
+
+struct Reaction::Records {
+  std::vector<MineralRecord> minerals;
+  std::vector<GasRecord> gases;
+  std::vector<AqueousRecord> aqueous;
+};
+
 namespace {
 
 constexpr std::string_view water_name = "H2O";
@@ -83,6 +92,7 @@ Imbalance relative_imbalance(const std::vector<Term>& terms, const std::vector<C
 
 Reaction::Reaction(const Database& db, std::vector<Term> terms, BalanceCheck check) : terms_(std::move(terms)) {
   if (terms_.empty()) throw Error("a reaction needs at least one species");
+  auto records = std::make_shared<Records>();
   std::vector<ChemicalFormula> formulas;
   formulas.reserve(terms_.size());
   for (const Term& term : terms_) {
@@ -102,20 +112,21 @@ Reaction::Reaction(const Database& db, std::vector<Term> terms, BalanceCheck che
     formulas.push_back(formula_of(s.name, s.formula));
     switch (s.kind) {
       case SpeciesKind::mineral:
-        minerals_.push_back(db.mineral(s));
+        records->minerals.push_back(db.mineral(s));
         coefm_.push_back(term.coefficient);
         has_phase_transitions_ = has_phase_transitions_ || s.phase_transitions;
         break;
       case SpeciesKind::gas:
-        gases_.push_back(db.gas(s));
+        records->gases.push_back(db.gas(s));
         coefg_.push_back(term.coefficient);
         break;
       case SpeciesKind::aqueous:
-        aqueous_.push_back(db.aqueous(s));
+        records->aqueous.push_back(db.aqueous(s));
         coefa_.push_back(term.coefficient);
         break;
     }
   }
+  records_ = std::move(records);
   const Imbalance imbalance = relative_imbalance(terms_, formulas);
   if (!imbalance.balanced()) imbalance_ = imbalance_text(imbalance);
   if (!imbalance_.empty() && check == BalanceCheck::refuse) throw UnbalancedReaction(equation(), imbalance_);
@@ -142,6 +153,9 @@ std::string Reaction::equation() const { return format_reaction_equation(as_text
 
 ReactionTermsView Reaction::terms_view() const { return {coefm_, coefg_, coefa_, coefw_, has_phase_transitions_}; }
 
-SpeciesRecordsView Reaction::records_view() const { return {minerals_, gases_, aqueous_}; }
+SpeciesRecordsView Reaction::records_view() const {
+  if (!records_) return {};  // moved from
+  return {records_->minerals, records_->gases, records_->aqueous};
+}
 
 }  // namespace tavirkon::api

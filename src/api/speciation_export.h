@@ -16,6 +16,9 @@
 
 namespace tavirkon::api {
 
+// What to export; export_reactions throws Error for an empty list of
+// points, a fit of other than 5 or 6 terms, and a named species the basis
+// cannot form.
 struct ExportRequest {
   std::vector<std::string> species;  // names of the database; empty: every species
   std::vector<StatePoint> points;    // the temperatures of the table
@@ -28,6 +31,7 @@ struct ExportRequest {
 std::vector<double> speciation_temperatures();
 std::vector<StatePoint> speciation_points();
 
+// A temperature of the table where the equations gave no log K.
 struct RejectedPoint {
   double T = 0;  // degC as requested
   Rejection reason = Rejection::none;
@@ -36,6 +40,8 @@ struct RejectedPoint {
 // "900 C below 0.35 g/cm3 (density limit of the HKF equations for ions); ...".
 std::string rejected_text(const std::vector<RejectedPoint>& rejected);
 
+// One species formed from the basis: log K at each point (NaN where
+// rejected, those points named in `rejected` and left out of the fit).
 struct ExportedReaction {
   std::string species;
   SpeciesKind kind = SpeciesKind::aqueous;  // H2O and e- count as aqueous
@@ -49,11 +55,14 @@ struct ExportedReaction {
   std::vector<RejectedPoint> rejected;
 };
 
+// A species not exported, and why.
 struct LeftOut {
   std::string species;
   std::string reason;
 };
 
+// An export as the writers take it: plain values, no references into the
+// database or the basis.
 struct SpeciationExport {
   WaterModel water;
   std::string basis_source;

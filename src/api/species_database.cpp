@@ -7,10 +7,14 @@
 #include <sstream>
 
 #include "api/api_error.h"
+#include "api/core_types.h"
 #include "common/fixed_field.h"
 #include "common/open_file.h"
 #include "common/stop_run.h"
 #include "database/database_builder.h"
+#include "database/database_writer.h"
+#include "database/species_index.h"
+#include "database/species_records.h"
 
 namespace tavirkon::api {
 
@@ -47,11 +51,11 @@ std::shared_ptr<const Database::State> open_state(const std::string& path) {
   for (const IndexedSpecies& s : state->index->species()) {
     SpeciesEntry e;
     e.name = s.name;
-    e.kind = s.kind;
+    e.kind = public_kind(s.kind);
     e.record = s.record;
     e.formula = without_trailing_blanks(field_columns(db.file.record(s.record), formula_first_column,
                                                       formula_first_column + 29));
-    e.phase_transitions = s.kind == SpeciesKind::mineral && s.record >= db.section_first_record[1];
+    e.phase_transitions = s.kind == tavirkon::SpeciesKind::mineral && s.record >= db.section_first_record[1];
     state->species.push_back(std::move(e));
   }
   std::sort(state->species.begin(), state->species.end(),
@@ -83,6 +87,37 @@ Record read_record(const tavirkon::Database& db, int record, Reader reader) {
     reader(db, record, r, terminal);
     return r;
   });
+}
+
+SpeciesParameters parameters_of(SpeciesRow&& r) {
+  SpeciesParameters p;
+  p.name = std::move(r.name);
+  p.formula = std::move(r.formula);
+  p.kind = public_kind(r.kind);
+  p.ntran = r.ntran;
+  p.Gf = r.Gf;
+  p.Hf = r.Hf;
+  p.S = r.S;
+  p.V = r.V;
+  p.a = r.a;
+  p.b = r.b;
+  p.c = r.c;
+  p.Ttr = r.Ttr;
+  p.Htr = r.Htr;
+  p.Vtr = r.Vtr;
+  p.dPdTtr = r.dPdTtr;
+  p.Tmax = r.Tmax;
+  p.a1 = r.a1;
+  p.a2 = r.a2;
+  p.a3 = r.a3;
+  p.a4 = r.a4;
+  p.c1 = r.c1;
+  p.c2 = r.c2;
+  p.omega = r.omega;
+  p.charge = r.charge;
+  p.refs = std::move(r.refs);
+  p.notes = std::move(r.notes);
+  return p;
 }
 
 // "| KEY | reference |" lines of a references.md.
@@ -142,16 +177,16 @@ std::vector<std::string> Database::close_names(std::string_view name, std::size_
   return out;
 }
 
-SpeciesRow Database::parameters(std::string_view name) const {
+SpeciesParameters Database::parameters(std::string_view name) const {
   const SpeciesEntry& s = species(name);
   std::ostringstream messages;
   for (SpeciesRow& row : guarded([&] { return database_rows(state_->file, messages); }))
-    if (row.name == s.name) return row;
+    if (row.name == s.name) return parameters_of(std::move(row));
   throw Error("cannot read the parameters of " + s.name + ": " + one_line(messages.str()));
 }
 
 std::vector<std::string> Database::citations(std::string_view name) const {
-  const SpeciesRow row = parameters(name);
+  const SpeciesParameters row = parameters(name);
   const auto refs = read_references(std::filesystem::path(path()).parent_path() / "references.md");
   std::vector<std::string> out;
   std::string_view keys = row.refs;
@@ -172,9 +207,13 @@ std::vector<std::pair<std::string, std::string>> Database::references() const {
   return read_references(std::filesystem::path(path()).parent_path() / "references.md");
 }
 
-std::vector<SpeciesRow> Database::rows() const {
+std::vector<SpeciesParameters> Database::rows() const {
   std::ostringstream messages;
-  return guarded([&] { return database_rows(state_->file, messages); });
+  std::vector<SpeciesRow> rows = guarded([&] { return database_rows(state_->file, messages); });
+  std::vector<SpeciesParameters> out;
+  out.reserve(rows.size());
+  for (SpeciesRow& row : rows) out.push_back(parameters_of(std::move(row)));
+  return out;
 }
 
 MineralRecord Database::mineral(const SpeciesEntry& s) const {
@@ -193,7 +232,7 @@ AqueousRecord Database::aqueous(const SpeciesEntry& s) const {
   });
 }
 
-std::string_view kind_name(SpeciesKind kind) { return kind_text(kind); }
+std::string_view kind_name(SpeciesKind kind) { return kind_text(core_kind(kind)); }
 
 SpeciesKind parse_kind(std::string_view text) {
   std::string s(text);

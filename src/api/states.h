@@ -13,6 +13,7 @@
 
 namespace tavirkon::api {
 
+// Which variables of a point are given; H2O gives the others.
 enum class StateKind {
   temperature_pressure,       // T and P given
   temperature_density,        // T and the density of H2O given

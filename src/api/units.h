@@ -11,6 +11,8 @@ enum class TemperatureUnit { celsius, kelvin };
 enum class PressureUnit { bar, megapascal };
 enum class EnergyUnit { calorie, joule };
 
+// The units of a computation's output and input; the default is the
+// equations' own (degC, bar, cal).
 struct Units {
   TemperatureUnit temperature = TemperatureUnit::celsius;
   PressureUnit pressure = PressureUnit::bar;

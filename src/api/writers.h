@@ -18,9 +18,11 @@
 
 namespace tavirkon::api {
 
+// The text a writer produces; the numbers are the same in each.
 enum class Format { table, csv, json };
 Format parse_format(std::string_view text);  // "table", "csv", "json"; throws Error
 
+// The results of one reaction (or species) as computed, written as they are.
 struct ReactionTable {
   std::string equation;
   std::vector<ReactionPoint> points;
@@ -31,6 +33,8 @@ struct SpeciesTable {
   std::vector<SpeciesPoint> points;
 };
 
+// What a writer writes: the format, the units of the numbers, and the H2O
+// model it names (that of the computation).
 struct OutputOptions {
   Format format = Format::table;
   Units units;

@@ -226,6 +226,25 @@ TEST(ComputeThreads, OneAndFourThreadsGiveTheSameNumbersInTheSameOrder) {
   }
 }
 
+// A point computed alone is the point of a list, bit for bit, with the H2O
+// model of the options (rejections included).
+TEST(ComputeThreads, APointAloneIsThePointInAList) {
+  const Database db;
+  const Reaction r = Reaction::parse(db, "CALCITE + H+ = Ca+2 + HCO3-");
+  const auto points = temperature_pressure_grid({25, 380, 500, 3000}, {1, 300, 2000});
+  const ComputeOptions iapws{{WaterEquation::iapws95, DielectricEquation::iapws97}, 0, {}};
+  for (const ComputeOptions& o : {ComputeOptions{}, iapws}) {
+    const auto list = compute_reaction(r, points, o);
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      const ReactionPoint alone = compute_reaction(r, points[k], o);
+      EXPECT_EQ(alone.rejection, list[k].rejection) << k;
+      EXPECT_EQ(std::memcmp(&alone.logK, &list[k].logK, sizeof(double)), 0) << k;
+      EXPECT_EQ(std::memcmp(&alone.dCp, &list[k].dCp, sizeof(double)), 0) << k;
+      EXPECT_EQ(std::memcmp(&alone.state.rho, &list[k].state.rho, sizeof(double)), 0) << k;
+    }
+  }
+}
+
 TEST(ComputeRejections, NoNumbersWhereTheEquationsDoNotApply) {
   const Database db;
   const Reaction r = Reaction::parse(db, "CALCITE + H+ = Ca+2 + HCO3-");
@@ -412,6 +431,7 @@ TEST(ComputeRejections, EachRefusalNamesItsLimitAndModel) {
       {"QUARTZ = SiO2,aq", tp(3000, 1), hgk, Rejection::hgk_temperature, "-20 to 2250 degC (temperature range of the HGK"},
       {"QUARTZ = SiO2,aq", tp(25, 1e300), hgk, Rejection::hgk_pressure, "0.001 to 30000 bar (pressure range of the HGK"},
       {"QUARTZ = SiO2,aq", tp(400, 10001), iapws, Rejection::iapws95_pressure, "1000 MPa (pressure limit of IAPWS-95)"},
+      {"QUARTZ = SiO2,aq", tp(100, 1.01322), hgk, Rejection::two_phase_point, "on the liquid-vapour saturation curve"},
       {"QUARTZ = SiO2,aq", saturation_by_temperature({380}).front(), hgk, Rejection::hgk_saturation,
        "saturation curve of the HGK"},
       {"QUARTZ = SiO2,aq", tp(950, 1000), iapws, Rejection::iapws97_dielectric, "IAPWS R8-97 dielectric"},

@@ -48,7 +48,7 @@ TEST(ApiDatabase, AMissingNameComesWithCloseNames) {
 }
 
 TEST(ApiDatabase, ParametersAndCitationsAsTheTableHoldsThem) {
-  const SpeciesRow q = bundled().parameters("QUARTZ");
+  const SpeciesParameters q = bundled().parameters("QUARTZ");
   EXPECT_EQ(q.Gf, -204646);
   EXPECT_EQ(q.ntran, 1);
   const std::vector<std::string> refs = bundled().citations("QUARTZ");

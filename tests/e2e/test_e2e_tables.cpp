@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "api/compute.h"
 #include "database/database_builder.h"
 #include "e2e/e2e_support.h"
-#include "species/reaction_at_point.h"
 #include "support/species_fixtures.h"
 
 namespace tavirkon {
@@ -152,12 +152,11 @@ TEST_F(TableRun, FullRowColumnsAreTheLibraryValues) {
   const Row* row = find_row(rows, 1000.0, 300.0);
   ASSERT_NE(row, nullptr);
 
-  Database db;
-  std::ostringstream messages;
-  ASSERT_TRUE(load_database(std::string(TAVIRKON_SOURCE_DIR) + "/data/kovadata.dat", db, messages));
-  const std::vector<ReactionTerm> terms{{"QUARTZ", -1.0}, {"SiO2,aq", 1.0}};
-  const ReactionAtPoint lib = reaction_at_point(db, terms, 300.0, 1000.0);
-  ASSERT_TRUE(lib.ok) << lib.error;
+  const api::Database db(std::string(TAVIRKON_SOURCE_DIR) + "/data/kovadata.dat");
+  const api::Reaction quartz(db, {{"QUARTZ", -1.0}, {"SiO2,aq", 1.0}});
+  const api::ReactionPoint lib =
+      api::compute_reaction(quartz, api::StatePoint{api::StateKind::temperature_pressure, 300.0, 1000.0});
+  ASSERT_EQ(lib.rejection, api::Rejection::none) << api::rejection_text(lib.rejection);
   EXPECT_NEAR(row->c3, h2o_density(300.0, 1000.0), 5e-4 + 1e-9);
   EXPECT_NEAR(row->logK(), lib.logK, 5e-4 + 1e-9);
   EXPECT_NEAR(row->dG(), lib.dG, 0.5 + 1e-6);
@@ -296,17 +295,16 @@ TEST_F(TableRun, UnivariantSearchReportsFoundAndMissingIsobars) {
   ASSERT_EQ(rows.size(), 2u);
   const double Kfind = -2.9;
   const double tol = (std::fabs(Kfind) + 1.0) / 1.0e6;
-  Database db;
-  std::ostringstream messages;
-  ASSERT_TRUE(load_database(std::string(TAVIRKON_SOURCE_DIR) + "/data/kovadata.dat", db, messages));
-  const std::vector<ReactionTerm> terms{{"QUARTZ", -1.0}, {"SiO2,aq", 1.0}};
+  const api::Database db(std::string(TAVIRKON_SOURCE_DIR) + "/data/kovadata.dat");
+  const api::Reaction quartz(db, {{"QUARTZ", -1.0}, {"SiO2,aq", 1.0}});
   for (std::size_t n = 0; n < 2; ++n) {
     EXPECT_EQ(rows[n].c1, 500.0 * static_cast<double>(n + 1));
     EXPECT_NEAR(rows[n].logK(), Kfind, 5e-4 + tol);
     // Recomputed at the printed temperature, log K lies within the tolerance
     // widened by what the last printed digit of t can hide.
-    const ReactionAtPoint lib = reaction_at_point(db, terms, rows[n].c2, rows[n].c1);
-    ASSERT_TRUE(lib.ok);
+    const api::ReactionPoint lib =
+        api::compute_reaction(quartz, api::StatePoint{api::StateKind::temperature_pressure, rows[n].c2, rows[n].c1});
+    ASSERT_EQ(lib.rejection, api::Rejection::none);
     EXPECT_LE(std::fabs(lib.logK - Kfind), tol + 5e-4 * 0.01);
     EXPECT_NEAR(rows[n].c3, h2o_density(rows[n].c2, rows[n].c1), 5e-4 + 1e-9);
   }

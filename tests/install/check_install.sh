@@ -4,8 +4,9 @@
 # root (dpkg -x, no root needed), the same as those of cmake --install; from
 # that installed copy the version, one reaction, one run of the dialogue and
 # the helper tools, each reading the installed bundled database and not the
-# source tree's; and a program built against the installed CMake package
-# (tests/install/CMakeLists.txt).
+# source tree's; the installed headers, the typed interface's alone and each
+# compiling by itself (check_headers.sh); and programs built against the
+# installed CMake package (tests/install/CMakeLists.txt).
 #
 # With TAVIRKON_DPKG_INSTALL=1, as root, the package is also installed into
 # the system with dpkg -i, used there, and removed again with dpkg -r (never
@@ -153,9 +154,20 @@ check_library() {
   awk -v a="$library_log_k" -v b="$command_log_k" 'BEGIN { d = a - b; exit !(b != "" && d * d < 1e-16) }' &&
     pass "tavirkon::core gives log K = $library_log_k at 300 degC, 1000 bar, as the command line" ||
     fail "log K from tavirkon::core '$library_log_k', from the command line '$command_log_k'"
+  local example=$build/readme_example
+  [[ $where == beside ]] && example=$prefix/bin/readme_example
+  run "$example" && [[ $(cat "$scratch/out") == "log K = -1.87552, dG = "*" cal/mol" ]] &&
+    pass "the README's C++ example: $(cat "$scratch/out")" || fail "the README's C++ example" "$scratch/err"
+}
+# The installed headers: the typed interface's, each compiling alone.
+check_headers() {
+  "$here/check_headers.sh" "$1" >"$scratch/headers.log" 2>&1 &&
+    pass "$(tail -n 1 "$scratch/headers.log") under $1/include/tavirkon" ||
+    fail "the installed headers under $1/include/tavirkon" "$scratch/headers.log"
 }
 
 check_command_line "$prefix"
+check_headers "$prefix"
 check_tools "$prefix"
 check_dialogue "$prefix"
 check_library "$prefix" beside
@@ -169,6 +181,7 @@ if [[ ${TAVIRKON_DPKG_INSTALL:-0} == 1 ]]; then
     dpkg_installed=1
     pass "dpkg -i"
     check_command_line /usr
+    check_headers /usr
     check_tools /usr
     check_dialogue /usr
     check_library /usr system

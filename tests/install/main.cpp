@@ -2,25 +2,25 @@
 // database, found as the installed library finds it. Prints the log K alone;
 // exit status 1 when the database or the reaction is refused.
 #include <iostream>
-#include <vector>
 
-#include "common/open_file.h"
-#include "species/reaction_at_point.h"
+#include "api/api_error.h"
+#include "api/compute.h"
 
 int main() {
-  using namespace tavirkon;
-  Database db;
-  if (!open_file(db.file, FileName20("kovadata.dat"), status_old, access_direct, form_formatted,
-                 database_record_length, std::cerr) ||
-      !read_database_header(db, std::cerr))
-    return 1;
-  const std::vector<ReactionTerm> quartz{{"QUARTZ", -1}, {"SiO2,aq", 1}};
-  const ReactionAtPoint r = reaction_at_point(db, quartz, 300.0, 1000.0);
-  if (!r.ok) {
-    std::cerr << r.error << '\n';
+  using namespace tavirkon::api;
+  try {
+    const Database db;
+    const Reaction quartz = Reaction::parse(db, "QUARTZ = SiO2,aq");
+    const ReactionPoint r = compute_reaction(quartz, StatePoint{StateKind::temperature_pressure, 300.0, 1000.0});
+    if (r.rejection != Rejection::none) {
+      std::cerr << rejection_text(r.rejection) << '\n';
+      return 1;
+    }
+    std::cout.precision(10);
+    std::cout << r.logK << '\n';
+  } catch (const Error& e) {
+    std::cerr << e.what() << '\n';
     return 1;
   }
-  std::cout.precision(10);
-  std::cout << r.logK << '\n';
   return 0;
 }

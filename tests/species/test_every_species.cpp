@@ -12,7 +12,7 @@
 
 #include "database/database_builder.h"
 #include "species/mineral.h"
-#include "species/reaction_at_point.h"
+#include "support/reaction_by_names.h"
 
 namespace tavirkon {
 namespace {
@@ -45,7 +45,7 @@ class EverySpecies : public ::testing::Test {
 Database EverySpecies::db;
 std::vector<TableSpecies> EverySpecies::species;
 
-bool all_finite(const ReactionAtPoint& r) {
+bool all_finite(const ReactionProperties& r) {
   for (double v : {r.logK, r.dG, r.dH, r.dS, r.dV, r.dCp})
     if (!std::isfinite(v)) return false;
   return true;
@@ -60,13 +60,14 @@ TEST_F(EverySpecies, FiniteWhereTheEquationsApply) {
   std::vector<int> applied(std::size(points), 0);
   for (const TableSpecies& s : species) {
     for (std::size_t p = 0; p < std::size(points); ++p) {
-      const std::vector<ReactionTerm> terms{{s.name, 1.0}};
-      const ReactionAtPoint r = reaction_at_point(db, terms, points[p].t, points[p].P);
-      ASSERT_TRUE(r.ok) << where(s) << ": " << r.error;
-      const bool applies = !r.h2o_out_of_range && !r.two_phase_point && !r.flags.aqueous_out_of_range &&
-                           !r.flags.beyond_T_limit && !r.flags.beyond_P_limit;
+      const std::vector<test::ReactionTerm> terms{{s.name, 1.0}};
+      const test::ReactionAt at = test::reaction_at(db, terms, points[p].t, points[p].P);
+      ASSERT_TRUE(at.ok) << where(s) << ": " << at.error;
+      const bool applies = at.ok && !at.flags.aqueous_out_of_range && !at.flags.beyond_T_limit &&
+                           !at.flags.beyond_P_limit;
       if (!applies) continue;
       ++applied[p];
+      const ReactionProperties& r = at.r;
       EXPECT_TRUE(all_finite(r)) << where(s) << " at " << points[p].t << " C, " << points[p].P << " bar: G " << r.dG
                                  << ", H " << r.dH << ", S " << r.dS << ", Cp " << r.dCp << ", V " << r.dV;
     }

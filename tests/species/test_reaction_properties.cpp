@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "common/field_format.h"
-#include "species/reaction_at_point.h"
 #include "species/reaction_properties.h"
 #include "species/species_constants.h"
 #include "support/param_text.h"
+#include "support/reaction_by_names.h"
 #include "support/species_fixtures.h"
 #include "water/water_workspace.h"
 
@@ -229,19 +229,19 @@ class ReactionPhysics : public ::testing::TestWithParam<Source> {
     if (GetParam() == Source::bundled && !db_.file.is_open()) GTEST_SKIP() << "no bundled database";
   }
 
-  double log_k(const std::vector<ReactionTerm>& terms, double t, double P) {
-    const ReactionAtPoint r = reaction_at_point(db_, terms, t, P);
+  double log_k(const std::vector<test::ReactionTerm>& terms, double t, double P) {
+    const test::ReactionAt r = test::reaction_at(db_, terms, t, P);
     EXPECT_TRUE(r.ok) << r.error;
-    return r.logK;
+    return r.r.logK;
   }
 
   // On the saturation curve with the liquid; below the 1-bar boiling
   // temperature at 1 bar, as the saturation tables take it.
-  double log_k_saturated(const std::vector<ReactionTerm>& terms, double t) {
+  double log_k_saturated(const std::vector<test::ReactionTerm>& terms, double t) {
     ReactionRecord reaction;
     auto species = std::make_unique<SpeciesRecords>();
     std::string error;
-    EXPECT_TRUE(load_reaction(db_, terms, reaction, *species, error)) << error;
+    EXPECT_TRUE(test::load_reaction(db_, terms, reaction, *species, error)) << error;
     double P = 1.0;
     const test::H2OAtPoint w = t <= one_bar_boiling_temperature ? test::h2o_at(t, 1.0) : test::saturated_liquid(t, P);
     EXPECT_TRUE(w.ok);
@@ -255,8 +255,8 @@ class ReactionPhysics : public ::testing::TestWithParam<Source> {
   Database db_;
 };
 
-const std::vector<ReactionTerm> water_dissociation{{"H2O", -1}, {"H+", 1}, {"OH-", 1}};
-const std::vector<ReactionTerm> quartz_solubility{{"QUARTZ", -1}, {"SiO2,aq", 1}};
+const std::vector<test::ReactionTerm> water_dissociation{{"H2O", -1}, {"H+", 1}, {"OH-", 1}};
+const std::vector<test::ReactionTerm> quartz_solubility{{"QUARTZ", -1}, {"SiO2,aq", 1}};
 
 TEST_P(ReactionPhysics, WaterDissociation) {
   EXPECT_NEAR(log_k(water_dissociation, 25, 1), -13.995, 0.005);

@@ -392,7 +392,7 @@ struct DbCommand {
 
   int list() const {
     const api::Database d = open_database(db);
-    const std::optional<SpeciesKind> k = kind.empty() ? std::nullopt : std::optional(parse_kind(kind));
+    const std::optional<api::SpeciesKind> k = kind.empty() ? std::nullopt : std::optional(parse_kind(kind));
     std::ostringstream out;
     for (const std::string& n : d.names(k)) {
       const SpeciesEntry& s = *d.find(n);
@@ -426,14 +426,14 @@ void show_line(std::ostream& out, std::string_view name, double value, std::stri
 
 int DbCommand::show() const {
   const api::Database d = open_database(db);
-  const SpeciesRow row = d.parameters(name);
+  const SpeciesParameters row = d.parameters(name);
   std::ostringstream out;
   out << row.name << "  (" << kind_name(row.kind) << ", formula " << row.formula << ")\n";
   out << " standard-state properties at 298.15 K and 1 bar\n";
   show_line(out, "Gf", row.Gf, "cal/mol");
   show_line(out, "Hf", row.Hf, "cal/mol");
   show_line(out, "S", row.S, "cal/(mol K)");
-  if (row.kind != SpeciesKind::aqueous) {
+  if (row.kind != api::SpeciesKind::aqueous) {
     show_line(out, "V", row.V, "cm3/mol");
     out << " Maier-Kelly heat capacity Cp = a + b T + c / T^2, by phase\n";
     for (int k = 0; k <= row.ntran; ++k) {
