@@ -70,7 +70,9 @@ TEST(Writers, ReactionRowsCarryEveryValueInItsOwnForm) {
   for (const Case& c : cases) {
     const std::string text = written(c.p, c.format, c.units);
     EXPECT_NE(text.find(c.present), std::string::npos) << c.what << "\n" << text;
-    if (*c.absent != '\0') EXPECT_EQ(text.find(c.absent), std::string::npos) << c.what << "\n" << text;
+    if (*c.absent != '\0') {
+      EXPECT_EQ(text.find(c.absent), std::string::npos) << c.what << "\n" << text;
+    }
     EXPECT_EQ(text.find('\0'), std::string::npos) << c.what;
   }
 }

@@ -290,7 +290,9 @@ TEST_F(CommandLine, AFailedWriteLeavesTheOldFileAndNoOther) {
     EXPECT_EQ(r.status, 1) << c.arguments;
     EXPECT_TRUE(r.err.ends_with(c.message)) << c.arguments << "\n" << r.err;  // after any species left out
     EXPECT_EQ(entries(), c.existing ? std::vector<std::string>{"out.csv"} : std::vector<std::string>{}) << c.arguments;
-    if (c.existing) EXPECT_EQ(read_file("out.csv"), "old\n") << c.arguments;
+    if (c.existing) {
+      EXPECT_EQ(read_file("out.csv"), "old\n") << c.arguments;
+    }
   }
 }
 
