@@ -631,15 +631,17 @@ void write_search(std::ostream& out, const LogKSearch& search, std::span<const S
       }
       t.put("]}\n");
       break;
-    case Format::table:
+    case Format::table: {
+      std::array<int, 6> widths{};
+      for (std::size_t k = 0; k < widths.size(); ++k) widths[k] = table_width(cols[k], cu);
       for (std::size_t k = 0; k < tables.size(); ++k) {
         if (k) t.put('\n');
         table_head(t, tables[k].equation + "   (" + model_text(o.water) + ")\n" + search_title(search, o.units), cols,
                    cu);
         for (const LogKFound& f : tables[k].isopleths) {
           const ReactionPoint& p = f.point;
-          Text row;  // far below the size at which table_row writes it out
-          table_row(row, out, p.state, p.rejection, p.flags, cols, values_of(p), o.units);
+          Text row;
+          table_row(row, p.state, p.rejection, p.flags, cols, values_of(p), o.units, widths);
           if (!f.found()) {
             row.buffer().pop_back();
             row.put("  ").put(not_found_reason(f, o.units)).put('\n');
@@ -649,6 +651,7 @@ void write_search(std::ostream& out, const LogKSearch& search, std::span<const S
         }
       }
       break;
+    }
   }
   t.flush_to(out, true);
 }
