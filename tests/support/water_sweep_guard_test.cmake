@@ -58,11 +58,13 @@ function(expect_named name text)
                   RESULT_VARIABLE status OUTPUT_VARIABLE said ERROR_VARIABLE said)
   if(status EQUAL 0)
     message(SEND_ERROR "${name}: the guard passed a changed sweep")
+    set_property(GLOBAL PROPERTY guard_test_failed TRUE)
   endif()
   foreach(piece IN LISTS ARGN)
     string(FIND "${said}" "${piece}" at)
     if(at EQUAL -1)
       message(SEND_ERROR "${name}: the guard does not say \"${piece}\":\n${said}")
+      set_property(GLOBAL PROPERTY guard_test_failed TRUE)
     endif()
   endforeach()
 endfunction()
@@ -73,6 +75,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} -DOUTPUT=${stored_file} -DEXPECTED_FILE
                 RESULT_VARIABLE status OUTPUT_VARIABLE said ERROR_VARIABLE said)
 if(NOT status EQUAL 0)
   message(SEND_ERROR "the guard refuses the stored reference itself:\n${said}")
+  set_property(GLOBAL PROPERTY guard_test_failed TRUE)
 endif()
 
 # One property slot changed half-way through: props[13] is word 44.
@@ -109,3 +112,10 @@ expect_named(two_lines "${before}${earlier_line}${gap}${later_line}${rest}"
 
 # The sweep stops early: the first request it lost is named.
 expect_named(cut_short "${before}" "the sweep ends there; the stored one goes on with request ${first_request}")
+
+# The outputs are kept for a look when something failed, else removed (about
+# 200 MB).
+get_property(failed GLOBAL PROPERTY guard_test_failed)
+if(NOT failed)
+  file(REMOVE_RECURSE ${WORK})
+endif()
