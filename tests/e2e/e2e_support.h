@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/scratch_directory.h"
 
@@ -78,6 +80,19 @@ inline CommandRun run_in_shell(const std::string& program, const std::string& ar
                               "' 2> '" + std::filesystem::absolute("cli_err.txt").string() + "'";
   const int raw = std::system(command.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file("cli_out.txt"), read_file("cli_err.txt")};
+}
+
+// The pages of the documentation, relative to the source tree: README.md,
+// CONTRIBUTING.md, then docs/*.md in the order of their names. Examples and
+// excerpts are looked for in every one of them.
+inline std::vector<std::filesystem::path> documentation_pages() {
+  const std::filesystem::path source = TAVIRKON_SOURCE_DIR;
+  std::vector<std::filesystem::path> docs;
+  for (const auto& f : std::filesystem::directory_iterator(source / "docs"))
+    if (f.path().extension() == ".md") docs.push_back(std::filesystem::relative(f.path(), source));
+  std::sort(docs.begin(), docs.end());
+  docs.insert(docs.begin(), {"README.md", "CONTRIBUTING.md"});
+  return docs;
 }
 
 }  // namespace tavirkon::test

@@ -1,6 +1,6 @@
 // Every example a newcomer is shown runs and shows a result: the commands of
-// the README (its sh and python blocks, and the Python command lines in its
-// text) and the example lines of every --help, found in the texts themselves,
+// the README and of every page of docs/ (their sh and python blocks, and the
+// Python command lines in their text) and the example lines of every --help, found in the texts themselves,
 // so that a new example is run without a new test. An example shows a result
 // when it exits with 0 and prints or writes something; each reaction and
 // species of a request (and an H2O request) must have at least one row that
@@ -28,7 +28,7 @@ const fs::path source_dir = TAVIRKON_SOURCE_DIR;
 const fs::path program_dir = fs::path(TAVIRKON_EXE).parent_path();
 
 struct Example {
-  std::string where;    // README.md:LINE or the --help it came from
+  std::string where;    // PAGE:LINE (README.md:12, docs/python.md:40) or the --help it came from
   std::string command;  // a shell command
 };
 
@@ -56,13 +56,14 @@ std::string without_comment(const std::string& line) {
   return trimmed(line);
 }
 
-// The commands of the README, each group run in one directory in order (a
-// block's later lines may stand in the directory an earlier one entered).
-std::vector<std::vector<Example>> readme_examples() {
-  const std::vector<std::string> lines = lines_of(read_file(source_dir / "README.md"));
-  std::vector<std::vector<Example>> groups;
+// The commands of one page of the documentation, each group run in one
+// directory in order (a block's later lines may stand in the directory an
+// earlier one entered).
+void page_examples(const fs::path& page, std::vector<std::vector<Example>>& groups) {
+  const std::vector<std::string> lines = lines_of(read_file(source_dir / page));
+  const std::string at = page.string() + ":";
   std::string prose;  // the text outside code blocks, lines joined by blanks
-  std::vector<std::size_t> prose_line;  // README line of each character of prose
+  std::vector<std::size_t> prose_line;  // page line of each character of prose
   for (std::size_t n = 0; n < lines.size(); ++n) {
     const std::string t = trimmed(lines[n]);
     if (!t.starts_with("```")) {
@@ -79,13 +80,13 @@ std::vector<std::vector<Example>> readme_examples() {
         const std::size_t first = k + 1;
         while (!command.empty() && command.back() == '\\' && k + 1 < end) command.pop_back(), command += lines[++k];
         command = without_comment(command);
-        if (!command.empty()) group.push_back({"README.md:" + std::to_string(first), command});
+        if (!command.empty()) group.push_back({at + std::to_string(first), command});
       }
       groups.push_back(group);
     } else if (language == "python") {
       std::string script;
       for (std::size_t k = n + 1; k < end; ++k) script += lines[k] + "\n";
-      groups.push_back({{"README.md:" + std::to_string(n + 1),
+      groups.push_back({{at + std::to_string(n + 1),
                          "PYTHONPATH=build/python /usr/bin/python3 - <<'EXAMPLE'\n" + script + "EXAMPLE"}});
     }
     n = end;
@@ -99,9 +100,14 @@ std::vector<std::vector<Example>> readme_examples() {
     const bool python = span.starts_with("PYTHONPATH=") || span.find("python3 -c ") != std::string::npos ||
                         span.find("python3 -m ") != std::string::npos;
     if (python && span.find("python3 ") != std::string::npos)
-      groups.push_back({{"README.md:" + std::to_string(prose_line[a]), span}});
+      groups.push_back({{at + std::to_string(prose_line[a]), span}});
     a = b;
   }
+}
+
+std::vector<std::vector<Example>> documented_examples() {
+  std::vector<std::vector<Example>> groups;
+  for (const fs::path& page : documentation_pages()) page_examples(page, groups);
   return groups;
 }
 
@@ -396,8 +402,13 @@ class Examples : public ::testing::Test {
 };
 
 TEST_F(Examples, EveryReadmeExampleRunsAndShowsAResult) {
-  const std::vector<std::vector<Example>> groups = readme_examples();
-  // The three places examples stand: sh blocks, python blocks, the text.
+  const std::vector<std::vector<Example>> groups = documented_examples();
+  // The three places examples stand: sh blocks, python blocks, the text;
+  // and the two kinds of page.
+  std::set<std::string> pages;
+  for (const auto& g : groups)
+    for (const Example& e : g) pages.insert(e.where.substr(0, e.where.find(':')));
+  EXPECT_TRUE(pages.contains("README.md") && pages.contains("docs/command-line.md") && pages.contains("docs/python.md"));
   bool python_block = false, python_text = false;
   for (const auto& g : groups)
     for (const Example& e : g) {
@@ -437,6 +448,19 @@ TEST_F(Examples, AnExampleThatShowsNothingIsCaught) {
     if (*c.fault == '\0') EXPECT_EQ(fault, "") << c.command;
     else EXPECT_NE(fault.find(c.fault), std::string::npos) << c.command << "\n" << fault;
   }
+}
+
+// The C++ example of the documentation is the program the install check
+// builds and runs (tests/install/readme_example.cpp), its first comment aside.
+TEST_F(Examples, TheCppExampleIsTheProgramTheInstallCheckBuilds) {
+  const std::string page = read_file(source_dir / "docs" / "cpp-library.md");
+  const std::size_t start = page.find("```cpp\n");
+  ASSERT_NE(start, std::string::npos);
+  const std::size_t end = page.find("```\n", start + 7);
+  ASSERT_NE(end, std::string::npos);
+  const std::string program = read_file(source_dir / "tests" / "install" / "readme_example.cpp");
+  ASSERT_EQ(program.rfind("//", 0), 0u);
+  EXPECT_EQ(page.substr(start + 7, end - start - 7), program.substr(program.find('\n') + 1));
 }
 
 }  // namespace

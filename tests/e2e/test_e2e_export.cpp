@@ -97,8 +97,9 @@ TEST_F(Export, TheSameFileOnOneThreadAndOnFour) {
   EXPECT_GT(one.out.size(), 300'000u);
 }
 
-// Every README block marked "<!-- export excerpt: ARGUMENTS -->" is a run of
-// consecutive lines of what tavirkon export writes with those arguments.
+// Every block of the documentation marked "<!-- export excerpt: ARGUMENTS -->"
+// is a run of consecutive lines of what tavirkon export writes with those
+// arguments.
 // Two lines alike: the same words, and numbers that agree to 1e-9 relative.
 // The fit coefficients are written to the last digit, and that digit can
 // move with the processor's exp, log and pow (glibc picks them by processor).
@@ -119,21 +120,24 @@ bool alike(const std::string& a, const std::string& b) {
 }
 
 TEST_F(Export, ReadmeExcerptsAreWhatTheExportWrites) {
-  const std::vector<std::string> readme = lines_of(read_file(fs::path(TAVIRKON_SOURCE_DIR) / "README.md"));
   const std::string marker = "<!-- export excerpt: ";
   int excerpts = 0;
-  for (std::size_t n = 0; n < readme.size(); ++n) {
-    if (!readme[n].starts_with(marker)) continue;
-    const std::string arguments = readme[n].substr(marker.size(), readme[n].rfind(" -->") - marker.size());
-    ASSERT_TRUE(n + 1 < readme.size() && readme[n + 1].starts_with("```")) << readme[n];
-    std::vector<std::string> excerpt;
-    for (std::size_t k = n + 2; k < readme.size() && !readme[k].starts_with("```"); ++k) excerpt.push_back(readme[k]);
-    const CommandRun r = tavirkon("export " + arguments);
-    ASSERT_EQ(r.status, 0) << r.err;
-    const std::vector<std::string> written = lines_of(r.out);
-    EXPECT_NE(std::search(written.begin(), written.end(), excerpt.begin(), excerpt.end(), alike), written.end())
-        << "README excerpt at line " << n + 1 << " differs from what tavirkon export " << arguments << " writes";
-    ++excerpts;
+  for (const fs::path& page : documentation_pages()) {
+    const std::vector<std::string> text = lines_of(read_file(fs::path(TAVIRKON_SOURCE_DIR) / page));
+    for (std::size_t n = 0; n < text.size(); ++n) {
+      if (!text[n].starts_with(marker)) continue;
+      const std::string arguments = text[n].substr(marker.size(), text[n].rfind(" -->") - marker.size());
+      ASSERT_TRUE(n + 1 < text.size() && text[n + 1].starts_with("```")) << page << ":" << n + 1;
+      std::vector<std::string> excerpt;
+      for (std::size_t k = n + 2; k < text.size() && !text[k].starts_with("```"); ++k) excerpt.push_back(text[k]);
+      const CommandRun r = tavirkon("export " + arguments);
+      ASSERT_EQ(r.status, 0) << r.err;
+      const std::vector<std::string> written = lines_of(r.out);
+      EXPECT_NE(std::search(written.begin(), written.end(), excerpt.begin(), excerpt.end(), alike), written.end())
+          << "excerpt at " << page.string() << ":" << n + 1 << " differs from what tavirkon export " << arguments
+          << " writes";
+      ++excerpts;
+    }
   }
   EXPECT_GE(excerpts, 1);
 }

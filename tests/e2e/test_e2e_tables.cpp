@@ -319,29 +319,33 @@ std::string trimmed_right(std::string s) {
   return s;
 }
 
-// Every README block marked "<!-- excerpt of FILE from ANSWERS -->" is, empty
-// lines left out, a run of consecutive lines of the file the example writes.
+// Every block of the documentation marked "<!-- excerpt of FILE from ANSWERS
+// -->" is, empty lines left out, a run of consecutive lines of the file the
+// example writes.
 TEST_F(TableRun, ReadmeExcerptsAreWhatTheExamplesWrite) {
-  const std::vector<std::string> readme = lines_of(test::read_file(fs::path(TAVIRKON_SOURCE_DIR) / "README.md"));
   const std::string marker = "<!-- excerpt of ";
   int excerpts = 0;
-  for (std::size_t n = 0; n < readme.size(); ++n) {
-    if (!readme[n].starts_with(marker)) continue;
-    std::istringstream words(readme[n].substr(marker.size()));
-    std::string file_name, from, answers;
-    words >> file_name >> from >> answers;
-    ASSERT_EQ(from, "from") << readme[n];
-    ASSERT_TRUE(n + 1 < readme.size() && readme[n + 1].starts_with("```")) << readme[n];
-    std::vector<std::string> excerpt;
-    for (std::size_t k = n + 2; k < readme.size() && !readme[k].starts_with("```"); ++k)
-      if (!readme[k].empty()) excerpt.push_back(trimmed_right(readme[k]));
-    if (!fs::exists(dir / file_name)) run_answers(answers);
-    std::vector<std::string> written;
-    for (const std::string& line : lines_of(file(file_name)))
-      if (!line.empty()) written.push_back(trimmed_right(line));
-    EXPECT_NE(std::search(written.begin(), written.end(), excerpt.begin(), excerpt.end()), written.end())
-        << "README excerpt of " << file_name << " at line " << n + 1 << " differs from what " << answers << " writes";
-    ++excerpts;
+  for (const fs::path& page : test::documentation_pages()) {
+    const std::vector<std::string> text = lines_of(test::read_file(fs::path(TAVIRKON_SOURCE_DIR) / page));
+    for (std::size_t n = 0; n < text.size(); ++n) {
+      if (!text[n].starts_with(marker)) continue;
+      std::istringstream words(text[n].substr(marker.size()));
+      std::string file_name, from, answers;
+      words >> file_name >> from >> answers;
+      ASSERT_EQ(from, "from") << page << ":" << n + 1;
+      ASSERT_TRUE(n + 1 < text.size() && text[n + 1].starts_with("```")) << page << ":" << n + 1;
+      std::vector<std::string> excerpt;
+      for (std::size_t k = n + 2; k < text.size() && !text[k].starts_with("```"); ++k)
+        if (!text[k].empty()) excerpt.push_back(trimmed_right(text[k]));
+      if (!fs::exists(dir / file_name)) run_answers(answers);
+      std::vector<std::string> written;
+      for (const std::string& line : lines_of(file(file_name)))
+        if (!line.empty()) written.push_back(trimmed_right(line));
+      EXPECT_NE(std::search(written.begin(), written.end(), excerpt.begin(), excerpt.end()), written.end())
+          << "excerpt of " << file_name << " at " << page.string() << ":" << n + 1 << " differs from what " << answers
+          << " writes";
+      ++excerpts;
+    }
   }
   EXPECT_GE(excerpts, 1);
 }

@@ -1,4 +1,4 @@
-// The C++ example of the README, built against the installed package.
+// The C++ example of docs/cpp-library.md, built against the installed package.
 #include <iostream>
 
 #include "api/api_error.h"

@@ -512,11 +512,10 @@ async function main() {
       await other.close();
     });
 
-    await check("the JavaScript example of the README runs in the page", async () => {
-      const readme = readFileSync(join(dirname(fileURLToPath(import.meta.url)), "..", "..", "README.md"), "utf8");
-      const section = readme.slice(readme.indexOf("\n## In the browser"), readme.indexOf("\n## ", readme.indexOf("\n## In the browser") + 1));
-      const block = /```js\n([\s\S]*?)```/.exec(section);
-      expect(block, "no js block in the README's \"In the browser\"");
+    await check("the JavaScript example of the documentation's page on the browser runs in the page", async () => {
+      const doc = readFileSync(join(dirname(fileURLToPath(import.meta.url)), "..", "..", "docs", "browser.md"), "utf8");
+      const block = /```js\n([\s\S]*?)```/.exec(doc);
+      expect(block, "no js block in docs/browser.md");
       const code = block[1].replace(/^\s*import \{ load \} from "\.\/tavirkon\.js";$/m, 'const { load } = await import("./tavirkon.js");');
       expect(code !== block[1], "the example does not import load from ./tavirkon.js");
       const result = await page.evaluate(async (code) => {
