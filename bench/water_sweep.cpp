@@ -47,8 +47,6 @@ struct Result {
 };
 
 Result run(WaterWorkspace& ws, const std::array<int, 10>& specs, double T, double P, double rho) {
-  std::ostringstream terminal;
-  ws.terminal = &terminal;
   Result r;
   r.specs = specs;
   r.state = {T, P, rho, -7.0};

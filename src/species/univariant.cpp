@@ -45,7 +45,7 @@ double misfit_at(SearchPoint& p, double x, double c, double Kfind) {
     if (out_of_range) {
       const std::string text = beyond_h2o_limits_text("LOGICAL FUNCTION foundK", before);
       if (p.first) s.tab << text;
-      stop_run(s.terminal, text, p.first);
+      stop_run(text, p.first);
     }
   }
   p.first = false;
