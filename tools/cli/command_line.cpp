@@ -223,7 +223,7 @@ std::optional<std::pair<double, double>> search_bounds(const std::string& option
   const std::size_t colon = text.find(':');
   if (colon == std::string::npos || text.find(':', colon + 1) != std::string::npos) return std::nullopt;
   const auto one = [&](const std::string& part) {
-    const std::vector<double> v = values_or_usage(option, part);
+    const std::vector<double> v = values_or_usage(option, part).all();
     if (v.size() != 1) throw UsageError{option + ": a search range is first:last, not \"" + text + "\""};
     return v.front();
   };
@@ -232,7 +232,7 @@ std::optional<std::pair<double, double>> search_bounds(const std::string& option
 
 LogKSearch search_request(const std::string& find_logK, const GridOptions& g, const Units& u) {
   LogKSearch s;
-  const std::vector<double> sought = values_or_usage("--find-logK", find_logK);
+  const std::vector<double> sought = values_or_usage("--find-logK", find_logK).all();
   if (sought.size() != 1) throw UsageError{"--find-logK takes one value, not \"" + find_logK + "\""};
   s.logK = sought.front();
   if (!g.Psat.empty() || !g.rho.empty() || !g.points.empty() || g.P == "psat" || g.P == "psat1")
@@ -252,11 +252,11 @@ LogKSearch search_request(const std::string& find_logK, const GridOptions& g, co
   if (T_bounds) {
     s.min = temperature_in(T_bounds->first, u.temperature);
     s.max = temperature_in(T_bounds->second, u.temperature);
-    for (double P : values_or_usage("--P", g.P)) s.isopleths.push_back(pressure_in(P, u.pressure));
+    for (double P : values_or_usage("--P", g.P).all()) s.isopleths.push_back(pressure_in(P, u.pressure));
   } else {
     s.min = pressure_in(P_bounds->first, u.pressure);
     s.max = pressure_in(P_bounds->second, u.pressure);
-    for (double T : values_or_usage("--T", g.T)) s.isopleths.push_back(temperature_in(T, u.temperature));
+    for (double T : values_or_usage("--T", g.T).all()) s.isopleths.push_back(temperature_in(T, u.temperature));
   }
   return s;
 }
