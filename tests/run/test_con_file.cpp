@@ -136,7 +136,7 @@ ReadResult read_text(const std::string& text) {
   std::istringstream in(text);
   std::ostringstream terminal;
   ReadResult r;
-  r.univariant = read_con_parameters(in, FileName20("grid.con"), r.options, r.grid, terminal);
+  r.univariant = read_con_parameters(in, FileName20("grid.con"), r.options, r.grid);
   EXPECT_EQ(terminal.str(), "");
   return r;
 }
@@ -147,7 +147,7 @@ std::string stop_message(const std::string& text) {
   std::ostringstream terminal;
   RunOptions o;
   StateGrid g;
-  EXPECT_THROW(read_con_parameters(in, FileName20("grid.con"), o, g, terminal), RunStopped) << text;
+  EXPECT_THROW(read_con_parameters(in, FileName20("grid.con"), o, g), RunStopped) << text;
   return terminal.str();
 }
 
