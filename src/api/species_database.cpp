@@ -37,7 +37,7 @@ std::shared_ptr<const Database::State> open_state(const std::string& path) {
   // read (a line added or lost), is refused here, never at a later call.
   try {
     if (!load_database(path, state->file, messages)) {
-      throw Error(ErrorKind::file, one_line(messages.str()));
+      throw Error(one_line(messages.str()));
     }
     state->index = std::make_unique<SpeciesIndex>(state->file);
   } catch (const RunStopped& stop) {
