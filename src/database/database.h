@@ -8,8 +8,6 @@
 // The file holds some coefficients scaled to keep them readable in their
 // fixed fields; the readers multiply them back into cal, K, bar and cm3.
 #include <array>
-#include <iostream>
-#include <ostream>
 #include <string_view>
 
 #include "common/open_file.h"

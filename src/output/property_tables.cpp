@@ -208,7 +208,7 @@ void property_tables(TableContext& ctx, int ireac) {
     const ReactionRecord& reaction = reaction_of(ctx, ireac);
     const PhaseTracking no_transitions;
     UnivariantSearch search{ctx.options, ctx.grid, reaction, ctx.species, ctx.h2o.born_reference,
-                            ctx.water,   ctx.work, ctx.tab_file.stream};
+                            ctx.water, ctx.work, ctx.tab_file.stream};
     univariant_table(search, [&](int m, const StateVector& state) {
       table_row(ctx, ireac, m, state, no_transitions, false, false);
     });
