@@ -36,7 +36,7 @@ void set_equation_options(RunOptions& o) {
 
 [[noreturn]] void refuse_odd_count(int noninc) {
   refuse_grid(Line().a(" Number of specified odd-increment pairs ").a("(").i(noninc, 3)
-                            .a(") exceeds MAXODD (").i(MAXODD, 3).a(").").str());
+                  .a(") exceeds MAXODD (").i(MAXODD, 3).a(").").str());
 }
 
 [[noreturn]] void refuse_ill_defined() {
@@ -45,12 +45,12 @@ void set_equation_options(RunOptions& o) {
 
 [[noreturn]] void refuse_isopleth_count(int count) {
   refuse_grid(Line().a(" Number of specified isopleths (").i(count, 4).a(") exceeds MAXISO (")
-                            .i(MAXISO, 3).a(").").str());
+                  .i(MAXISO, 3).a(").").str());
 }
 
 [[noreturn]] void refuse_increment_count(int count) {
   refuse_grid(Line().a(" Number of specified increments ").a("(").i(count, 3).a(") exceeds MAXINC (")
-                            .i(MAXINC, 3).a(").").str());
+                  .i(MAXINC, 3).a(").").str());
 }
 
 // The count of a trio read from the file, or the stop.
@@ -215,7 +215,7 @@ bool read_con_parameters(std::istream& in, const FileName20& file_name, RunOptio
     if (o.noninc > MAXODD) refuse_odd_count(o.noninc);
     if (o.noninc < 0)
       refuse_grid(Line().a(" Number of specified odd-increment pairs ").a("(").i(o.noninc, 3)
-                                .a(") is negative.").str());
+                      .a(") is negative.").str());
     for (int k = 0; k < o.noninc; ++k) {
       const auto kk = static_cast<std::size_t>(k);
       if (o.isat == 1) {
