@@ -4,6 +4,7 @@
 #include <iostream>
 #include <vector>
 
+#include "common/error.h"
 #include "common/open_file.h"
 #include "species/reaction_at_point.h"
 
@@ -11,9 +12,14 @@ int main() {
   using namespace tavirkon;
   Database db;
   if (!open_file(db.file, FileName20("kovadata.dat"), status_old, access_direct, form_formatted,
-                 database_record_length, std::cerr) ||
-      !read_database_header(db, std::cerr))
+                 database_record_length, std::cerr))
     return 1;
+  try {
+    read_database_header(db);
+  } catch (const Error& e) {  // a header that cannot be read
+    std::cerr << e.what() << '\n';
+    return 1;
+  }
   const std::vector<ReactionTerm> quartz{{"QUARTZ", -1}, {"SiO2,aq", 1}};
   const ReactionAtPoint r = reaction_at_point(db, quartz, 300.0, 1000.0);
   if (!r.ok) {
