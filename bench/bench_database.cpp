@@ -25,7 +25,7 @@ bool open_bundled(Database& db) {
   if (!open_file(db.file, FileName20("kovadata.dat"), status_old, access_direct, form_formatted,
                  database_record_length, terminal))
     return false;
-  read_database_header(db, terminal);
+  read_database_header(db);
   return true;
 }
 

@@ -19,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,8 +46,6 @@ struct Result {
 };
 
 Result run(WaterWorkspace& ws, const std::array<int, 10>& specs, double T, double P, double rho) {
-  std::ostringstream terminal;
-  ws.terminal = &terminal;
   Result r;
   r.specs = specs;
   r.state = {T, P, rho, -7.0};

@@ -62,12 +62,16 @@ install(TARGETS tavirkon_core_installed EXPORT tavirkonTargets
 install(FILES $<TARGET_FILE:tavirkon_core_deb> DESTINATION ${CMAKE_INSTALL_LIBDIR}
         COMPONENT DebLibrary EXCLUDE_FROM_ALL)
 
-# The headers of the typed interface, and no other: each includes only the
-# standard library and its neighbours (tests/install/check_headers.sh checks
-# the installed tree), so the core's headers stay free to change. core_types.h
-# is the interface's bridge to the core, for its own sources.
+# The headers of the typed interface, and of the core only the root of the
+# program's exceptions, which the interface's errors derive from: each
+# includes only the standard library and its neighbours
+# (tests/install/check_headers.sh checks the installed tree), so the core's
+# other headers stay free to change. core_types.h is the interface's bridge to
+# the core, for its own sources.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/src/api/ DESTINATION ${TAVIRKON_INSTALL_INCLUDEDIR}/api COMPONENT Development
         FILES_MATCHING PATTERN "*.h" PATTERN "core_types.h" EXCLUDE)
+install(FILES ${PROJECT_SOURCE_DIR}/src/common/error.h DESTINATION ${TAVIRKON_INSTALL_INCLUDEDIR}/common
+        COMPONENT Development)
 
 # Every data file: the database, its species table and references, and what
 # later joins them; not the files that build or check them.

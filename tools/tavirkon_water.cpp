@@ -24,6 +24,7 @@
 
 #include "common/field_format.h"
 #include "common/stop_run.h"
+#include "run/run_sequence.h"
 #include "water/property_vector.h"
 #include "water/water_properties.h"
 
@@ -178,7 +179,8 @@ int water_tool(int argc, char** argv) {
   bool out_of_range = false;
   try {
     water_properties(specs, state, props, out_of_range);
-  } catch (const RunStopped&) {
+  } catch (const RunStopped& stop) {
+    write_stop(std::cout, stop);  // the H2O code's stop, as a run writes it
     return 1;
   }
   if (out_of_range) {

@@ -14,7 +14,7 @@
 #include "api/api_error.h"
 #include "api/states.h"
 #include "binding.h"
-#include "common/stop_run.h"
+#include "common/error.h"
 
 namespace py = pybind11;
 
@@ -55,21 +55,41 @@ py::handle unbalanced_reaction_error;
 
 void raise(py::handle type, const py::object& instance) { PyErr_SetObject(type.ptr(), instance.ptr()); }
 
+// Python's convention for each kind of error: ValueError (and its
+// subclasses) for what was refused, KeyError's subclass for an unknown name,
+// OSError for files, MemoryError, KeyboardInterrupt for a cancelled
+// computation, RuntimeError for a fault of the compiled core.
+void raise_error(const Error& e) {
+  switch (e.kind()) {
+    case ErrorKind::unknown_species: {
+      const auto* unknown = dynamic_cast<const api::UnknownSpecies*>(&e);
+      if (unknown) raise(unknown_species_error, unknown_species_error(e.what(), unknown->name(), unknown->suggestions()));
+      else raise(unknown_species_error, unknown_species_error(e.what()));
+      return;
+    }
+    case ErrorKind::unbalanced_reaction: {
+      const auto* unbalanced = dynamic_cast<const api::UnbalancedReaction*>(&e);
+      raise(unbalanced_reaction_error, unbalanced_reaction_error(e.what(), unbalanced ? unbalanced->imbalance() : ""));
+      return;
+    }
+    case ErrorKind::refused:
+    case ErrorKind::usage:
+    case ErrorKind::stopped:  // a stop of the core (a malformed database record): refused input
+      PyErr_SetString(PyExc_ValueError, e.what());
+      return;
+    case ErrorKind::file: PyErr_SetString(PyExc_OSError, e.what()); return;
+    case ErrorKind::too_large: PyErr_SetString(PyExc_MemoryError, e.what()); return;
+    case ErrorKind::cancelled: PyErr_SetString(PyExc_KeyboardInterrupt, e.what()); return;
+    case ErrorKind::internal: break;
+  }
+  PyErr_SetString(PyExc_RuntimeError, e.what());
+}
+
 void translate(std::exception_ptr p) {
   try {
     if (p) std::rethrow_exception(p);
-  } catch (const api::UnknownSpecies& e) {
-    raise(unknown_species_error, unknown_species_error(e.what(), e.name(), e.suggestions()));
-  } catch (const api::UnbalancedReaction& e) {
-    raise(unbalanced_reaction_error, unbalanced_reaction_error(e.what(), e.imbalance()));
-  } catch (const api::ResultsTooLarge& e) {
-    PyErr_SetString(PyExc_MemoryError, e.what());
-  } catch (const api::Error& e) {
-    PyErr_SetString(PyExc_ValueError, e.what());
-  } catch (const RunStopped& stop) {
-    // A stop of the core's readers (a malformed database record): refused input.
-    const std::string text = unframed(stop.message);
-    PyErr_SetString(PyExc_ValueError, text.empty() ? "the computation was stopped" : text.c_str());
+  } catch (const Error& e) {
+    raise_error(e);
   } catch (const py::error_already_set&) {
     throw;  // a Python exception on its way back: pybind11's own translator restores it
   } catch (const py::builtin_exception&) {
@@ -125,6 +145,14 @@ PYBIND11_MODULE(_tavirkon, m) {
   m.def(
       "parse_values", [](const std::string& text) { return api::parse_values(text); }, py::arg("text"),
       "Values from \"first:last:step\" or \"a,b,c\", as the command line reads them.");
+  m.def(
+      "_raise_error",
+      [](const std::string& kind, const std::string& message) {
+        for (int k = 0; k <= static_cast<int>(ErrorKind::internal); ++k)
+          if (kind_name(static_cast<ErrorKind>(k)) == kind) throw Error(static_cast<ErrorKind>(k), message);
+        throw Error(ErrorKind::internal, "no kind of error \"" + kind + "\"");
+      },
+      py::arg("kind"), py::arg("message"), "Raises an error of the core of this kind, as the core would (for tests).");
 
   python::bind_database(m);
   python::bind_compute(m);

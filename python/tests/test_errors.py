@@ -123,3 +123,30 @@ def test_a_stop_of_the_core_is_a_value_error_with_its_message(tmp_path, db):
     with pytest.raises(ValueError, match=r"error in thermodynamic database .*stray.dat, record \d+") as caught:
         tavirkon.Database(stray)
     assert "unknown exception" not in str(caught.value)
+
+
+# Every kind of error of the compiled core, and the Python exception it becomes.
+KINDS = [
+    ("refused", ValueError),
+    ("usage", ValueError),
+    ("unknown species", tavirkon.UnknownSpeciesError),
+    ("unbalanced reaction", tavirkon.UnbalancedReactionError),
+    ("file", OSError),
+    ("stopped", ValueError),
+    ("cancelled", KeyboardInterrupt),
+    ("too large", MemoryError),
+    ("internal", RuntimeError),
+]
+
+
+@pytest.mark.parametrize("kind,error", KINDS, ids=[k for k, _ in KINDS])
+def test_each_kind_of_error_of_the_core_has_its_exception(kind, error):
+    with pytest.raises(BaseException) as caught:
+        tavirkon._tavirkon._raise_error(kind, f"a {kind} error")
+    assert type(caught.value) is error, type(caught.value)
+    assert str(caught.value) == f"a {kind} error"
+
+
+def test_an_unknown_kind_is_a_fault_of_the_core():
+    with pytest.raises(RuntimeError, match='no kind of error "mystery"'):
+        tavirkon._tavirkon._raise_error("mystery", "?")

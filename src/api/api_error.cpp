@@ -5,7 +5,7 @@
 namespace tavirkon::api {
 
 UnknownSpecies::UnknownSpecies(std::string name, std::vector<std::string> suggestions)
-    : Error([&] {
+    : Error(ErrorKind::unknown_species, [&] {
         std::string text = name + " is not in the database";
         if (!suggestions.empty()) {
           text += "; close names:";
@@ -17,10 +17,11 @@ UnknownSpecies::UnknownSpecies(std::string name, std::vector<std::string> sugges
       suggestions_(std::move(suggestions)) {}
 
 UnknownSpecies::UnknownSpecies(std::string name, std::vector<std::string> suggestions, const std::string& message)
-    : Error(message), name_(std::move(name)), suggestions_(std::move(suggestions)) {}
+    : Error(ErrorKind::unknown_species, message), name_(std::move(name)), suggestions_(std::move(suggestions)) {}
 
 UnbalancedReaction::UnbalancedReaction(const std::string& equation, std::string imbalance)
-    : Error("the reaction " + equation + " does not balance (products minus reactants): " + imbalance),
+    : Error(ErrorKind::unbalanced_reaction,
+            "the reaction " + equation + " does not balance (products minus reactants): " + imbalance),
       imbalance_(std::move(imbalance)) {}
 
 }  // namespace tavirkon::api

@@ -1,18 +1,20 @@
 #pragma once
-// Errors of the typed interface: every refusal is an exception with a message
-// that names what was wrong; the command line turns them into exit status 1
-// (a refused computation or file) or 2 (a usage error).
-#include <stdexcept>
+// Errors of the typed interface: every refusal is an exception of the
+// program's one family, with a message that names what was wrong and a kind
+// that each front end maps to its convention (the command line: exit status 1
+// for a refused computation or file, 2 for a usage error).
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "common/error.h"
 
 namespace tavirkon::api {
 
-// A computation, a file or an input value that is refused.
-class Error : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// A computation, a file or an input value that is refused (the root of the
+// family, refused unless a kind is given).
+using Error = tavirkon::Error;
+using tavirkon::ErrorKind;
 
 // A species name that is not in the database, with the close names found.
 class UnknownSpecies : public Error {
@@ -42,14 +44,14 @@ class UnbalancedReaction : public Error {
 // A computation stopped by its caller (ComputeOptions::cancel).
 class Cancelled : public Error {
  public:
-  Cancelled() : Error("the computation was cancelled") {}
+  Cancelled() : Error(ErrorKind::cancelled, "the computation was cancelled") {}
 };
 
 // Results too large to be held in memory; what() names the request's points
 // and bytes.
 class ResultsTooLarge : public Error {
  public:
-  using Error::Error;
+  explicit ResultsTooLarge(std::string message) : Error(ErrorKind::too_large, std::move(message)) {}
 };
 
 }  // namespace tavirkon::api

@@ -37,7 +37,8 @@ AtomicWeights AtomicWeights::parse(std::string_view text, const std::string& sou
 
 AtomicWeights AtomicWeights::read(const std::string& path) {
   std::string text, reason;
-  if (!read_input_file(path, text, reason)) throw Error("cannot read the atomic weights " + path + ": " + reason);
+  if (!read_input_file(path, text, reason))
+    throw Error(ErrorKind::file, "cannot read the atomic weights " + path + ": " + reason);
   return parse(text, path);
 }
 

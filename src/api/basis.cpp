@@ -245,7 +245,8 @@ Basis Basis::bundled(const Database& db) { return read(db, bundled_path()); }
 
 Basis Basis::read(const Database& db, const std::string& path) {
   std::string text, reason;
-  if (!read_input_file(path, text, reason)) throw Error("cannot read the basis file " + path + ": " + reason);
+  if (!read_input_file(path, text, reason))
+    throw Error(ErrorKind::file, "cannot read the basis file " + path + ": " + reason);
   return parse(db, text, path);
 }
 

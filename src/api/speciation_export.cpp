@@ -7,6 +7,7 @@
 #include "api/parallel.h"
 #include "api/units.h"
 #include "api/writers.h"
+#include "common/stop_run.h"
 
 namespace tavirkon::api {
 namespace {
@@ -145,6 +146,8 @@ SpeciationExport export_reactions(const Basis& basis, const ExportRequest& reque
                       if (!planned[i].refusal.empty()) continue;
                       try {
                         done[i] = evaluate(basis, planned[i], points, request);
+                      } catch (const RunStopped&) {
+                        throw;  // a stop of the H2O code ends the whole export
                       } catch (const Error& e) {
                         failed[i] = e.what();
                       }

@@ -45,7 +45,7 @@ std::shared_ptr<const Database::State> open_state(const std::string& path) {
     }
     state->index = std::make_unique<SpeciesIndex>(state->file);
   } catch (const RunStopped& stop) {
-    throw Error(one_line(stop.message.empty() ? messages.str() : stop.message));
+    throw Error(one_line(stop.message));
   }
   const tavirkon::Database& db = state->file;
   for (const IndexedSpecies& s : state->index->species()) {
@@ -83,8 +83,7 @@ template <class Record, class Reader>
 Record read_record(const tavirkon::Database& db, int record, Reader reader) {
   return guarded([&] {
     Record r;
-    std::ostringstream terminal;
-    reader(db, record, r, terminal);
+    reader(db, record, r);
     return r;
   });
 }
@@ -179,10 +178,9 @@ std::vector<std::string> Database::close_names(std::string_view name, std::size_
 
 SpeciesParameters Database::parameters(std::string_view name) const {
   const SpeciesEntry& s = species(name);
-  std::ostringstream messages;
-  for (SpeciesRow& row : guarded([&] { return database_rows(state_->file, messages); }))
+  for (SpeciesRow& row : guarded([&] { return database_rows(state_->file); }))
     if (row.name == s.name) return parameters_of(std::move(row));
-  throw Error("cannot read the parameters of " + s.name + ": " + one_line(messages.str()));
+  throw Error(ErrorKind::internal, "cannot read the parameters of " + s.name + ": not among the rows of its database");
 }
 
 std::vector<std::string> Database::citations(std::string_view name) const {
@@ -208,8 +206,7 @@ std::vector<std::pair<std::string, std::string>> Database::references() const {
 }
 
 std::vector<SpeciesParameters> Database::rows() const {
-  std::ostringstream messages;
-  std::vector<SpeciesRow> rows = guarded([&] { return database_rows(state_->file, messages); });
+  std::vector<SpeciesRow> rows = guarded([&] { return database_rows(state_->file); });
   std::vector<SpeciesParameters> out;
   out.reserve(rows.size());
   for (SpeciesRow& row : rows) out.push_back(parameters_of(std::move(row)));
@@ -217,18 +214,18 @@ std::vector<SpeciesParameters> Database::rows() const {
 }
 
 MineralRecord Database::mineral(const SpeciesEntry& s) const {
-  return read_record<MineralRecord>(state_->file, s.record, [](const auto& db, int r, auto& rec, auto& t) {
-    read_mineral(db, r, rec, t);
+  return read_record<MineralRecord>(state_->file, s.record, [](const auto& db, int r, auto& rec) {
+    read_mineral(db, r, rec);
   });
 }
 GasRecord Database::gas(const SpeciesEntry& s) const {
-  return read_record<GasRecord>(state_->file, s.record, [](const auto& db, int r, auto& rec, auto& t) {
-    read_gas(db, r, rec, t);
+  return read_record<GasRecord>(state_->file, s.record, [](const auto& db, int r, auto& rec) {
+    read_gas(db, r, rec);
   });
 }
 AqueousRecord Database::aqueous(const SpeciesEntry& s) const {
-  return read_record<AqueousRecord>(state_->file, s.record, [](const auto& db, int r, auto& rec, auto& t) {
-    read_aqueous(db, r, rec, t);
+  return read_record<AqueousRecord>(state_->file, s.record, [](const auto& db, int r, auto& rec) {
+    read_aqueous(db, r, rec);
   });
 }
 

@@ -638,6 +638,8 @@ void write_search(std::ostream& out, const LogKSearch& search, std::span<const S
         if (k) t.put('\n');
         table_head(t, tables[k].equation + "   (" + model_text(o.water) + ")\n" + search_title(search, o.units), cols,
                    cu);
+        std::array<int, reaction_columns.size()> widths{};
+        for (std::size_t c = 0; c < cols.size(); ++c) widths[c] = table_width(cols[c], cu);
         for (const LogKFound& f : tables[k].isopleths) {
           const ReactionPoint& p = f.point;
           Text row;

@@ -14,7 +14,7 @@ void Console::prompt(std::initializer_list<std::string_view> lines) {
 }
 
 void Console::end_of_input(std::string_view what) {
-  stop_run(out_, "\n end of input while waiting for " + std::string(what) + "\n\n");
+  stop_run("\n end of input while waiting for " + std::string(what) + "\n\n");
 }
 
 std::string Console::read_line(std::string_view what) {

@@ -245,9 +245,9 @@ bool file_written(FileStream& file, std::string& reason) {
   return false;
 }
 
-void ensure_written(FileStream& file, std::ostream& terminal) {
+void ensure_written(FileStream& file) {
   std::string reason;
-  if (!file_written(file, reason)) stop_run(terminal, "\n cannot write " + file.path + ": " + reason + "\n\n");
+  if (!file_written(file, reason)) stop_run("\n cannot write " + file.path + ": " + reason + "\n\n");
 }
 
 void close_file(FileStream& file, bool remove_created) {

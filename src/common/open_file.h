@@ -114,7 +114,7 @@ bool file_written(FileStream& file, std::string& reason);
 
 // Stops the run with " cannot write <file>: <reason>" unless every write to
 // the file so far has succeeded.
-void ensure_written(FileStream& file, std::ostream& terminal);
+void ensure_written(FileStream& file);
 
 // Closes the file so that the stream can be opened again; with
 // `remove_created` a file created as new is removed from disk as well.

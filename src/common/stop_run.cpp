@@ -1,11 +1,25 @@
 #include "common/stop_run.h"
 
+#include <utility>
+
 namespace tavirkon {
 
-void stop_run(std::ostream& terminal, std::string_view message, bool message_in_tab) {
-  terminal << message << "Stop - Program terminated.\n";
-  terminal.flush();
-  throw RunStopped{std::string(message), message_in_tab};
+namespace {
+
+std::string stop_summary(const std::string& text) {
+  std::string summary = unframed(text);
+  return summary.empty() ? "the computation stopped" : summary;
+}
+
+}  // namespace
+
+RunStopped::RunStopped(std::string text, bool in_tab)
+    : Error(stop_summary(text), ErrorKind::stopped),
+      message(std::move(text)),
+      message_in_tab(in_tab) {}
+
+void stop_run(std::string_view message, bool message_in_tab) {
+  throw RunStopped(std::string(message), message_in_tab);
 }
 
 std::string unframed(std::string text) {

@@ -6,8 +6,8 @@
 namespace tavirkon {
 
 void TextFileReader::fail(int line, std::string_view reason) {
-  stop_run(terminal_, "\n error in " + std::string(kind_) + ' ' + name_.trimmed() + ", line " + std::to_string(line) +
-                          ":\n " + std::string(reason) + "\n\n");
+  stop_run("\n error in " + std::string(kind_) + ' ' + name_.trimmed() + ", line " + std::to_string(line) + ":\n " +
+           std::string(reason) + "\n\n");
 }
 
 void TextFileReader::check(ReadStatus status, std::string_view what, std::string_view expected) {

@@ -4,7 +4,6 @@
 // its last value) is reported with the file name and the line number, and
 // then the run stops: a file is never half-read into silently wrong values.
 #include <istream>
-#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,8 +16,8 @@ namespace tavirkon {
 class TextFileReader {
  public:
   // `kind` names the file in messages ("CON file", "reaction file").
-  TextFileReader(std::istream& in, std::string_view kind, const FileName20& name, std::ostream& terminal)
-      : reader_(in), kind_(kind), name_(name), terminal_(terminal) {}
+  TextFileReader(std::istream& in, std::string_view kind, const FileName20& name)
+      : reader_(in), kind_(kind), name_(name) {}
 
   // `what` says what was being read, for the message when the file ends.
   void skip_lines(int n, std::string_view what);
@@ -40,7 +39,6 @@ class TextFileReader {
   FreeFormatReader reader_;
   std::string kind_;
   FileName20 name_;
-  std::ostream& terminal_;
 };
 
 }  // namespace tavirkon

@@ -8,8 +8,6 @@
 // The file holds some coefficients scaled to keep them readable in their
 // fixed fields; the readers multiply them back into cal, K, bar and cm3.
 #include <array>
-#include <iostream>
-#include <ostream>
 #include <string_view>
 
 #include "common/open_file.h"
@@ -110,16 +108,16 @@ namespace tavirkon {
 
 // Reads header records 1 and 2 (section counts and first records). Returns
 // true. Records that cannot be read as laid out, or a header that disagrees
-// with the block lengths or with the length of the file, are reported on
-// `terminal` with the file and the record, and the run stops.
-bool read_database_header(Database& db, std::ostream& terminal = std::cout);
+// with the block lengths or with the length of the file, stop the run with a
+// message that names the file and the record.
+bool read_database_header(Database& db);
 
 // Checks every species block the header places as the typed interface and
 // the table writer read them: a name starting in column 2 of its first
 // record, every numeric field a number, and only blank records after the
-// last block (a line added or lost moves every block after it). A fault is
-// reported on `terminal` with the file and the record, and the run stops.
-void check_species_blocks(const Database& db, std::ostream& terminal);
+// last block (a line added or lost moves every block after it). A fault
+// stops the run with a message that names the file and the record.
+void check_species_blocks(const Database& db);
 
 // Record number of species k + 1 (1-based file order) when r is the first
 // record of species k.
@@ -138,20 +136,19 @@ enum class SpeciesScope { minerals, gases, aqueous, whole_database };
 bool find_species(const Database& db, const Name20& name, SpeciesScope scope, int& record, Formula30& formula);
 
 // One block starting at record r, with the scale factors applied. A field
-// that is not a number is reported on `terminal` (file, record, species,
-// columns) and the run stops.
-void read_mineral(const Database& db, int r, MineralRecord& mineral, std::ostream& terminal = std::cout);
-void read_gas(const Database& db, int r, GasRecord& gas, std::ostream& terminal = std::cout);
-void read_aqueous(const Database& db, int r, AqueousRecord& aqueous, std::ostream& terminal = std::cout);
+// that is not a number stops the run with a message that names the file, the
+// record, the species and the columns.
+void read_mineral(const Database& db, int r, MineralRecord& mineral);
+void read_gas(const Database& db, int r, GasRecord& gas);
+void read_aqueous(const Database& db, int r, AqueousRecord& aqueous);
 
 // The same blocks as the file holds them, before the scale factors.
-void read_mineral_as_stored(const Database& db, int r, MineralRecord& mineral, std::ostream& terminal = std::cout);
-void read_gas_as_stored(const Database& db, int r, GasRecord& gas, std::ostream& terminal = std::cout);
-void read_aqueous_as_stored(const Database& db, int r, AqueousRecord& aqueous, std::ostream& terminal = std::cout);
+void read_mineral_as_stored(const Database& db, int r, MineralRecord& mineral);
+void read_gas_as_stored(const Database& db, int r, GasRecord& gas);
+void read_aqueous_as_stored(const Database& db, int r, AqueousRecord& aqueous);
 
 // Fills the species records of one reaction from its record numbers:
 // minerals, then gases, then aqueous species.
-void read_reaction_species(const Database& db, const ReactionRecord& reaction, SpeciesRecords& species,
-                           std::ostream& terminal = std::cout);
+void read_reaction_species(const Database& db, const ReactionRecord& reaction, SpeciesRecords& species);
 
 }  // namespace tavirkon

@@ -41,8 +41,8 @@ bool load_database(const std::string& path, Database& db, std::ostream& messages
     messages << path << ": not a database file (no header records 1 and 2)\n";
     return false;
   }
-  read_database_header(db, messages);
-  check_species_blocks(db, messages);
+  read_database_header(db);
+  check_species_blocks(db);
   return true;
 }
 
@@ -117,7 +117,7 @@ int dump_database(const MkdbCommand& command, std::ostream& out, std::ostream& e
     err << "tavirkon-mkdb: " << one_line(stop.message) << "\ntavirkon-mkdb: " << database << " refused\n";
     return 1;
   }
-  const std::vector<std::string> lines = species_table_lines(database_rows(db, err));
+  const std::vector<std::string> lines = species_table_lines(database_rows(db));
   if (command.files.size() == 2) return write_file_atomically(lines, command.files[1], err) ? 0 : 1;
   for (const std::string& line : lines) out << line << '\n';
   out.flush();

@@ -243,7 +243,7 @@ bool build_database_records(const std::vector<SpeciesRow>& rows, std::vector<std
   return true;
 }
 
-std::vector<SpeciesRow> database_rows(const Database& db, std::ostream& messages) {
+std::vector<SpeciesRow> database_rows(const Database& db) {
   std::vector<SpeciesRow> rows;
   int r = db.section_first_record[0];
   for (int k = 1; k <= db.ntotal(); ++k) {
@@ -252,7 +252,7 @@ std::vector<SpeciesRow> database_rows(const Database& db, std::ostream& messages
     Name20 name;
     if (section <= 4) {
       MineralRecord m;
-      read_mineral_as_stored(db, r, m, messages);
+      read_mineral_as_stored(db, r, m);
       row.kind = SpeciesKind::mineral;
       row.ntran = m.ntran;
       copy_values(m, row);
@@ -260,7 +260,7 @@ std::vector<SpeciesRow> database_rows(const Database& db, std::ostream& messages
       row.formula = m.formula.trimmed();
     } else if (section == 5) {
       GasRecord g;
-      read_gas_as_stored(db, r, g, messages);
+      read_gas_as_stored(db, r, g);
       row.kind = SpeciesKind::gas;
       row.Gf = g.Gf, row.Hf = g.Hf, row.S = g.S, row.V = g.V;
       row.a[0] = g.a, row.b[0] = g.b, row.c[0] = g.c;
@@ -269,7 +269,7 @@ std::vector<SpeciesRow> database_rows(const Database& db, std::ostream& messages
       row.formula = g.formula.trimmed();
     } else {
       AqueousRecord q;
-      read_aqueous_as_stored(db, r, q, messages);
+      read_aqueous_as_stored(db, r, q);
       row.kind = SpeciesKind::aqueous;
       row.Gf = q.Gf, row.Hf = q.Hf, row.S = q.S;
       row.a1 = q.a1, row.a2 = q.a2, row.a3 = q.a3, row.a4 = q.a4;

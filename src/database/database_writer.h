@@ -27,7 +27,7 @@ bool build_database_records(const std::vector<SpeciesRow>& rows, std::vector<std
 
 // Every species of a database as a table row, in file order; values as the
 // file holds them.
-std::vector<SpeciesRow> database_rows(const Database& db, std::ostream& messages);
+std::vector<SpeciesRow> database_rows(const Database& db);
 
 // Writes lines to `path` through a uniquely named temporary file in its
 // directory, renamed over `path` only when every write and the close have

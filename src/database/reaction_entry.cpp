@@ -307,7 +307,7 @@ void write_reaction_file(const ReactionEntry& entry) {
   const Reactions& reactions = entry.reactions;
   out << Line().x(1).i(reactions.nreac, 2).x(1).i(reactions.wet ? 1 : 0, 2).str() << '\n';
   for (int i = 0; i < reactions.nreac; ++i) write_reaction_block(out, reactions.reaction[static_cast<std::size_t>(i)]);
-  ensure_written(entry.rxn_file, console.out());
+  ensure_written(entry.rxn_file);
 }
 
 bool enter_reactions(const ReactionEntry& entry) {

@@ -13,20 +13,20 @@
 namespace tavirkon {
 namespace {
 
-[[noreturn]] void report_missing_species(std::ostream& terminal, const Database& db, int i, const Name20& name,
+[[noreturn]] void report_missing_species(const Database& db, int i, const Name20& name,
                                          const FileName20& database_file_name) {
   const std::string close = close_names_line(db, name, 1);
-  stop_run(terminal, "\n\n" + Line().a(" Reaction ").i(i, 2).a(" species ").a(name.view()).str() + '\n' +
-                         Line().a(" not found in database ").a(database_file_name.view()).str() + '\n' +
-                         (close.empty() ? "" : close + "\n") + '\n' + " re-run with correct database or re-create\n" +
-                         " reaction file from this database.\n\n");
+  stop_run("\n\n" + Line().a(" Reaction ").i(i, 2).a(" species ").a(name.view()).str() + '\n' +
+           Line().a(" not found in database ").a(database_file_name.view()).str() + '\n' +
+           (close.empty() ? "" : close + "\n") + '\n' + " re-run with correct database or re-create\n" +
+           " reaction file from this database.\n\n");
 }
 
 // One kind of species of reaction i: `count` lines, each found in `scope`.
 // Returns whether a mineral of a section with phase transitions was among them.
 bool read_species_lines(TextFileReader& file, const Database& db, const FileName20& database_file_name, int i,
                         int count, SpeciesScope scope, std::array<double, max_species_per_kind>& coefficients,
-                        std::array<int, max_species_per_kind>& records, std::ostream& terminal) {
+                        std::array<int, max_species_per_kind>& records) {
   bool transitions = false;
   for (int j = 0; j < count; ++j) {
     const std::string line = file.read_line("a species line");
@@ -36,7 +36,7 @@ bool read_species_lines(TextFileReader& file, const Database& db, const FileName
     const Name20 name(field_columns(line, species_name_first_column, species_name_first_column + 19));
     int record = 0;
     Formula30 formula;
-    if (!find_species(db, name, scope, record, formula)) report_missing_species(terminal, db, i, name, database_file_name);
+    if (!find_species(db, name, scope, record, formula)) report_missing_species(db, i, name, database_file_name);
     const auto jj = static_cast<std::size_t>(j);
     records[jj] = record;
     coefficients[jj] = coefficient;
@@ -68,7 +68,7 @@ void open_reaction_file(Console& console, FileName20& rxn_file_name, FileStream&
 
 void read_reaction_file(std::istream& in, const FileName20& rxn_file_name, const Database& db,
                         const FileName20& database_file_name, Reactions& reactions, std::ostream& terminal) {
-  TextFileReader file(in, "reaction file", rxn_file_name, terminal);
+  TextFileReader file(in, "reaction file", rxn_file_name);
   file.skip_lines(reaction_file_header_lines, "the header lines");
   std::array<int, 2> head{};
   file.read_integers(head, "nreac, iwet");
@@ -92,11 +92,11 @@ void read_reaction_file(std::istream& in, const FileName20& rxn_file_name, const
     // Any nonzero nw means H2O takes part: one H2O line follows.
     reaction.nw = counts[3] != 0 ? 1 : 0;
     const bool mineral_transitions = read_species_lines(file, db, database_file_name, i, reaction.nm,
-                                                        SpeciesScope::minerals, reaction.coefm, reaction.recm, terminal);
+                                                        SpeciesScope::minerals, reaction.coefm, reaction.recm);
     read_species_lines(file, db, database_file_name, i, reaction.na, SpeciesScope::aqueous, reaction.coefa,
-                       reaction.reca, terminal);
+                       reaction.reca);
     read_species_lines(file, db, database_file_name, i, reaction.ng, SpeciesScope::gases, reaction.coefg,
-                       reaction.recg, terminal);
+                       reaction.recg);
     reaction.has_phase_transitions = mineral_transitions;
     reaction.coefw = 0;
     if (reaction.nw != 0) {

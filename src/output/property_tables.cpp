@@ -116,7 +116,7 @@ void getsct(TableContext& ctx, int j, int m, int i, const StateVector& state, Ph
     if (h2o.out_of_range) {
       const std::string text = beyond_h2o_limits_text("SUBROUTINE getsct", at[0], at[1], at[2]);
       ctx.tab_file.stream << text;
-      stop_run(ctx.console.out(), text, true);
+      stop_run(text, true);
     }
     // On the saturation curve the liquid.
     tracking.transition_state[mi][ci] = {h2o.T, h2o.P, h2o.liquid.rho};
@@ -207,8 +207,8 @@ void property_tables(TableContext& ctx, int ireac) {
   if (ctx.options.univar == 1) {
     const ReactionRecord& reaction = reaction_of(ctx, ireac);
     const PhaseTracking no_transitions;
-    UnivariantSearch search{ctx.options, ctx.grid,        reaction,          ctx.species,          ctx.h2o.born_reference,
-                            ctx.water,   ctx.work,        ctx.tab_file.stream, ctx.console.out()};
+    UnivariantSearch search{ctx.options, ctx.grid, reaction, ctx.species, ctx.h2o.born_reference,
+                            ctx.water, ctx.work, ctx.tab_file.stream};
     univariant_table(search, [&](int m, const StateVector& state) {
       table_row(ctx, ireac, m, state, no_transitions, false, false);
     });

@@ -51,7 +51,7 @@ struct H2OGrid {
 };
 
 struct TableContext {
-  TableContext(std::istream& in, std::ostream& out) : console(in, out) { water.terminal = &out; }
+  TableContext(std::istream& in, std::ostream& out) : console(in, out) {}
 
   Console console;  // terminal input and output
   RunOptions options;

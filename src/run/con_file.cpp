@@ -30,35 +30,34 @@ void set_equation_options(RunOptions& o) {
 
 // ---- Fatal grid messages of a CON file ----
 
-[[noreturn]] void refuse_grid(std::ostream& terminal, const std::string& message) {
-  stop_run(terminal, '\n' + message + '\n' + std::string(revise_message) + '\n');
+[[noreturn]] void refuse_grid(const std::string& message) {
+  stop_run('\n' + message + '\n' + std::string(revise_message) + '\n');
 }
 
-[[noreturn]] void refuse_odd_count(std::ostream& terminal, int noninc) {
-  refuse_grid(terminal, Line().a(" Number of specified odd-increment pairs ").a("(").i(noninc, 3)
-                            .a(") exceeds MAXODD (").i(MAXODD, 3).a(").").str());
+[[noreturn]] void refuse_odd_count(int noninc) {
+  refuse_grid(Line().a(" Number of specified odd-increment pairs ").a("(").i(noninc, 3)
+                  .a(") exceeds MAXODD (").i(MAXODD, 3).a(").").str());
 }
 
-[[noreturn]] void refuse_ill_defined(std::ostream& terminal) {
-  refuse_grid(terminal, Line().a(" Ill-defined ").a(" min,max,increment  trio").str());
+[[noreturn]] void refuse_ill_defined() {
+  refuse_grid(Line().a(" Ill-defined ").a(" min,max,increment  trio").str());
 }
 
-[[noreturn]] void refuse_isopleth_count(std::ostream& terminal, int count) {
-  refuse_grid(terminal, Line().a(" Number of specified isopleths (").i(count, 4).a(") exceeds MAXISO (")
-                            .i(MAXISO, 3).a(").").str());
+[[noreturn]] void refuse_isopleth_count(int count) {
+  refuse_grid(Line().a(" Number of specified isopleths (").i(count, 4).a(") exceeds MAXISO (")
+                  .i(MAXISO, 3).a(").").str());
 }
 
-[[noreturn]] void refuse_increment_count(std::ostream& terminal, int count) {
-  refuse_grid(terminal, Line().a(" Number of specified increments ").a("(").i(count, 3).a(") exceeds MAXINC (")
-                            .i(MAXINC, 3).a(").").str());
+[[noreturn]] void refuse_increment_count(int count) {
+  refuse_grid(Line().a(" Number of specified increments ").a("(").i(count, 3).a(") exceeds MAXINC (")
+                  .i(MAXINC, 3).a(").").str());
 }
 
 // The count of a trio read from the file, or the stop.
-int checked_count(std::ostream& terminal, double min, double max, double inc, int limit,
-                  void (*refuse_count)(std::ostream&, int)) {
+int checked_count(double min, double max, double inc, int limit, void (*refuse_count)(int)) {
   int count = 0;
-  if (!count_from_range(min, max, inc, count)) refuse_ill_defined(terminal);
-  if (count > limit) refuse_count(terminal, count);
+  if (!count_from_range(min, max, inc, count)) refuse_ill_defined();
+  if (count > limit) refuse_count(count);
   return count;
 }
 
@@ -180,16 +179,14 @@ bool read_con_file(RunContext& ctx) {
       break;
   }
   ctx.flags.con_file_named = true;
-  ctx.univariant_mode =
-      read_con_parameters(ctx.con_file.stream, ctx.files.con_file_name, ctx.options, ctx.grid, ctx.console.out());
+  ctx.univariant_mode = read_con_parameters(ctx.con_file.stream, ctx.files.con_file_name, ctx.options, ctx.grid);
   const std::string caution = empty_range_caution(ctx.options, ctx.grid);
   if (!caution.empty()) ctx.console.prompt({caution});
   return grid_needs_h2o(ctx.options);
 }
 
-bool read_con_parameters(std::istream& in, const FileName20& file_name, RunOptions& o, StateGrid& g,
-                         std::ostream& terminal) {
-  TextFileReader file(in, "CON file", file_name, terminal);
+bool read_con_parameters(std::istream& in, const FileName20& file_name, RunOptions& o, StateGrid& g) {
+  TextFileReader file(in, "CON file", file_name);
   file.skip_lines(4, "the header lines");
   std::array<int, 5> switches{};
   file.read_integers(switches, "isat, iopt, iplot, univar, noninc");
@@ -215,10 +212,10 @@ bool read_con_parameters(std::istream& in, const FileName20& file_name, RunOptio
                                       "\n" + std::string(revise_message));
 
   if (o.noninc != 0) {
-    if (o.noninc > MAXODD) refuse_odd_count(terminal, o.noninc);
+    if (o.noninc > MAXODD) refuse_odd_count(o.noninc);
     if (o.noninc < 0)
-      refuse_grid(terminal, Line().a(" Number of specified odd-increment pairs ").a("(").i(o.noninc, 3)
-                                .a(") is negative.").str());
+      refuse_grid(Line().a(" Number of specified odd-increment pairs ").a("(").i(o.noninc, 3)
+                      .a(") is negative.").str());
     for (int k = 0; k < o.noninc; ++k) {
       const auto kk = static_cast<std::size_t>(k);
       if (o.isat == 1) {
@@ -238,7 +235,7 @@ bool read_con_parameters(std::istream& in, const FileName20& file_name, RunOptio
   g.isomin = trio[0];
   g.isomax = trio[1];
   g.isoinc = trio[2];
-  g.isopleth_count = checked_count(terminal, g.isomin, g.isomax, g.isoinc, MAXISO, refuse_isopleth_count);
+  g.isopleth_count = checked_count(g.isomin, g.isomax, g.isoinc, MAXISO, refuse_isopleth_count);
 
   if (o.isat == 1) {
     g.increment_count = 1;
@@ -250,7 +247,7 @@ bool read_con_parameters(std::istream& in, const FileName20& file_name, RunOptio
     g.v2min = trio[0];
     g.v2max = trio[1];
     g.v2inc = trio[2];
-    g.increment_count = checked_count(terminal, g.v2min, g.v2max, g.v2inc, MAXINC, refuse_increment_count);
+    g.increment_count = checked_count(g.v2min, g.v2max, g.v2inc, MAXINC, refuse_increment_count);
   } else if (o.univar == 1) {
     file.read_reals(trio, "Kfind, v2min, v2max");
     g.Kfind = trio[0];
@@ -272,7 +269,7 @@ void write_con_file(RunContext& ctx) {
       break;
   }
   write_con_parameters(ctx.con_file.stream, ctx.options, ctx.grid);
-  ensure_written(ctx.con_file, ctx.console.out());
+  ensure_written(ctx.con_file);
 }
 
 void write_con_parameters(std::ostream& out, const RunOptions& o, const StateGrid& g) {

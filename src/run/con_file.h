@@ -42,8 +42,7 @@ void apply_default_con(int choice, RunOptions& options, StateGrid& grid, RunFlag
 bool read_con_file(RunContext& ctx);
 // The data lines of an open CON file (after the name dialogue). `file_name`
 // names the file in messages; returns univariant mode (univar = 1).
-bool read_con_parameters(std::istream& in, const FileName20& file_name, RunOptions& options, StateGrid& grid,
-                         std::ostream& terminal);
+bool read_con_parameters(std::istream& in, const FileName20& file_name, RunOptions& options, StateGrid& grid);
 
 // Offers to save the parameters built at the console, asks for a new file
 // name and writes the CON file.

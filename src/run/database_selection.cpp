@@ -18,7 +18,7 @@ bool select_database(Console& console, FileName20& database_file_name, Database&
   for (int attempts = 0;;) {
     if (open_file(db.file, database_file_name, status_old, access_direct, form_formatted, database_record_length,
                   console.out())) {
-      read_database_header(db, console.out());
+      read_database_header(db);
       return true;
     }
     if (++attempts >= max_database_attempts) {

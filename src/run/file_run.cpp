@@ -68,8 +68,7 @@ void set_up(RunContext& ctx, const FileRunRequest& r) {
     open_input(ctx.con_file, r.con_file, "CON file");
     ctx.files.con_file_name.assign(r.con_file);
     ctx.flags.con_file_named = true;
-    ctx.univariant_mode =
-        read_con_parameters(ctx.con_file.stream, ctx.files.con_file_name, ctx.options, ctx.grid, ctx.console.out());
+    ctx.univariant_mode = read_con_parameters(ctx.con_file.stream, ctx.files.con_file_name, ctx.options, ctx.grid);
     const std::string caution = empty_range_caution(ctx.options, ctx.grid);
     if (!caution.empty()) ctx.console.line(caution);
   }
@@ -112,6 +111,7 @@ int run_from_files(const FileRunRequest& request, std::ostream& messages) {
     messages << refused.message << '\n';
     return stopped_exit_status;
   } catch (const RunStopped& stop) {
+    write_stop(terminal, stop);
     finish_stopped_run(*ctx, stop);
     messages << unframed(stop.message.empty() ? terminal.str() : stop.message) << '\n';
     return stopped_exit_status;

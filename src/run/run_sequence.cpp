@@ -14,7 +14,7 @@
 namespace tavirkon {
 
 void session_dialogue(RunContext& ctx) {
-  if (!select_database(ctx)) stop_run(ctx.console.out());
+  if (!select_database(ctx)) stop_run();
   const bool grid_needs_h2o = choose_con_parameters(ctx);
   choose_reactions(ctx);
   ctx.h2o_grid_needed = grid_needs_h2o || ctx.reactions.wet;
@@ -36,7 +36,7 @@ void for_each_output_file(RunContext& ctx, F&& f) {
 // a completed one.
 void check_output_files(RunContext& ctx) {
   for_each_output_file(ctx, [&](FileStream& file) {
-    if (file.created) ensure_written(file, ctx.console.out());
+    if (file.created) ensure_written(file);
   });
 }
 
@@ -44,7 +44,7 @@ void close_output_files(RunContext& ctx) {
   for_each_output_file(ctx, [&](FileStream& file) {
     if (!file.created) return;
     file.stream.close();
-    ensure_written(file, ctx.console.out());
+    ensure_written(file);
   });
 }
 
@@ -56,6 +56,11 @@ bool holds_nothing(const FileStream& file) {
 
 }  // namespace
 
+void write_stop(std::ostream& terminal, const RunStopped& stop) {
+  terminal << stop.message << stop_line;
+  terminal.flush();
+}
+
 void finish_stopped_run(RunContext& ctx, const RunStopped& stop) {
   for_each_output_file(ctx, [&](FileStream& file) {
     if (!file.created) return;
@@ -65,7 +70,7 @@ void finish_stopped_run(RunContext& ctx, const RunStopped& stop) {
       return;
     }
     if (&file == &ctx.tab_file && !stop.message_in_tab) {
-      file.stream << stop.message << "Stop - Program terminated.\n";
+      file.stream << stop.message << stop_line;
       file.stream.flush();
     }
   });
@@ -75,6 +80,7 @@ int run_main(RunContext& ctx) {
   try {
     run_program(ctx);
   } catch (const RunStopped& stop) {
+    write_stop(ctx.console.out(), stop);
     finish_stopped_run(ctx, stop);
     return stopped_exit_status;
   }
@@ -102,8 +108,7 @@ void run_computation(RunContext& ctx) {
   for (int i = 1; i <= nreac; ++i) {
     console.line(Line().a(" calculating properties for reaction ").i(i, 2).a(" of ").i(nreac, 2).a(" ...").str());
     console.out().flush();
-    read_reaction_species(ctx.db, ctx.reactions.reaction[static_cast<std::size_t>(i - 1)], ctx.species,
-                          console.out());
+    read_reaction_species(ctx.db, ctx.reactions.reaction[static_cast<std::size_t>(i - 1)], ctx.species);
     reaction_block(ctx, i);
     property_tables(ctx, i);
     check_output_files(ctx);

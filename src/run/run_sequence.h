@@ -1,6 +1,8 @@
 #pragma once
 // One run of the program: the set-up dialogue, then H2O over the grid, the
 // run header and each reaction in turn.
+#include <ostream>
+
 #include "common/stop_run.h"
 #include "run/run_context.h"
 
@@ -12,9 +14,14 @@ namespace tavirkon {
 void session_dialogue(RunContext& ctx);
 
 // The whole run, from the banner to " ... execution completed.". A fatal
-// condition ends it through stop_run (RunStopped). Every write to the output
-// files is checked; they are closed before the completed line.
+// condition, wherever it arises, ends it through stop_run (RunStopped), which
+// prints nothing: run_main writes the stop. Every write to the output files
+// is checked; they are closed before the completed line.
 void run_program(RunContext& ctx);
+
+// A stop on the terminal: its message, then the line
+// "Stop - Program terminated.", flushed.
+void write_stop(std::ostream& terminal, const RunStopped& stop);
 
 // After a stop: an output file that this run created and wrote nothing into
 // is removed; a TAB file that holds part of a table gets the stop's message
@@ -25,7 +32,8 @@ void finish_stopped_run(RunContext& ctx, const RunStopped& stop);
 // reaction, from " execution in progress ... " to " ... execution completed.".
 void run_computation(RunContext& ctx);
 
-// run_program, then the exit status: 0 for a completed run, 1 for a stop.
+// run_program, then the exit status: 0 for a completed run, 1 for a stop
+// (written to the terminal, then the output files finished).
 int run_main(RunContext& ctx);
 
 }  // namespace tavirkon

@@ -44,7 +44,7 @@ double misfit_at(SearchPoint& p, double x, double c, double Kfind) {
     if (r.out_of_range) {
       const std::string text = beyond_h2o_limits_text("LOGICAL FUNCTION foundK", q.T, q.P, q.rho);
       if (p.first) s.tab << text;
-      stop_run(s.terminal, text, p.first);
+      stop_run(text, p.first);
     }
     p.state = {r.T, r.P, r.vapour.rho};
     p.h2o = r.vapour.props;

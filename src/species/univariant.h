@@ -32,7 +32,6 @@ struct UnivariantSearch {
   WaterWorkspace& water;
   ReactionWork& work;  // holds the reaction at the point found
   std::ostream& tab;
-  std::ostream& terminal;
 };
 
 // Writes the row of a point found on isopleth m (1-based); the state holds

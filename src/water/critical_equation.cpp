@@ -26,17 +26,17 @@ double psi1(double theta) {
   return f01 + f21 * t2 + f41 * t2 * t2;
 }
 
-double kept_power(KeptPower& kept, double base, double exponent, std::ostream& out) {
+double kept_power(KeptPower& kept, double base, double exponent) {
   if (kept.base == base && kept.exponent == exponent) return kept.value;
-  kept = {base, exponent, real_power(base, exponent, out)};
+  kept = {base, exponent, real_power(base, exponent)};
   return kept.value;
 }
 
 // Half width of the coexistence curve in reduced density, from r^beta and
 // r^(beta + Delta).
 double order_parameter_width(double r_beta, double r_beta_plus_Delta) { return k0 * r_beta + k1 * r_beta_plus_Delta; }
-double order_parameter_width(std::ostream& out, double r) {
-  return order_parameter_width(real_power(r, beta, out), real_power(r, beta_plus_Delta, out));
+double order_parameter_width(double r) {
+  return order_parameter_width(real_power(r, beta), real_power(r, beta_plus_Delta));
 }
 
 // The singular terms from r^(1 - alpha) and r^(1 - alpha + Delta).
@@ -55,15 +55,15 @@ double critical_background_pressure_slope(double dt) { return P1 + 2.0 * P2 * dt
 double critical_background_mu(double dt) { return mu0 + mu1 * dt + mu2 * dt * dt + mu3 * dt * dt * dt; }
 double critical_background_mu_slope(double dt) { return mu1 + 2.0 * mu2 * dt + 3.0 * mu3 * dt * dt; }
 
-void critical_s_terms(std::ostream& out, double r, double theta, double& s1, double& s2) {
-  const double r1 = real_power(r, 1.0 - alpha, out);
-  s_terms_from_powers(r1, real_power(r, 1.0 - alpha_minus_Delta, out), theta, s1, s2);
+void critical_s_terms(double r, double theta, double& s1, double& s2) {
+  const double r1 = real_power(r, 1.0 - alpha);
+  s_terms_from_powers(r1, real_power(r, 1.0 - alpha_minus_Delta), theta, s1, s2);
 }
 
 namespace {
 
 // With x_beta, |x|^beta is taken from there when x is its base.
-void linear_inverse(std::ostream& out, double y, double x, double& r, double& theta, KeptPower* x_beta) {
+void linear_inverse(double y, double x, double& r, double& theta, KeptPower* x_beta) {
   const double b = std::sqrt(b2);
   const auto keep_previous = [&theta] {
     if (std::fabs(theta) > 1.0001) theta = sign_of(theta);
@@ -83,15 +83,15 @@ void linear_inverse(std::ostream& out, double y, double x, double& r, double& th
   }
   if (std::fabs(x) < 1e-12) {  // on the critical isotherm
     theta = sign_of(y) / b;
-    r = real_power(y / (theta * k0), 1.0 / beta, out);
+    r = real_power(y / (theta * k0), 1.0 / beta);
     return;
   }
 
   double w0;  // start for w = b theta
   if (x < 0.0) {
-    w0 = 1.0 - (x * (1.0 - b) / (1.0 - b2)) * real_power(k0 / std::fabs(y), 1.0 / beta, out);
+    w0 = 1.0 - (x * (1.0 - b) / (1.0 - b2)) * real_power(k0 / std::fabs(y), 1.0 / beta);
   } else {
-    w0 = real_power(1.0 + x * real_power((k0 / b) / std::fabs(y), 1.0 / beta, out), -beta, out);
+    w0 = real_power(1.0 + x * real_power((k0 / b) / std::fabs(y), 1.0 / beta), -beta);
   }
   if (w0 > 1.00234 * b) {  // beyond the coexistence curve
     theta = sign_of(y);
@@ -101,11 +101,11 @@ void linear_inverse(std::ostream& out, double y, double x, double& r, double& th
 
   // Newton on w: |1 - w^2|^beta C + w = 0.
   double w = std::copysign(std::fabs(w0), y);
-  const double x_power = x_beta ? kept_power(*x_beta, std::fabs(x), beta, out) : real_power(std::fabs(x), beta, out);
+  const double x_power = x_beta ? kept_power(*x_beta, std::fabs(x), beta) : real_power(std::fabs(x), beta);
   const double C = -(y * b / k0) / x_power;
   for (int step = 0; step < 16; ++step) {
     const double D = 1.0 - w * w;
-    const double dw = ((real_power(std::fabs(D), beta, out) * C + w) * D) / (2.0 * beta * w * w + D);
+    const double dw = ((real_power(std::fabs(D), beta) * C + w) * D) / (2.0 * beta * w * w + D);
     w -= dw;
     if (std::fabs(dw / w) < 1e-12) {
       theta = w / b;
@@ -118,11 +118,11 @@ void linear_inverse(std::ostream& out, double y, double x, double& r, double& th
 
 }  // namespace
 
-void critical_linear_inverse(std::ostream& out, double y, double x, double& r, double& theta) {
-  linear_inverse(out, y, x, r, theta, nullptr);
+void critical_linear_inverse(double y, double x, double& r, double& theta) {
+  linear_inverse(y, x, r, theta, nullptr);
 }
 
-int critical_parametric(std::ostream& out, CriticalWorking& w, double rho_red, double t, double& rho_d) {
+int critical_parametric(CriticalWorking& w, double rho_red, double t, double& rho_d) {
   const double dt = 1.0 - 1.0 / (t + 1.0);
   double r = dt;
   double theta = 0.0;
@@ -131,8 +131,8 @@ int critical_parametric(std::ostream& out, CriticalWorking& w, double rho_red, d
     theta = 1.0;
   }
   double s1, s2;
-  const double r1 = kept_power(w.start_s[0], r, 1.0 - alpha, out);
-  s_terms_from_powers(r1, kept_power(w.start_s[1], r, 1.0 - alpha_minus_Delta, out), theta, s1, s2);
+  const double r1 = kept_power(w.start_s[0], r, 1.0 - alpha);
+  s_terms_from_powers(r1, kept_power(w.start_s[1], r, 1.0 - alpha_minus_Delta), theta, s1, s2);
   rho_d = 1.0 + d1 * dt;
   const double drho = rho_red - (rho_d + c * (s1 + s2));
   double dmu = 0.0;
@@ -146,8 +146,8 @@ int critical_parametric(std::ostream& out, CriticalWorking& w, double rho_red, d
     return flag;
   };
 
-  if (dt <= 0.0 && std::fabs(drho) <= order_parameter_width(kept_power(w.start_width[0], r, beta, out),
-                                                             kept_power(w.start_width[1], r, beta_plus_Delta, out))) {
+  if (dt <= 0.0 && std::fabs(drho) <= order_parameter_width(kept_power(w.start_width[0], r, beta),
+                                                             kept_power(w.start_width[1], r, beta_plus_Delta))) {
     theta = drho >= 0.0 ? 1.0 : -1.0;  // on or inside coexistence
     return finish(1);
   }
@@ -161,11 +161,11 @@ int critical_parametric(std::ostream& out, CriticalWorking& w, double rho_red, d
   double x = dt;
   double g = 0.0;
   const auto residual_of = [&](double y) {
-    linear_inverse(out, y, x, r, theta, x == dt ? &w.start_x_beta : nullptr);  // the first trial starts at dt
-    dmu = a * real_power(r, beta_delta, out) * theta * (1.0 - theta * theta);
+    linear_inverse(y, x, r, theta, x == dt ? &w.start_x_beta : nullptr);  // the first trial starts at dt
+    dmu = a * real_power(r, beta_delta) * theta * (1.0 - theta * theta);
     x = dt + c * dmu;
-    critical_s_terms(out, r, theta, s1, s2);
-    g = c * s2 + k1 * real_power(r, beta_plus_Delta, out) * theta;
+    critical_s_terms(r, theta, s1, s2);
+    g = c * s2 + k1 * real_power(r, beta_plus_Delta) * theta;
     return (rho_red - rho_d) - (c * s1 + y + g);
   };
 
@@ -190,7 +190,7 @@ int critical_parametric(std::ostream& out, CriticalWorking& w, double rho_red, d
   return finish(0);
 }
 
-void critical_susceptibility(std::ostream& out, CriticalWorking& w, double r, double theta) {
+void critical_susceptibility(CriticalWorking& w, double r, double theta) {
   double sum_a = 0.0, sum_b = 0.0, sum_c = 0.0;
   if (r != 0.0) {
     const double t2 = theta * theta;
@@ -206,9 +206,9 @@ void critical_susceptibility(std::ostream& out, CriticalWorking& w, double r, do
       const double alpha_i = alpha - term.Delta_i;
       const double beta_i = beta + term.Delta_i;
       const double gamma_i = (delta - 1.0) * beta - term.Delta_i;
-      w.r_minus_alpha[i] = real_power(r, -alpha_i, out);
-      w.r_beta_minus_1[i] = real_power(r, beta_i - 1.0, out);
-      w.r_minus_gamma[i] = real_power(r, -gamma_i, out);
+      w.r_minus_alpha[i] = real_power(r, -alpha_i);
+      w.r_beta_minus_1[i] = real_power(r, beta_i - 1.0);
+      w.r_minus_gamma[i] = real_power(r, -gamma_i);
       sum_a += term.k * w.r_minus_alpha[i] *
                ((1.0 - 3.0 * t2) * (1.0 - alpha_i) * term.q -
                 beta_delta * theta * (1.0 - t2) * term.dq) / D;
@@ -224,7 +224,6 @@ void critical_susceptibility(std::ostream& out, CriticalWorking& w, double r, do
 }
 
 double critical_pressure(WaterWorkspace& ws, int isat, double& T, double& rho) {
-  std::ostream& out = *ws.terminal;
   CriticalWorking& w = ws.critical.work;
   if (std::fabs(T - Tc) < T_snap) T = Tc;
   const double t = (T - Tc) / Tc;
@@ -234,19 +233,19 @@ double critical_pressure(WaterWorkspace& ws, int isat, double& T, double& rho) {
 
   double rho_d;
   if (isat == 0) {
-    critical_parametric(out, w, rho / rhoc, t, rho_d);
+    critical_parametric(w, rho / rhoc, t, rho_d);
   } else {  // the saturated vapour
     w.theta = -1.0;
     w.r = dt / (1.0 - b2);
-    critical_s_terms(out, w.r, w.theta, w.s1, w.s2);
+    critical_s_terms(w.r, w.theta, w.s1, w.s2);
     w.dmu = 0.0;
     rho_d = 1.0 + d1 * dt;
-    rho = rhoc * (order_parameter_width(out, w.r) * w.theta + c * (w.s1 + w.s2) + d1 * dt + 1.0);
+    rho = rhoc * (order_parameter_width(w.r) * w.theta + c * (w.s1 + w.s2) + d1 * dt + 1.0);
   }
 
   w.p_red = critical_background_pressure(dt) + rho_d * w.dmu +
-            a * (k0 * real_power(w.r, 2.0 - alpha, out) * psi0(w.theta) +
-                 k1 * real_power(w.r, 2.0 - alpha_minus_Delta, out) * psi1(w.theta));
+            a * (k0 * real_power(w.r, 2.0 - alpha) * psi0(w.theta) +
+                 k1 * real_power(w.r, 2.0 - alpha_minus_Delta) * psi1(w.theta));
   const double P = T * w.p_red * Pc_over_Tc;
 
   if (std::fabs(w.theta) < 1.0) {
@@ -258,7 +257,7 @@ double critical_pressure(WaterWorkspace& ws, int isat, double& T, double& rho) {
     w.dpsat_dt = Pc_over_Tc * (w.p_red - w.t_red * (d1 * w.dmu + w.dp0 + w.s1 + w.s2));
   }
 
-  critical_susceptibility(out, w, w.r, w.theta);
+  critical_susceptibility(w, w.r, w.theta);
   if (w.region == 1) w.dpdrho = rho * T * Pc_over_Tc_rhoc2 / w.chi;
   return P;
 }

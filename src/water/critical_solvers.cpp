@@ -35,13 +35,12 @@ void one_phase_density(WaterWorkspace& ws, double& T, double P) {
 }
 
 void saturated_densities(WaterWorkspace& ws, double T) {
-  std::ostream& out = *ws.terminal;
   CriticalWorking& w = ws.critical.work;
   w.t_red = -Tc / T;
   w.dt_red = 1.0 + w.t_red;
-  critical_s_terms(out, w.r, w.theta, w.s1, w.s2);
+  critical_s_terms(w.r, w.theta, w.s1, w.s2);
   const double diameter = 1.0 + d1 * w.dt_red + c * (w.s1 + w.s2);
-  const double half_width = k0 * real_power(w.r, beta, out) + k1 * real_power(w.r, beta_plus_Delta, out);
+  const double half_width = k0 * real_power(w.r, beta) + k1 * real_power(w.r, beta_plus_Delta);
   ws.critical.density.rho_vap = rhoc * (diameter - half_width);
   ws.critical.density.rho_liq = rhoc * (diameter + half_width);
 }

@@ -10,6 +10,7 @@
 // H2O code (density 1 the one-phase or liquid density, density 2 the vapour);
 // here they are 0-based: D[0] and D[1].
 
+#include <initializer_list>
 #include <limits>
 
 namespace tavirkon {

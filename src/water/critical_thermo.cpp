@@ -27,7 +27,6 @@ constexpr ScalingTerm scaling_terms[2] = {{k0, 0.0, e00, e20}, {k1, Delta, e01, 
 }  // namespace
 
 void critical_thermo(WaterWorkspace& ws, int isat, double T, double r, double theta) {
-  std::ostream& out = *ws.terminal;
   CriticalWorking& w = ws.critical.work;
   CriticalDensities& dens = ws.critical.density;
   const double dt = w.dt_red;
@@ -40,7 +39,7 @@ void critical_thermo(WaterWorkspace& ws, int isat, double T, double r, double th
   if (isat == 0) {
     rho_red = dens.rho / rhoc;
   } else {
-    rho_red = (k0 * real_power(r, beta, out) + k1 * real_power(r, beta_plus_Delta, out)) * theta +
+    rho_red = (k0 * real_power(r, beta) + k1 * real_power(r, beta_plus_Delta)) * theta +
               c * (w.s1 + w.s2) + d1 * dt + 1.0;
     dens.rho = rhoc * rho_red;
   }
@@ -48,8 +47,8 @@ void critical_thermo(WaterWorkspace& ws, int isat, double T, double r, double th
   const double u_red = d1 * w.dmu - w.dmu0 * rho_red + w.dp0 + w.s1 + w.s2;
 
   if (isat != 0) {
-    critical_s_terms(out, r, theta, w.s1, w.s2);
-    critical_susceptibility(out, w, r, theta);
+    critical_s_terms(r, theta, w.s1, w.s2);
+    critical_susceptibility(w, r, theta);
     if (r != 0.0) w.dpdrho = T * Pc_over_Tc_rhoc2 * rho / w.chi;
   }
 
@@ -85,11 +84,10 @@ void critical_thermo(WaterWorkspace& ws, int isat, double T, double r, double th
 }
 
 double critical_dalpha_dt(WaterWorkspace& ws, double rho, double T, double P_MPa, double alpha_P) {
-  std::ostream& out = *ws.terminal;
   const CriticalWorking& w = ws.critical.work;
   const double r = w.r;
   if (r == 0.0) return 1000000.0;
-  const auto pw = [&out](double base, double exponent) { return real_power(base, exponent, out); };
+  const auto pw = [](double base, double exponent) { return real_power(base, exponent); };
   const double th = w.theta;
   const double th2 = th * th;
   const double rho_red = rho / rhoc;

@@ -64,7 +64,7 @@ void add_base_derivatives(const HgkTemperatureFunctions& f, double rho, double T
 // the residual function.
 // Where the last residual evaluation was at this (T, ρ), its exponentials and
 // powers are the same numbers and are taken from it.
-void add_residual_derivatives(double rho, double T, std::ostream& terminal, const HgkResidualPoint* point,
+void add_residual_derivatives(double rho, double T, const HgkResidualPoint* point,
                               const HgkResidualTemperatureTerms& tt, HelmholtzDerivatives& a) {
   using namespace hgk;
   const double e = point ? point->e : std::exp(-a_a * rho);
@@ -100,7 +100,7 @@ void add_residual_derivatives(double rho, double T, std::ostream& terminal, cons
     a.rtt += g[i] * tf_tt * e_r;
   }
 
-  DeltaPowers fresh(terminal);
+  DeltaPowers fresh;
   double power_delta = std::nan("");
   DeltaPowers point_powers_a, point_powers_b;
   if (point) {
@@ -156,7 +156,7 @@ double hgk_dalpha_dt(WaterWorkspace& ws, double rho, double T, double alpha) {
   add_base_derivatives(ws.hgk_temperature, rho, T, ws.hgk_base_part.y, a);
   const HgkResidualPoint& last = ws.hgk_point;
   const bool same_point = last.T == T && last.rho == rho && !last.gauss_deferred;
-  add_residual_derivatives(rho, T, *ws.terminal, same_point ? &last : nullptr, hgk_residual_temperature_terms(ws, T),
+  add_residual_derivatives(rho, T, same_point ? &last : nullptr, hgk_residual_temperature_terms(ws, T),
                            a);
 
   const double ra = rho * alpha;

@@ -118,7 +118,7 @@ void hgk_one_phase(WaterWorkspace& ws, int iopt, int ref_state, double T, double
   // A pressure far below the saturation curve starts on the vapour side, as
   // the solve would have said.
   double p_s = p_none, rho_l = 0.0, rho_v = 0.0;
-  const bool vapour = T < hgk_t_z && far_below_saturation(T, P, *ws.terminal);
+  const bool vapour = T < hgk_t_z && far_below_saturation(T, P);
   if (T < hgk_t_z && !vapour) saturation_at_t_outputs(ws, ref_state, T, p_s, rho_l, rho_v, dielectric_option);
   const double start = !vapour && P > p_s ? rho_l : P / T / 0.4;
   double dpdrho = 0.0;

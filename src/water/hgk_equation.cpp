@@ -95,7 +95,7 @@ void hgk_ideal_gas(WaterWorkspace& ws, double T) {
   for (int m = -1; m >= -3; --m, down.next()) known[m + 3] = down.rounded(power[m + 3]);
   for (int i = 2; i < 18; ++i) {
     const double m = i - 5;  // exponents −3 … 12
-    const double p = known[i - 2] ? power[i - 2] : real_power(s, m, *ws.terminal);
+    const double p = known[i - 2] ? power[i - 2] : real_power(s, m);
     gi -= c[i] * p;
     hi += c[i] * m * p;
     ci += c[i] * m * (m + 1.0) * p;

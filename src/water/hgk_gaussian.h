@@ -1,7 +1,6 @@
 #pragma once
 // Powers δⁿ of the Gaussian terms of the residual function, δ = ρ/ρ_j − 1.
 #include <cmath>
-#include <ostream>
 
 #include "water/exact_power.h"
 #include "water/real_power.h"
@@ -19,7 +18,7 @@ inline constexpr double power_zero_threshold = 1e-07;
 
 // Out of line on purpose: with n a constant at the call, the compiler would
 // turn pow(δ, 2) into δ·δ, which now and then rounds the other way.
-double delta_power(double delta, int n, std::ostream& terminal);
+double delta_power(double delta, int n);
 
 // δ with its magnitude floored at δ_min (positive, whatever the sign before).
 inline double floored_delta(double rho, double rho_j, double delta_min) {
@@ -33,9 +32,8 @@ inline double floored_delta(double rho, double rho_j, double delta_min) {
 // products where they round beyond doubt, otherwise by delta_power.
 class DeltaPowers {
  public:
-  DeltaPowers() = default;  // a placeholder until reset with a terminal
-  explicit DeltaPowers(std::ostream& terminal) : terminal_(&terminal) {}
-  DeltaPowers(double delta, std::ostream& terminal) : terminal_(&terminal) { reset(delta); }
+  DeltaPowers() = default;  // a placeholder until reset
+  explicit DeltaPowers(double delta) { reset(delta); }
   void reset(double delta) {
     delta_ = delta;
     exact_ = ExactPowers(delta);
@@ -47,14 +45,13 @@ class DeltaPowers {
     while (formed_ < n) {
       ++formed_;
       exact_.next();
-      if (!exact_.rounded(value_[formed_])) value_[formed_] = delta_power(delta_, formed_, *terminal_);
+      if (!exact_.rounded(value_[formed_])) value_[formed_] = delta_power(delta_, formed_);
     }
     return value_[n];
   }
 
  private:
   double delta_ = 0.0;
-  std::ostream* terminal_ = nullptr;
   ExactPowers exact_{0.0};
   int formed_ = 1;  // δ² … δ^formed_ are in value_
   double value_[5] = {};

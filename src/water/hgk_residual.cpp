@@ -145,15 +145,15 @@ constexpr double outer_e_worth_bounding = 1e-20;
 // takes the terms' shares in their order. Terms 37–39 are left for later
 // (gauss_deferred) when their shares cannot change P_r nor the derivative to
 // the last bit: far from their centre temperature they are that small.
-void gaussian_pressure_sums(const HgkResidualTemperatureTerms& tt, std::ostream& terminal, HgkResidualPoint& pt,
+void gaussian_pressure_sums(const HgkResidualTemperatureTerms& tt, HgkResidualPoint& pt,
                             double& dp_drho) {
   using namespace hgk;
   const double rho = pt.rho;
   // Terms 37–39 share their centre density, hence δ and its powers.
   const double delta_a = floored_delta(rho, gauss_rho[0], delta_min);
   const double delta_b = floored_delta(rho, gauss_rho[3], delta_min);
-  pt.powers_a = hgk::DeltaPowers(delta_a, terminal);
-  pt.powers_b = hgk::DeltaPowers(delta_b, terminal);
+  pt.powers_a = hgk::DeltaPowers(delta_a);
+  pt.powers_b = hgk::DeltaPowers(delta_b);
   pt.gauss_deferred = false;
   double p_gauss = 0.0;
   // Only at temperatures where their E(τ) is minute is a bound worth forming.
@@ -200,8 +200,7 @@ void settle_gaussian_terms(const HgkResidualTemperatureTerms& tt, HgkResidualPoi
 // take the same operations in the same order as they would alone; side by
 // side, their chains of additions (the latency of an evaluation) overlap.
 template <int N>
-void pressure_sums(const HgkResidualTemperatureTerms& tt, double T, const std::array<double, N>& rho,
-                   std::ostream& terminal, const std::array<HgkResidualPoint*, N>& pt) {
+void pressure_sums(const HgkResidualTemperatureTerms& tt, double T, const std::array<double, N>& rho, const std::array<HgkResidualPoint*, N>& pt) {
   using namespace hgk;
   std::array<double, N> e, one_minus_e, two_over_rho;
   // One density's factors go straight into its point; side by side they are
@@ -248,7 +247,7 @@ void pressure_sums(const HgkResidualTemperatureTerms& tt, double T, const std::a
   for (int n = 0; n < N; ++n) {
     if constexpr (N > 1) pt[n]->q = q_apart[n];
     pt[n]->p_polynomial = p[n];
-    gaussian_pressure_sums(tt, terminal, *pt[n], dp_drho[n]);
+    gaussian_pressure_sums(tt, *pt[n], dp_drho[n]);
     pt[n]->dp_drho = dp_drho[n];
   }
 }
@@ -256,7 +255,7 @@ void pressure_sums(const HgkResidualTemperatureTerms& tt, double T, const std::a
 // The other sums from an evaluated point: A_r/RT always, and with `full` the
 // entropy, the energy, the heat capacity and (∂P_r/∂T)_ρ.
 template <bool full>
-void complete_sums(const HgkResidualTemperatureTerms& tt, const HgkResidualPoint& pt, std::ostream& terminal,
+void complete_sums(const HgkResidualTemperatureTerms& tt, const HgkResidualPoint& pt,
                    HgkResidualPart& res) {
   using namespace hgk;
   const double T = pt.T, rho2 = pt.rho2, e = pt.e, one_minus_e = pt.one_minus_e;
@@ -272,7 +271,7 @@ void complete_sums(const HgkResidualTemperatureTerms& tt, const HgkResidualPoint
       if (k == 1)
         power_k[k] = one_minus_e;
       else if (!exact.rounded(power_k[k]))
-        power_k[k] = real_power(one_minus_e, static_cast<double>(k), terminal);
+        power_k[k] = real_power(one_minus_e, static_cast<double>(k));
     }
   }
 
@@ -346,12 +345,12 @@ void hgk_residual(WaterWorkspace& ws, double T, double rho) {
 }
 
 void hgk_residual_pressure_point(WaterWorkspace& ws, double T, double rho, HgkResidualPoint& point) {
-  pressure_sums<1>(temperature_terms(ws, T), T, {rho}, *ws.terminal, {&point});
+  pressure_sums<1>(temperature_terms(ws, T), T, {rho}, {&point});
 }
 
 void hgk_residual_pressure_points(WaterWorkspace& ws, double T, double rho_a, double rho_b, HgkResidualPoint& a,
                                   HgkResidualPoint& b) {
-  pressure_sums<2>(temperature_terms(ws, T), T, {rho_a, rho_b}, *ws.terminal, {&a, &b});
+  pressure_sums<2>(temperature_terms(ws, T), T, {rho_a, rho_b}, {&a, &b});
 }
 
 const HgkResidualTemperatureTerms& hgk_residual_temperature_terms(WaterWorkspace& ws, double T) {
@@ -362,9 +361,9 @@ void hgk_residual_complete(WaterWorkspace& ws, HgkResidualPoint& point, HgkResid
   const HgkResidualTemperatureTerms& tt = temperature_terms(ws, point.T);
   settle_gaussian_terms(tt, point);
   if (fill == HgkResidualFill::full)
-    complete_sums<true>(tt, point, *ws.terminal, ws.hgk_residual_part);
+    complete_sums<true>(tt, point, ws.hgk_residual_part);
   else
-    complete_sums<false>(tt, point, *ws.terminal, ws.hgk_residual_part);
+    complete_sums<false>(tt, point, ws.hgk_residual_part);
 }
 
 }  // namespace tavirkon

@@ -76,7 +76,7 @@ void equal_gibbs(WaterWorkspace& ws, int ref_state, double T, double P, double& 
 
 bool solve_saturation_at_t(WaterWorkspace& ws, int ref_state, double T, double& P, double& rho_l, double& rho_v,
                            int dielectric_option, bool fill_property_set) {
-  P = psat_estimate(T, *ws.terminal);
+  P = psat_estimate(T);
   rho_l = rho_v = 0.0;
   for (int step = 0; step < max_saturation_steps; ++step) {
     double delta_g = 0.0;
@@ -116,7 +116,7 @@ bool saturation_at_t_outputs(WaterWorkspace& ws, int ref_state, double T, double
 
 bool saturation_at_p(WaterWorkspace& ws, int ref_state, double& T, double P, double& rho_l, double& rho_v,
                      int dielectric_option) {
-  T = tsat_estimate(P, *ws.terminal);
+  T = tsat_estimate(P);
   if (T == 0.0) return false;
   rho_l = rho_v = 0.0;
   for (int step = 0; step < max_saturation_steps; ++step) {
@@ -127,15 +127,15 @@ bool saturation_at_p(WaterWorkspace& ws, int ref_state, double& T, double P, dou
     // beyond the end of the saturation-temperature estimate.
     if (!two_phases(rho_l, rho_v)) return false;
     const double delta_p = ws.rt * delta_g / (1.0 / rho_v - 1.0 / rho_l);
-    T = (1.0 - delta_p / tdpsat_estimate(T, *ws.terminal)) * T;
+    T = (1.0 - delta_p / tdpsat_estimate(T)) * T;
     if (std::fabs(delta_g) <= delta_g_tolerance) return true;
   }
   return true;
 }
 
-bool far_below_saturation(double T, double P, std::ostream& terminal) {
+bool far_below_saturation(double T, double P) {
   if (!(T >= t_estimate_bound_min && T < t_estimate_bound_max)) return false;
-  return P < far_below_factor * psat_estimate(T, terminal);
+  return P < far_below_factor * psat_estimate(T);
 }
 
 bool far_outside_dome(double T, double rho) {
@@ -152,7 +152,7 @@ bool saturation_switch(WaterWorkspace& ws, int& isat, int iopt, int ref_state, d
   }
   if (T < t_triple || T > t_c) return true;
   if (iopt == 2 && P > p_c) return true;
-  if (iopt == 2 && far_below_saturation(T, P, *ws.terminal)) return true;  // a vapour, off the curve
+  if (iopt == 2 && far_below_saturation(T, P)) return true;  // a vapour, off the curve
   if (iopt == 1 && far_outside_dome(T, rho[0])) return true;
   double p_s = 0.0, rho_l = 0.0, rho_v = 0.0;
   saturation_at_t_outputs(ws, ref_state, T, p_s, rho_l, rho_v, dielectric_option);

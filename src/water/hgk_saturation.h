@@ -40,7 +40,7 @@ bool saturation_at_p(WaterWorkspace& ws, int ref_state, double& T, double P, dou
 // 0.06 % of the estimate and varies smoothly with T, so a pressure below half
 // the estimate is below the solved one, and farther from it than any
 // on-curve tolerance. The answer is then what the solve would have given.
-bool far_below_saturation(double T, double P, std::ostream& terminal);
+bool far_below_saturation(double T, double P);
 
 // True when ρ lies outside the liquid–vapour dome at T, above the saturated
 // liquid or below the saturated vapour, and farther from either than any

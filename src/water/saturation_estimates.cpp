@@ -34,13 +34,13 @@ constexpr std::array<double, 6> vapour_c = {-2.03150240, -2.68302940, -5.3862649
                                             -63.9201063};
 
 // w^((i + 1)/2), i = 1…8, the exponents formed in doubles: w, w^1.5, w², …
-std::array<double, 8> coefficient_powers(double w, std::ostream& terminal) {
+std::array<double, 8> coefficient_powers(double w) {
   std::array<double, 8> p;
   ExactPowers whole(w), half(w, ExactPowers::Kind::half);
   half.next();  // from w^1.5
   for (int i = 1; i <= 8; ++i) {
     ExactPowers& exact = i % 2 == 1 ? whole : half;
-    if (!exact.rounded(p[i - 1])) p[i - 1] = real_power(w, (i + 1) / 2.0, terminal);
+    if (!exact.rounded(p[i - 1])) p[i - 1] = real_power(w, (i + 1) / 2.0);
     exact.next();
   }
   return p;
@@ -48,23 +48,23 @@ std::array<double, 8> coefficient_powers(double w, std::ostream& terminal) {
 
 }  // namespace
 
-double psat_estimate(double T, std::ostream& terminal) {
+double psat_estimate(double T) {
   if (T <= t_low_form)
-    return 0.1 * std::exp(6.3573118 - 8858.843 / T + 607.56335 * real_power(T, -0.6, terminal));
+    return 0.1 * std::exp(6.3573118 - 8858.843 / T + 607.56335 * real_power(T, -0.6));
   const double v = T / t_scale;
   const double w = std::fabs(1.0 - v);
   double b = 0.0;
-  const std::array<double, 8> p = coefficient_powers(w, terminal);
+  const std::array<double, 8> p = coefficient_powers(w);
   for (int i = 1; i <= 8; ++i) b += psat_a[i - 1] * p[i - 1];
   return p_scale * std::exp(b / v);
 }
 
-double tdpsat_estimate(double T, std::ostream& terminal) {
+double tdpsat_estimate(double T) {
   const double v = T / t_scale;
   const double w = 1.0 - v;
   double b = 0.0;
   double c = 0.0;
-  const std::array<double, 8> p = coefficient_powers(w, terminal);
+  const std::array<double, 8> p = coefficient_powers(w);
   for (int i = 1; i <= 8; ++i) {
     const double y = p[i - 1] * psat_a[i - 1];
     c += (0.5 - 0.5 * i - 1.0 / v) * (y / w);
@@ -73,7 +73,7 @@ double tdpsat_estimate(double T, std::ostream& terminal) {
   return std::exp(b / v) * c * p_scale;
 }
 
-double tsat_estimate(double P, std::ostream& terminal) {
+double tsat_estimate(double P) {
   if (P > tsat_p_max) return 0.0;
   const double p = std::log(P) + ln10;  // ln of P in bar
   double T = (((0.0193855 * p + 0.24834) * p + 2.3819) * p + 27.7589) * p + 372.83;
@@ -83,8 +83,8 @@ double tsat_estimate(double P, std::ostream& terminal) {
     if (T > tsat_t_max) T = tsat_t_max;
     if (k >= tsat_max_corrections) return T;
     ++k;
-    const double pe = psat_estimate(T, terminal);
-    const double d = tdpsat_estimate(T, terminal);
+    const double pe = psat_estimate(T);
+    const double d = tdpsat_estimate(T);
     if (std::fabs(1.0 - pe / P) < tsat_tolerance) return T;
     T = (1.0 + (P - pe) / d) * T;
   }

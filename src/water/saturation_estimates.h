@@ -1,15 +1,14 @@
 #pragma once
 // Approximations of the liquid–vapour saturation curve that start the
 // saturation solvers. T in K, P in MPa.
-#include <ostream>
 
 namespace tavirkon {
 
-double psat_estimate(double T, std::ostream& terminal);
+double psat_estimate(double T);
 // T·dPsat/dT of the high-temperature form, MPa.
-double tdpsat_estimate(double T, std::ostream& terminal);
+double tdpsat_estimate(double T);
 // Saturation temperature, or 0 above 22.05 MPa.
-double tsat_estimate(double P, std::ostream& terminal);
+double tsat_estimate(double P);
 
 // Densities of the saturated liquid and vapour, g cm⁻³, from the auxiliary
 // equations of Wagner and Pruss (1993) for T below their critical temperature

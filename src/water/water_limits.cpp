@@ -3,7 +3,6 @@
 #include "water/water_limits.h"
 
 #include <cmath>
-#include <iostream>
 
 #include "water/critical_region.h"
 #include "water/hgk_density.h"
@@ -56,7 +55,7 @@ bool inside_dome(WaterWorkspace& ws, double t, double rho, int dielectric_option
 
 // Vapour density in equilibrium with ice at t below the triple point.
 double sublimation_vapour_density(WaterWorkspace& ws, double t) {
-  const double p_s = sublimation_pressure(t, *ws.terminal) / 10.0;  // MPa
+  const double p_s = sublimation_pressure(t) / 10.0;  // MPa
   const double T = t + 273.15;
   const double start = p_s / T / 0.4;
   ws.rt = hgk_gas_constant * T;
@@ -68,10 +67,10 @@ double sublimation_vapour_density(WaterWorkspace& ws, double t) {
 
 // The fluid side of the melting curves (ice Ih below p_ref, the
 // high-pressure ices above) and of the sublimation curve.
-bool fluid_side(double t, double p, std::ostream& terminal) {
+bool fluid_side(double t, double p) {
   if (p >= p_ref) return p - tol <= p_ref + (t - t_ref) * slope_hp;
   if (p >= p_triple) return p + tol >= p_ref + (t - t_ref) * slope_ih;
-  return p - tol <= sublimation_pressure(t, terminal);
+  return p - tol <= sublimation_pressure(t);
 }
 
 }  // namespace
@@ -82,7 +81,7 @@ WaterLimit hgk_limit_crossed(int isat, int iopt, double t, double p, double rho)
   if (iopt == 2) {
     if (p - tol > p_max || p + tol < p_min) return WaterLimit::pressure;
     // Within every bound, the solvers found no state.
-    return fluid_side(t, p, std::cerr) ? WaterLimit::no_solution : WaterLimit::ice;
+    return fluid_side(t, p) ? WaterLimit::no_solution : WaterLimit::ice;
   }
   // Beyond the density bounds, or above the highest-density line where no ice
   // borders the fluid; otherwise on an ice side in density.
@@ -109,14 +108,14 @@ bool hgk_state_valid(WaterWorkspace& ws, int& isat, int iopt, int dielectric_opt
   const double rho_g = rho * ws.unit_factors.f_rho;
   const double p = P / ws.unit_factors.f_P * 10.0;
   if (isat == 0 && iopt == 1) return t_density_limits(ws, t, rho_g, isat, dielectric_option);
-  if (isat == 0) return t_pressure_limits(ws, t, p);
+  if (isat == 0) return t_pressure_limits(t, p);
   if (iopt == 1) return t + tol >= t_triple && t - tol <= t_critical;
   return p + tol >= p_triple && p - tol <= p_critical;
 }
 
-bool t_pressure_limits(WaterWorkspace& ws, double t, double p) {
+bool t_pressure_limits(double t, double p) {
   if (t - tol > t_max || t + tol < t_min || p - tol > p_max || p + tol < p_min) return false;
-  return fluid_side(t, p, *ws.terminal);
+  return fluid_side(t, p);
 }
 
 bool t_density_limits(WaterWorkspace& ws, double t, double rho, int& isat, int dielectric_option) {
@@ -137,11 +136,11 @@ bool t_density_limits(WaterWorkspace& ws, double t, double rho, int& isat, int d
   return rho - tol <= rho_ref + (t - t_ref) * dslope_hp;
 }
 
-double sublimation_pressure(double t, std::ostream& terminal) {
+double sublimation_pressure(double t) {
   const double tk = t + 273.1;
   // log10 of the pressure over ice in mmHg
   const double x = 1.20514e-05 * tk * tk + 8.2312 * std::log10(tk) - 2445.5646 / tk - 0.01677006 * tk - 6.757169;
-  return real_power(10.0, x, terminal) * 0.00133322;
+  return real_power(10.0, x) * 0.00133322;
 }
 
 }  // namespace tavirkon

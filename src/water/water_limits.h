@@ -3,7 +3,6 @@
 // bar, the fluid side of the melting and sublimation curves, and the
 // liquid–vapour dome of a (T, ρ) request. Tests work in °C, bar and g cm⁻³.
 #include <array>
-#include <ostream>
 
 #include "water/water_workspace.h"
 
@@ -36,9 +35,9 @@ bool hgk_state_valid(WaterWorkspace& ws, int& isat, int iopt, int dielectric_opt
 // t in °C, ρ in g cm⁻³; may set isat to 1 (a point inside the dome).
 bool t_density_limits(WaterWorkspace& ws, double t, double rho, int& isat, int dielectric_option);
 // t in °C, p in bar.
-bool t_pressure_limits(WaterWorkspace& ws, double t, double p);
+bool t_pressure_limits(double t, double p);
 
 // Vapour pressure over ice at t °C, bar.
-double sublimation_pressure(double t, std::ostream& terminal);
+double sublimation_pressure(double t);
 
 }  // namespace tavirkon

@@ -2,9 +2,6 @@
 // The working records of the H2O code. One workspace serves one request at a
 // time; every evaluation overwrites what it reads, so a workspace carries no
 // meaning between requests beyond what the equations leave behind.
-#include <iostream>
-#include <ostream>
-
 #include "water/critical_state.h"
 #include "water/hgk_records.h"
 #include "water/property_vector.h"
@@ -23,8 +20,6 @@ struct SaturationAtTMemo {
 };
 
 struct WaterWorkspace {
-  std::ostream* terminal = &std::cout;  // where the power function's stop messages go
-
   UnitFactors unit_factors;
   ReferenceOffsets reference_offsets;
 

@@ -170,7 +170,7 @@ TEST_P(InterfaceAgainstTab, EveryRowIsWhatTheInterfaceComputes) {
   } else {
     std::ifstream con(e.con);
     std::ostringstream terminal;
-    read_con_parameters(con, FileName20(e.con), options, grid, terminal);
+    read_con_parameters(con, FileName20(e.con), options, grid);
   }
   const Database db;
   Reactions reactions;
@@ -296,7 +296,7 @@ TEST_P(SearchAgainstTab, EveryIsoplethIsWhatTheDialogueFinds) {
   {
     std::ifstream con("search.con");
     std::ostringstream terminal;
-    read_con_parameters(con, FileName20("search.con"), options, grid, terminal);
+    read_con_parameters(con, FileName20("search.con"), options, grid);
   }
   ASSERT_EQ(options.univar, 1);
   const Database db;

@@ -7,16 +7,16 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <type_traits>
 
 #include "common/console.h"
 #include "common/open_file.h"
 #include "common/stop_run.h"
 #include "support/scratch_directory.h"
+#include "support/stop_capture.h"
 
 namespace tavirkon {
 namespace {
-
-const std::string stop_line = "Stop - Program terminated.\n";
 
 struct Answers {
   explicit Answers(const std::string& text) : in(text), console(in, out) {}
@@ -47,17 +47,41 @@ TEST(Console, YesNoLooksAtTheFirstCharacterOnly) {
 TEST(Console, EndOfInputStopsWithWhatWasAsked) {
   for (const char* text : {"", "abc\n", "\n\n"}) {
     Answers a(text);
-    EXPECT_THROW(a.console.ask_integer({" pick:"}, "the pick"), RunStopped) << '"' << text << '"';
+    const std::string message = test::stop_message([&] { a.console.ask_integer({" pick:"}, "the pick"); });
+    EXPECT_EQ(message, "\n end of input while waiting for the pick\n\n") << '"' << text << '"';
+    // The stop is the run layer's to write: the console ends at its last prompt.
     const std::string out = a.out.str();
-    EXPECT_NE(out.find("\n end of input while waiting for the pick\n\n" + stop_line), std::string::npos) << out;
-    EXPECT_EQ(out.substr(out.size() - stop_line.size()), stop_line);
+    EXPECT_TRUE(out.ends_with("\n pick:\n\n")) << out;
   }
 }
 
-TEST(StopRun, WritesTheLastLineAndUnwinds) {
-  std::ostringstream terminal;
-  EXPECT_THROW(stop_run(terminal), RunStopped);
-  EXPECT_EQ(terminal.str(), stop_line);
+// A stop is an error of the one family: kind stopped, what() its text
+// without the framing, the framed text kept for the terminal.
+TEST(StopRun, UnwindsAsAnErrorOfKindStopped) {
+  struct Case {
+    std::string message;
+    bool in_tab;
+    std::string what;
+  };
+  const Case cases[] = {
+      {"", false, "the computation stopped"},
+      {"\n\n", false, "the computation stopped"},
+      {"\n error in CON file g.con, line 3:\n bad\n\n", true, "error in CON file g.con, line 3:\n bad"},
+  };
+  for (const Case& c : cases) {
+    try {
+      stop_run(c.message, c.in_tab);
+      ADD_FAILURE() << "no stop";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.kind(), ErrorKind::stopped);
+      EXPECT_EQ(std::string(e.what()), c.what);
+      const auto* stop = dynamic_cast<const RunStopped*>(&e);
+      ASSERT_NE(stop, nullptr);
+      EXPECT_EQ(stop->message, c.message);
+      EXPECT_EQ(stop->message_in_tab, c.in_tab);
+    }
+  }
+  static_assert(std::is_base_of_v<std::exception, RunStopped>);
 }
 
 // Each test works in a fresh current directory: file names are at most 20
@@ -109,9 +133,8 @@ TEST_F(OpenFile, AFailedWriteIsReportedWithItsReason) {
     ASSERT_TRUE(file.stream.is_open());
     file.stream << std::string(size, 'x');
     if (size == 10) file.stream.close();
-    std::ostringstream terminal;
-    EXPECT_THROW(ensure_written(file, terminal), RunStopped) << size;
-    EXPECT_EQ(terminal.str(), "\n cannot write /dev/full: No space left on device\n\nStop - Program terminated.\n");
+    EXPECT_EQ(test::stop_message([&] { ensure_written(file); }), "\n cannot write /dev/full: No space left on device\n\n")
+        << size;
   }
 }
 

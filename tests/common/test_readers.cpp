@@ -11,6 +11,7 @@
 #include "common/fixed_text.h"
 #include "common/free_format.h"
 #include "common/stop_run.h"
+#include "support/stop_capture.h"
 #include "common/text_file_reader.h"
 
 namespace tavirkon {
@@ -122,28 +123,23 @@ TEST(TextFileReader, NamesTheFileAndLineOfAFault) {
   };
   for (const FileFault& f : faults) {
     std::istringstream in(f.text);
-    std::ostringstream terminal;
-    TextFileReader file(in, "CON file", FileName20("grid.con"), terminal);
+    TextFileReader file(in, "CON file", FileName20("grid.con"));
     file.skip_lines(1, "the header");
     std::array<double, 3> trio{};
-    EXPECT_THROW(file.read_reals(trio, "the trio"), RunStopped);
-    EXPECT_EQ(terminal.str(), std::string(f.expected_message) + "Stop - Program terminated.\n");
+    EXPECT_EQ(test::stop_message([&] { file.read_reals(trio, "the trio"); }), f.expected_message);
   }
 }
 
 TEST(TextFileReader, FixedFieldsOfALine) {
   std::istringstream in(" 1 2\n    -2000  QUARTZ\n     12x\n");
-  std::ostringstream terminal;
-  TextFileReader file(in, "reaction file", FileName20("r.rxn"), terminal);
+  TextFileReader file(in, "reaction file", FileName20("r.rxn"));
   std::array<int, 2> head{};
   file.read_integers(head, "nreac, iwet");
   std::string line = file.read_line("a species line");
   EXPECT_DOUBLE_EQ(file.read_fixed_field(line, 2, 10, 3, "the coefficient"), -2.0);
   line = file.read_line("a species line");
-  EXPECT_THROW(file.read_fixed_field(line, 2, 10, 3, "the coefficient"), RunStopped);
-  EXPECT_EQ(terminal.str(),
-            "\n error in reaction file r.rxn, line 3:\n \"    12x\" in columns 2-10 is not a number (the coefficient)\n\n"
-            "Stop - Program terminated.\n");
+  EXPECT_EQ(test::stop_message([&] { file.read_fixed_field(line, 2, 10, 3, "the coefficient"); }),
+            "\n error in reaction file r.rxn, line 3:\n \"    12x\" in columns 2-10 is not a number (the coefficient)\n\n");
 }
 
 TEST(FixedText, PaddedCutAndComparedWithBlanks) {

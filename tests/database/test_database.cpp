@@ -107,7 +107,7 @@ Database database_of(std::vector<std::string> records) {
 Database fixture_database() {
   Database db = database_of(fixture_records());
   std::ostringstream terminal;
-  read_database_header(db, terminal);
+  read_database_header(db);
   return db;
 }
 
@@ -270,15 +270,14 @@ TEST(DatabaseFaults, StopWithFileAndRecord) {
   struct Case {
     const char* what;
     std::function<void(std::vector<std::string>&)> spoil;
-    std::function<void(Database&, std::ostream&)> read;
+    std::function<void(Database&)> read;
     std::vector<std::string> expected;
   };
-  const auto header = [](Database& db, std::ostream& t) { read_database_header(db, t); };
-  const auto header_then = [](std::function<void(const Database&, std::ostream&)> f) {
-    return [f](Database& db, std::ostream& t) {
-      std::ostringstream quiet;
-      read_database_header(db, quiet);
-      f(db, t);
+  const auto header = [](Database& db) { read_database_header(db); };
+  const auto header_then = [](std::function<void(const Database&)> f) {
+    return [f](Database& db) {
+      read_database_header(db);
+      f(db);
     };
   };
   const Case cases[] = {
@@ -295,21 +294,21 @@ TEST(DatabaseFaults, StopWithFileAndRecord) {
        {"record 2:", "section 5 starts at record 26", "end before record 25"}},
       {"truncated file", [](auto& r) { r.pop_back(); }, header, {"record 42:", "ends after record 41", "42"}},
       {"malformed mineral field", [](auto& r) { r[6].replace(34, 8, "22.1.5  "); },
-       header_then([](const Database& db, std::ostream& t) {
+       header_then([](const Database& db) {
          MineralRecord m;
-         read_mineral(db, 4, m, t);
+         read_mineral(db, 4, m);
        }),
        {"record 7:", "\"CALCITE\"", "S in columns 35-42"}},
       {"malformed transition field", [](auto& r) { r[20].replace(48, 7, " 11x3. "); },
-       header_then([](const Database& db, std::ostream& t) {
+       header_then([](const Database& db) {
          MineralRecord m;
-         read_mineral(db, 16, m, t);
+         read_mineral(db, 16, m);
        }),
        {"record 21:", "\"IRON\"", "Ttr in columns 49-55"}},
       {"malformed charge", [](auto& r) { r[35].replace(49, 3, "+-2"); },
-       header_then([](const Database& db, std::ostream& t) {
+       header_then([](const Database& db) {
          AqueousRecord q;
-         read_aqueous(db, 31, q, t);
+         read_aqueous(db, 31, q);
        }),
        {"record 36:", "\"Ca+2\"", "charge in columns 50-52"}},
       // A line added moves every block after it: the gas block's first record
@@ -325,20 +324,22 @@ TEST(DatabaseFaults, StopWithFileAndRecord) {
     std::vector<std::string> records = fixture_records();
     c.spoil(records);
     Database db = database_of(records);
-    std::ostringstream terminal;
-    EXPECT_THROW(c.read(db, terminal), RunStopped) << c.what;
-    const std::string text = terminal.str();
+    std::string text;
+    try {
+      c.read(db);
+      ADD_FAILURE() << c.what << ": read without a stop";
+    } catch (const RunStopped& stop) {
+      text = stop.message;
+    }
     EXPECT_NE(text.find("fixture.dat"), std::string::npos) << c.what << '\n' << text;
     for (const std::string& e : c.expected) EXPECT_NE(text.find(e), std::string::npos) << c.what << '\n' << text;
-    EXPECT_NE(text.find("Stop - Program terminated."), std::string::npos) << c.what;
   }
   // Blank records after the last block (an editor's empty last line) are no fault.
   std::vector<std::string> records = fixture_records();
   records.push_back(std::string(database_record_length, ' '));
   Database db = database_of(records);
-  std::ostringstream terminal;
-  read_database_header(db, terminal);
-  EXPECT_NO_THROW(check_species_blocks(db, terminal)) << terminal.str();
+  read_database_header(db);
+  EXPECT_NO_THROW(check_species_blocks(db));
 }
 
 }  // namespace

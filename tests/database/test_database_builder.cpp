@@ -45,7 +45,7 @@ Database database_from(const std::vector<SpeciesRow>& rows) {
   EXPECT_TRUE(build_database_records(rows, db.file.records, messages)) << messages.str();
   for (const std::string& r : db.file.records) EXPECT_EQ(r.size(), 90u);
   db.file.path = "built.dat";
-  read_database_header(db, messages);
+  read_database_header(db);
   return db;
 }
 
@@ -135,7 +135,7 @@ TEST(BundledDatabase, DumpReproducesTheTableByteForByte) {
   std::ostringstream messages;
   ASSERT_TRUE(load_database(std::string(TAVIRKON_SOURCE_DIR) + "/data/kovadata.dat", db, messages)) << messages.str();
   std::string dumped;
-  for (const std::string& line : species_table_lines(database_rows(db, messages))) dumped += line + "\n";
+  for (const std::string& line : species_table_lines(database_rows(db))) dumped += line + "\n";
   EXPECT_EQ(dumped, read_file(bundled_table));
   EXPECT_EQ(messages.str(), "");
 }
@@ -315,7 +315,7 @@ TEST(SpeciesTable, LongTextsSurviveDatabaseAndDump) {
   const std::vector<SpeciesRow> rows = read_table(table);
   ASSERT_EQ(rows.size(), 2u);
   std::ostringstream messages;
-  const std::vector<SpeciesRow> back = database_rows(database_from(rows), messages);
+  const std::vector<SpeciesRow> back = database_rows(database_from(rows));
   ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(back[0].refs, refs);
   EXPECT_EQ(back[0].notes, note);
@@ -332,7 +332,7 @@ TEST(SpeciesTable, BlankRunsInLongNotesSurviveDatabaseAndDump) {
           read_table(header_line() + "\n" + table_line(with(calcite, {{"notes", note}})) + "\n");
       ASSERT_EQ(rows.size(), 1u);
       std::ostringstream messages;
-      const std::vector<SpeciesRow> back = database_rows(database_from(rows), messages);
+      const std::vector<SpeciesRow> back = database_rows(database_from(rows));
       ASSERT_EQ(back.size(), 1u);
       EXPECT_EQ(back[0].notes, note) << before << " characters, then " << blanks << " blanks";
     }

@@ -17,6 +17,7 @@
 #include "support/fixture_database.h"
 #include "support/param_text.h"
 #include "support/scratch_directory.h"
+#include "support/stop_capture.h"
 
 namespace tavirkon {
 namespace {
@@ -324,8 +325,8 @@ INSTANTIATE_TEST_SUITE_P(Grids, WetReactions,
 
 TEST(EnterReactions, EndOfTheAnswersStopsTheRun) {
   Dialogue d("1\ntitle\n-1 QUARTZ\n");
-  EXPECT_THROW(enter_reactions(d.ctx), RunStopped);
-  EXPECT_NE(d.out.str().find("Stop - Program terminated."), std::string::npos);
+  const std::string message = test::stop_message([&] { enter_reactions(d.ctx); });
+  EXPECT_EQ(message.find("\n end of input while waiting for "), 0u) << message;
 }
 
 // ---- write_reaction_file ----

@@ -72,8 +72,7 @@ TEST_P(SavedGrid, ReadsBackIntoTheSameOptionsAndGrid) {
   std::ostringstream terminal;
   RunOptions o;
   StateGrid g;
-  const bool univariant = read_con_parameters(saved, FileName20("grid.con"), o, g, terminal);
-  EXPECT_EQ(terminal.str(), "");
+  const bool univariant = read_con_parameters(saved, FileName20("grid.con"), o, g);
   EXPECT_EQ(univariant, built.univariant_mode);
 
   const RunOptions& bo = built.options;
@@ -176,7 +175,7 @@ TEST_F(DialogueRun, EnteredReactionsAreCorrectedSavedAndReadBack) {
   std::ostringstream terminal;
   ASSERT_TRUE(open_file(db.file, FileName20("kovadata.dat"), status_old, access_direct, form_formatted,
                         database_record_length, terminal));
-  read_database_header(db, terminal);
+  read_database_header(db);
   Reactions back;
   std::ifstream saved("calcite.rxn");
   read_reaction_file(saved, FileName20("calcite.rxn"), db, FileName20("kovadata.dat"), back, terminal);

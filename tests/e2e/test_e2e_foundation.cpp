@@ -174,6 +174,25 @@ TEST_F(FoundationRun, APartialTabFileEndsWithTheStopMessage) {
   for (const char* plot : {"ab.kxy", "ab.vxy"}) EXPECT_FALSE(read_file(plot).empty()) << plot;
 }
 
+// The H2O code stops deep inside a table (a log K search that walks past 30
+// kbar): it prints nothing itself, the run writes its message and the stop
+// line after the progress lines, and the TAB file ends with the message the
+// search wrote there, without a second copy.
+TEST_F(FoundationRun, AStopOfTheH2OCodeInATableIsWrittenByTheRun) {
+  write_file("search.con", con_header + "0 2 2 1 0\n600 700 100\n0 1 100000\n");
+  write_file("water.rxn", read_file(std::filesystem::path(TAVIRKON_SOURCE_DIR) / "examples" / "water.rxn"));
+  const Transcript r = run_program("y\n2\nsearch.con\n1\nwater.rxn\nrun.tab\nn\n");
+  EXPECT_EQ(r.status, 1);
+  const std::string message =
+      "\n State conditions fall beyond validity limits of\n the Haar et al. (1984) H2O equation of state:\n"
+      " T < Tfusion@P; T > 2250 degC; or P > 30kb.\n TAVIRKON stopped in LOGICAL FUNCTION foundK:\n\n"
+      " T =  0.60000E+03\n P =  0.38197E+05\n D =  0.10000E+01\n\n";
+  EXPECT_TRUE(r.out.ends_with(" calculating properties for reaction  1 of  1 ...\n" + message + stop_line)) << r.out;
+  const std::string tab = read_file("run.tab");
+  EXPECT_TRUE(tab.ends_with(message)) << tab;
+  EXPECT_EQ(tab.find(message), tab.size() - message.size());
+}
+
 // A write the system refuses (here a file-size limit; a full disk alike) is a
 // fatal stop, never a completed run.
 TEST_F(FoundationRun, ARefusedWriteStopsTheRun) {

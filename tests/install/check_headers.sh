@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# The installed headers of a prefix are the typed interface's alone, and each
+# The installed headers of a prefix are the typed interface's alone (with the
+# root of the program's exceptions, common/error.h, that its errors derive
+# from), and each
 # compiles by itself against the installed tree (so none includes a header
 # that was not installed, and none leans on another being included first).
 #
@@ -13,7 +15,7 @@ cxx=${2:-${CXX:-c++}}
 faults=0 headers=0
 while IFS= read -r header; do
   headers=$((headers + 1))
-  if [[ $header != api/* ]]; then
+  if [[ $header != api/* && $header != common/error.h ]]; then
     echo "installed, not of the typed interface: $header"
     faults=$((faults + 1))
     continue

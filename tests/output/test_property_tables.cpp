@@ -8,6 +8,7 @@
 #include "output/output_fixture.h"
 #include "output/property_tables.h"
 #include "water/water_properties.h"
+#include "support/stop_capture.h"
 
 namespace tavirkon {
 namespace {
@@ -105,7 +106,7 @@ TEST_F(TwoTransitionsOnAnIsotherm, AFailedH2OEvaluationAtTheCrossingStopsTheRun)
   ctx.species.minerals[0].ntran = 1;
   ctx.species.minerals[0].dPdTtr[0] = 1000;
   ctx.grid.v2inc = 79500;
-  EXPECT_THROW(grid_table(ctx, 1), RunStopped);
+  const RunStopped stop = test::stop_of([&] { grid_table(ctx, 1); });
   const std::string message =
       "\n"
       " State conditions fall beyond validity limits of\n"
@@ -115,9 +116,10 @@ TEST_F(TwoTransitionsOnAnIsotherm, AFailedH2OEvaluationAtTheCrossingStopsTheRun)
       "\n"
       " T =  0.60000E+03\n"
       " P =  0.73151E+05\n";
-  EXPECT_EQ(out.terminal.str().find(message), 0u);
-  EXPECT_NE(out.terminal.str().find("Stop - Program terminated."), std::string::npos);
-  EXPECT_NE(out.tab().find(message), std::string::npos);
+  EXPECT_EQ(stop.message.find(message), 0u);
+  EXPECT_TRUE(stop.message_in_tab);
+  EXPECT_NE(out.tab().find(stop.message), std::string::npos);
+  EXPECT_EQ(out.terminal.str(), "");
 }
 
 TEST_F(TwoTransitionsOnAnIsotherm, OneIncrementPerIsoplethNeverPrintsTransitionRows) {

@@ -27,8 +27,8 @@ struct Search : ::testing::Test {
   BornReference born = fixed_born_reference;
   WaterWorkspace water;
   ReactionWork work;
-  std::ostringstream tab, terminal;
-  UnivariantSearch search{options, grid, reaction, species, born, water, work, tab, terminal};
+  std::ostringstream tab;
+  UnivariantSearch search{options, grid, reaction, species, born, water, work, tab};
   struct Row {
     int m;
     std::array<double, 3> state;
@@ -105,6 +105,16 @@ struct WaterSearch : Search {
     grid.isomin = 600;
     grid.isopleth_count = 1;
   }
+  // The stop of a search that must stop.
+  RunStopped stopped_run() {
+    try {
+      run();
+    } catch (const RunStopped& stop) {
+      return stop;
+    }
+    ADD_FAILURE() << "the search did not stop";
+    return RunStopped();
+  }
 };
 
 TEST_F(WaterSearch, FindsThePressureOfAKnownLogKWithTheH2ODensityThere) {
@@ -145,11 +155,11 @@ TEST_F(WaterSearch, AVisitOnTheBoilingCurveLeavesLaterVisitsOnePhase) {
   EXPECT_NEAR(density, liquid[2], 1e-3);
 }
 
-TEST_F(WaterSearch, FailureAtTheFirstEvaluationGoesToTheTerminalAndTheTabFile) {
+TEST_F(WaterSearch, FailureAtTheFirstEvaluationGoesToTheTabFileAndTheStop) {
   grid.v2min = 1;
   grid.v2max = 100000;  // the first point, near 38 kbar, is beyond the H2O equations
   grid.Kfind = 0;
-  EXPECT_THROW(run(), RunStopped);
+  const RunStopped stop = stopped_run();
   const std::string message =
       "\n"
       " State conditions fall beyond validity limits of\n"
@@ -161,17 +171,19 @@ TEST_F(WaterSearch, FailureAtTheFirstEvaluationGoesToTheTerminalAndTheTabFile) {
       " P =  0.38197E+05\n"
       " D =  0.10000E+01\n"
       "\n";
-  EXPECT_EQ(terminal.str(), message + "Stop - Program terminated.\n");
+  EXPECT_EQ(stop.message, message);
+  EXPECT_TRUE(stop.message_in_tab);
   EXPECT_EQ(tab.str(), message);
 }
 
-TEST_F(WaterSearch, FailureAtALaterEvaluationGoesToTheTerminalOnly) {
+TEST_F(WaterSearch, FailureAtALaterEvaluationGoesToTheStopOnly) {
   // log K falls with P; a Kfind far below drives the bracket up past 30 kbar.
   grid.v2min = 1000;
   grid.v2max = 40000;
   grid.Kfind = -1000;
-  EXPECT_THROW(run(), RunStopped);
-  EXPECT_NE(terminal.str().find(" TAVIRKON stopped in LOGICAL FUNCTION foundK:"), std::string::npos);
+  const RunStopped stop = stopped_run();
+  EXPECT_NE(stop.message.find(" TAVIRKON stopped in LOGICAL FUNCTION foundK:"), std::string::npos);
+  EXPECT_FALSE(stop.message_in_tab);
   EXPECT_TRUE(tab.str().empty());
 }
 

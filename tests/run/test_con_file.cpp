@@ -10,7 +10,9 @@
 #include "common/stop_run.h"
 #include "run/con_file.h"
 #include "run/run_fixture.h"
+#include "run/run_sequence.h"
 #include "support/param_text.h"
+#include "support/stop_capture.h"
 
 namespace tavirkon {
 namespace {
@@ -134,20 +136,18 @@ struct ReadResult {
 
 ReadResult read_text(const std::string& text) {
   std::istringstream in(text);
-  std::ostringstream terminal;
   ReadResult r;
-  r.univariant = read_con_parameters(in, FileName20("grid.con"), r.options, r.grid, terminal);
-  EXPECT_EQ(terminal.str(), "");
+  r.univariant = read_con_parameters(in, FileName20("grid.con"), r.options, r.grid);
   return r;
 }
 
-// The message a file stops with, the stop line included.
+// The message a file stops with as the run writes it, the stop line included.
 std::string stop_message(const std::string& text) {
   std::istringstream in(text);
   std::ostringstream terminal;
   RunOptions o;
   StateGrid g;
-  EXPECT_THROW(read_con_parameters(in, FileName20("grid.con"), o, g, terminal), RunStopped) << text;
+  write_stop(terminal, test::stop_of([&] { read_con_parameters(in, FileName20("grid.con"), o, g); }));
   return terminal.str();
 }
 

@@ -11,7 +11,9 @@
 #include "run/database_selection.h"
 #include "run/file_choices.h"
 #include "run/run_fixture.h"
+#include "run/run_sequence.h"
 #include "support/fixture_database.h"
+#include "support/stop_capture.h"
 
 namespace tavirkon {
 namespace {
@@ -227,7 +229,7 @@ TEST(ReactionFile, StopsWithItsMessage) {
   };
   for (const StopCase& c : cases) {
     ReadRun r(reaction_file(c.body));
-    EXPECT_THROW(r.read(), RunStopped) << c.label;
+    write_stop(r.terminal, test::stop_of([&] { r.read(); }));
     EXPECT_EQ(test::without_balance_notes(r.terminal.str()), c.message) << c.label;
   }
 }

@@ -12,6 +12,7 @@
 #include "run/grid_dialogue.h"
 #include "support/param_text.h"
 #include "support/scratch_directory.h"
+#include "support/stop_capture.h"
 
 namespace tavirkon {
 namespace {
@@ -288,8 +289,8 @@ TEST(GridDialogue, AListStartingWithZeroIsAskedAgain) {
 
 TEST(GridDialogue, EndOfTheAnswersInsideARangeStopsTheRun) {
   Dialogue d("1\n2\nn\n1\n1\n500,5000\n");
-  EXPECT_THROW(d.run(), RunStopped);
-  EXPECT_NE(d.out.str().find("Stop - Program terminated."), std::string::npos);
+  const std::string message = test::stop_message([&] { d.run(); });
+  EXPECT_EQ(message.find("\n end of input while waiting for "), 0u) << message;
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ inline Database database_of(const std::vector<SpeciesRow>& rows, const char* pat
   db.file.path = path;
   db.file.records = database_records(rows);
   std::ostringstream terminal;
-  read_database_header(db, terminal);
+  read_database_header(db);
   return db;
 }
 

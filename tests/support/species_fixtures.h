@@ -185,7 +185,7 @@ inline Database bundled_database() {
                  database_record_length, sink)) {
     return db;
   }
-  read_database_header(db, sink);
+  read_database_header(db);
   return db;
 }
 

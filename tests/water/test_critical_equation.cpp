@@ -76,9 +76,9 @@ TEST(CriticalPressure, SaturationBranchWritesTheVapourDensity) {
 }
 
 // Model density at (r, theta) along the parametric representation.
-double model_reduced_density(WaterWorkspace& ws, double r, double theta, double dt) {
+double model_reduced_density(double r, double theta, double dt) {
   double s1, s2;
-  critical_s_terms(*ws.terminal, r, theta, s1, s2);
+  critical_s_terms(r, theta, s1, s2);
   return 1.0 + d1 * dt + k0 * std::pow(r, beta) * theta + k1 * std::pow(r, beta_plus_Delta) * theta +
          c * (s1 + s2);
 }
@@ -98,12 +98,12 @@ TEST(CriticalParametric, InversionReproducesTheParametricState) {
   for (const Case& k : cases) {
     const double dt = model_reduced_temperature(k.r, k.theta);
     const double T = Tc / (1.0 - dt);
-    const double rho_red = model_reduced_density(ws, k.r, k.theta, dt);
+    const double rho_red = model_reduced_density(k.r, k.theta, dt);
     CriticalWorking w;
     double rho_d = 0.0;
-    EXPECT_EQ(critical_parametric(*ws.terminal, w, rho_red, (T - Tc) / Tc, rho_d), 0);
+    EXPECT_EQ(critical_parametric(w, rho_red, (T - Tc) / Tc, rho_d), 0);
     EXPECT_NEAR(rho_d, 1.0 + d1 * dt, 1e-12);
-    EXPECT_NEAR(model_reduced_density(ws, w.r, w.theta, dt), rho_red, 2e-06) << k.r << " " << k.theta;
+    EXPECT_NEAR(model_reduced_density(w.r, w.theta, dt), rho_red, 2e-06) << k.r << " " << k.theta;
     EXPECT_NEAR(w.theta, k.theta, 2e-03) << k.r << " " << k.theta;
     EXPECT_NEAR(w.r / k.r, 1.0, 2e-03) << k.r << " " << k.theta;
     EXPECT_NEAR(w.dmu, a * std::pow(w.r, beta_delta) * w.theta * (1.0 - w.theta * w.theta), 1e-14);
@@ -117,11 +117,11 @@ TEST(CriticalParametric, ZeroDensityOffsetEndsWithThetaZero) {
   const double t = 0.01;
   const double dt = 1.0 - 1.0 / (t + 1.0);
   double s1, s2;
-  critical_s_terms(*ws.terminal, dt, 0.0, s1, s2);
+  critical_s_terms(dt, 0.0, s1, s2);
   const double rho_red = 1.0 + d1 * dt + c * (s1 + s2);
   CriticalWorking w;
   double rho_d = 0.0;
-  EXPECT_EQ(critical_parametric(*ws.terminal, w, rho_red, t, rho_d), 0);
+  EXPECT_EQ(critical_parametric(w, rho_red, t, rho_d), 0);
   EXPECT_EQ(w.theta, 0.0);
   EXPECT_EQ(w.r, dt);
   EXPECT_EQ(w.dmu, 0.0);
@@ -132,9 +132,9 @@ TEST(CriticalParametric, BelowTcInsideCoexistenceTakesTheShortcut) {
   CriticalWorking w;
   double rho_d = 0.0;
   const double t = (645.0 - Tc) / Tc;
-  EXPECT_EQ(critical_parametric(*ws.terminal, w, 1.05, t, rho_d), 1);
+  EXPECT_EQ(critical_parametric(w, 1.05, t, rho_d), 1);
   EXPECT_EQ(w.theta, 1.0);
-  EXPECT_EQ(critical_parametric(*ws.terminal, w, 0.9, t, rho_d), 1);
+  EXPECT_EQ(critical_parametric(w, 0.9, t, rho_d), 1);
   EXPECT_EQ(w.theta, -1.0);
   EXPECT_EQ(w.dmu, 0.0);
   EXPECT_NEAR(w.r, (1.0 - 1.0 / (t + 1.0)) / (1.0 - b2), 1e-15);
@@ -142,7 +142,6 @@ TEST(CriticalParametric, BelowTcInsideCoexistenceTakesTheShortcut) {
 
 TEST(CriticalLinearInverse, SolvesTheLinearModelAndItsDegenerateCases) {
   WaterWorkspace ws;
-  std::ostream& out = *ws.terminal;
   const double b = std::sqrt(b2);
   // General case, x of either sign.
   struct Case { double r, theta; };
@@ -150,26 +149,26 @@ TEST(CriticalLinearInverse, SolvesTheLinearModelAndItsDegenerateCases) {
     const double x = k.r * (1.0 - b2 * k.theta * k.theta);
     const double y = k0 * std::pow(k.r, beta) * k.theta;
     double r = 0.0, theta = 0.0;
-    critical_linear_inverse(out, y, x, r, theta);
+    critical_linear_inverse(y, x, r, theta);
     EXPECT_NEAR(theta, k.theta, 1e-10) << k.r << " " << k.theta;
     EXPECT_NEAR(r, k.r, 1e-12) << k.r << " " << k.theta;
   }
   double r = 0.5, theta = 0.5;
-  critical_linear_inverse(out, 0.0, 0.01, r, theta);  // on the critical isochore above Tc
+  critical_linear_inverse(0.0, 0.01, r, theta);  // on the critical isochore above Tc
   EXPECT_EQ(theta, 1e-12);
   EXPECT_EQ(r, 0.01);
-  critical_linear_inverse(out, -1e-13, -0.01, r, theta);  // below Tc: coexistence
+  critical_linear_inverse(-1e-13, -0.01, r, theta);  // below Tc: coexistence
   EXPECT_EQ(theta, -1.0);
   EXPECT_NEAR(r, 0.01 / (b2 - 1.0), 1e-15);
   r = 0.7, theta = 1.2;
-  critical_linear_inverse(out, 0.0, 0.0, r, theta);  // the critical point: keep, clamp theta
+  critical_linear_inverse(0.0, 0.0, r, theta);  // the critical point: keep, clamp theta
   EXPECT_EQ(r, 0.7);
   EXPECT_EQ(theta, 1.0);
-  critical_linear_inverse(out, 0.1, 0.0, r, theta);  // the critical isotherm
+  critical_linear_inverse(0.1, 0.0, r, theta);  // the critical isotherm
   EXPECT_NEAR(theta, 1.0 / b, 1e-15);
   EXPECT_NEAR(k0 * std::pow(r, beta) * theta, 0.1, 1e-14);
   // Far beyond the coexistence curve below Tc: theta = sign(y).
-  critical_linear_inverse(out, 1e-4, -0.01, r, theta);
+  critical_linear_inverse(1e-4, -0.01, r, theta);
   EXPECT_EQ(theta, 1.0);
   EXPECT_NEAR(r, 0.01 / (b2 - 1.0), 1e-15);
 }

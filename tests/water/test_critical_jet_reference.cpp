@@ -124,10 +124,8 @@ Reference reference(double r, double theta) {
 // properties as for a coexisting phase, whose density is formed from (r, θ).
 struct HandWritten {
   WaterWorkspace ws;
-  std::ostringstream terminal;
   double dalpha_dt = 0.0, P = 0.0;
   HandWritten(double r, double theta, const Reference& ref) {
-    ws.terminal = &terminal;
     CriticalWorking& w = ws.critical.work;
     const double T = ref.T;
     w.t_red = -Tc / T;
@@ -136,7 +134,7 @@ struct HandWritten {
     w.theta = theta;
     w.dmu = ref.dmu;
     w.p_red = ref.p_red;
-    critical_s_terms(terminal, r, theta, w.s1, w.s2);
+    critical_s_terms(r, theta, w.s1, w.s2);
     critical_thermo(ws, 1, T, r, theta);
     P = T * w.p_red * Pc_over_Tc;
     dalpha_dt = critical_dalpha_dt(ws, ws.critical.density.rho, T, P, ws.critical.phase.alpha_P);
@@ -220,8 +218,6 @@ TEST(CriticalJetReference, SaturationCurve) {
     const Reference ref = reference(r, -1.0);
     const std::string at = where({r, -1.0}, ref);
     WaterWorkspace ws;
-    std::ostringstream terminal;
-    ws.terminal = &terminal;
     double T = ref.T, rho = 0.0;
     const double P = critical_pressure(ws, 1, T, rho);
     EXPECT_NEAR(P, ref.P, value_tolerance * ref.P) << "Psat at " << at;

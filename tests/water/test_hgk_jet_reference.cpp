@@ -161,10 +161,8 @@ double dalpha_dt_of(const J& a, double rho_v, double T_v) {
 // users call it.
 struct HandWritten {
   WaterWorkspace ws;
-  std::ostringstream terminal;
   double alpha = 0.0, dalpha_dt = 0.0;
   HandWritten(double rho, double T) {
-    ws.terminal = &terminal;
     hgk_temperature_functions(ws, T);
     hgk_residual(ws, T, rho);
     hgk_base(ws, rho, T);

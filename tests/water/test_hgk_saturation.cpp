@@ -99,9 +99,7 @@ TEST(SaturationAtP, AboveTheCriticalPressureComputesNothing) {
 
 TEST(SaturationLoops, EndOnAnInputThatNeverConverges) {
   // ΔG of a NaN temperature never meets the tolerance: the loops must still end.
-  std::ostringstream terminal;
   WaterWorkspace ws;
-  ws.terminal = &terminal;
   const double nan = std::nan("");
   ws.rt = R * nan;
   double P = 0.0, rho_l = 0.0, rho_v = 0.0;
@@ -117,16 +115,14 @@ TEST(SaturationLoops, EndOnAnInputThatNeverConverges) {
 // 2 %: that rests on the solved curve lying close to the estimates over the
 // whole range where the shortcuts apply.
 TEST(SaturationEstimates, BoundTheSolvedCurveWhereRequestsSkipTheSolve) {
-  std::ostringstream terminal;
   double lowest_p = 2.0, highest_liquid = 0.0, lowest_vapour = 2.0;
   for (int i = 0; i <= 2000; ++i) {
     const double T = 253.15 + (640.0 - 253.15) * i / 2000.0;
     WaterWorkspace ws;
-    ws.terminal = &terminal;
     ws.rt = R * T;
     double P = 0.0, rho_l = 0.0, rho_v = 0.0;
     saturation_at_t_outputs(ws, 0, T, P, rho_l, rho_v, 4);
-    lowest_p = std::min(lowest_p, P / psat_estimate(T, terminal));
+    lowest_p = std::min(lowest_p, P / psat_estimate(T));
     if (T < 273.16) continue;
     highest_liquid = std::max(highest_liquid, rho_l / saturated_liquid_density_estimate(T));
     lowest_vapour = std::min(lowest_vapour, rho_v / saturated_vapour_density_estimate(T));
@@ -134,27 +130,24 @@ TEST(SaturationEstimates, BoundTheSolvedCurveWhereRequestsSkipTheSolve) {
   EXPECT_GT(lowest_p, 0.99);         // far from the factor 0.5 of the shortcut
   EXPECT_LT(highest_liquid, 1.01);   // the shortcuts ask for 1.02
   EXPECT_GT(lowest_vapour, 0.99);    // and 0.98
-  EXPECT_TRUE(far_below_saturation(573.15, 0.1, terminal));
-  EXPECT_FALSE(far_below_saturation(573.15, 5.0, terminal));
-  EXPECT_FALSE(far_below_saturation(645.0, 0.1, terminal));  // near the critical point: solve
+  EXPECT_TRUE(far_below_saturation(573.15, 0.1));
+  EXPECT_FALSE(far_below_saturation(573.15, 5.0));
+  EXPECT_FALSE(far_below_saturation(645.0, 0.1));  // near the critical point: solve
   EXPECT_TRUE(far_outside_dome(573.15, 0.75));    // compressed liquid (0.712 saturated)
   EXPECT_TRUE(far_outside_dome(573.15, 0.04));    // vapour (0.0461 saturated)
   EXPECT_FALSE(far_outside_dome(573.15, 0.72));   // too near the curve to say
   EXPECT_FALSE(far_outside_dome(573.15, 0.3));    // inside
   EXPECT_FALSE(far_outside_dome(641.0, 0.8));     // near the critical point: solve
-  EXPECT_EQ(terminal.str(), "");
 }
 
 TEST(SaturationEstimates, TsatLimits) {
-  std::ostringstream terminal;
-  EXPECT_EQ(tsat_estimate(22.06, terminal), 0.0);
-  EXPECT_EQ(tsat_estimate(1e-4, terminal), 273.15);
-  EXPECT_NEAR(tsat_estimate(0.101325, terminal), 373.12, 0.05);
+  EXPECT_EQ(tsat_estimate(22.06), 0.0);
+  EXPECT_EQ(tsat_estimate(1e-4), 273.15);
+  EXPECT_NEAR(tsat_estimate(0.101325), 373.12, 0.05);
   // T·dPsat/dT agrees with the slope of the estimate above 314 K.
   const double T = 450.0, h = 1e-3;
-  const double slope = (psat_estimate(T + h, terminal) - psat_estimate(T - h, terminal)) / (2 * h);
-  EXPECT_NEAR(tdpsat_estimate(T, terminal), T * slope, 1e-6 * T * slope);
-  EXPECT_EQ(terminal.str(), "");
+  const double slope = (psat_estimate(T + h) - psat_estimate(T - h)) / (2 * h);
+  EXPECT_NEAR(tdpsat_estimate(T), T * slope, 1e-6 * T * slope);
 }
 
 struct DensityCase {

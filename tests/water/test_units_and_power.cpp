@@ -64,13 +64,11 @@ TEST(RealPower, DefinedCases) {
       {2.0, 0.5, std::sqrt(2.0)}, {-2.0, 3.0, -8.0}, {-2.0, 2.0, 4.0},   {-2.0, 0.0, 1.0},
       {-2.0, -3.0, -0.125},       {0.0, 2.0, 0.0},   {-5e-08, 3.0, 0.0}, {5e-08, 0.0, 1.0},
       {1e-07, 2.0, 1e-14},        {-1e-07, 1.0, 0.0}};
-  std::ostringstream terminal;
   for (const PowerCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.base << " ** " << c.exponent);
-    EXPECT_DOUBLE_EQ(real_power(c.base, c.exponent, terminal), c.expected);
+    EXPECT_DOUBLE_EQ(real_power(c.base, c.exponent), c.expected);
   }
-  EXPECT_TRUE(std::isnan(real_power(std::nan(""), 2.0, terminal)));
-  EXPECT_EQ(terminal.str(), "");
+  EXPECT_TRUE(std::isnan(real_power(std::nan(""), 2.0)));
 }
 
 struct StopCase {
@@ -78,7 +76,7 @@ struct StopCase {
   const char* message;
 };
 
-TEST(RealPower, UndefinedCasesWriteTheirMessageAndStop) {
+TEST(RealPower, UndefinedCasesStopWithTheirMessage) {
   const StopCase cases[] = {
       {-2.0, 0.5,
        "\n neg base ** real exp is complex\n base,exp: -0.2000000000000E+01 0.5000000000000E+00\n\n"},
@@ -88,9 +86,14 @@ TEST(RealPower, UndefinedCasesWriteTheirMessageAndStop) {
        "\n zero base ** (exp <= 0) is undefined\n base,exp:  0.0000000000000E+00-0.1000000000000E+01\n"},
   };
   for (const StopCase& c : cases) {
-    std::ostringstream terminal;
-    EXPECT_THROW(real_power(c.base, c.exponent, terminal), RunStopped);
-    EXPECT_EQ(terminal.str(), std::string(c.message) + "Stop - Program terminated.\n");
+    try {
+      real_power(c.base, c.exponent);
+      ADD_FAILURE() << c.base << " ** " << c.exponent << " did not stop";
+    } catch (const RunStopped& stop) {
+      EXPECT_EQ(stop.message, c.message);
+      EXPECT_EQ(stop.kind(), ErrorKind::stopped);
+      EXPECT_FALSE(stop.message_in_tab);
+    }
   }
 }
 

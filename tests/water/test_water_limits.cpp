@@ -39,8 +39,7 @@ TEST(WaterLimits, TemperaturePressureRequests) {
     WaterRequest r = testing::tp_request(c.t, c.p);
     EXPECT_EQ(valid(ws, r), c.valid);
   }
-  std::ostringstream terminal;
-  EXPECT_NEAR(sublimation_pressure(-10.0, terminal), 0.0026, 0.00005);
+  EXPECT_NEAR(sublimation_pressure(-10.0), 0.0026, 0.00005);
 }
 
 TEST(WaterLimits, TemperatureDensityRequestsAndTheDomeTest) {

@@ -27,6 +27,7 @@
 #include "api/states.h"
 #include "api/units.h"
 #include "api/writers.h"
+#include "cli/error_report.h"
 #include "cli/export_command.h"
 #include "cli/output_file.h"
 #include "common/open_file.h"
@@ -43,12 +44,9 @@ namespace {
 
 using namespace tavirkon::api;
 
-constexpr int refused = 1;
-constexpr int usage_error = 2;
-
 // A usage error found after parsing (a combination of options that does not go).
-struct UsageError {
-  std::string message;
+struct UsageError : Error {
+  explicit UsageError(std::string message) : Error(ErrorKind::usage, std::move(message)) {}
 };
 
 // ---- Options shared by the computing subcommands ----
@@ -125,7 +123,8 @@ PointGrid state_points(const GridOptions& g, const Units& u) {
   if (grids > 1) throw UsageError{"give one of: --T with --P or --rho, --Psat, --points"};
   if (!g.points.empty()) {
     std::string text, reason;
-    if (!read_input_file(g.points, text, reason)) throw Error("cannot read the points file " + g.points + ": " + reason);
+    if (!read_input_file(g.points, text, reason))
+      throw Error(ErrorKind::file, "cannot read the points file " + g.points + ": " + reason);
     std::vector<StatePoint> points = parse_points_csv(text, g.points);
     for (StatePoint& s : points) {
       s.T = temperature_in(s.T, u.temperature);
@@ -370,11 +369,11 @@ struct RunCommand {
   static void readable_input(const std::string& path, const std::string& what) {
     const std::string cannot = "cannot read " + what + " " + path + ": ";
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) throw Error(cannot + std::strerror(errno));
-    if (S_ISDIR(st.st_mode)) throw Error(cannot + "is a directory");
-    if (!S_ISREG(st.st_mode)) throw Error(cannot + "not a regular file");
+    if (::stat(path.c_str(), &st) != 0) throw Error(ErrorKind::file, cannot + std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) throw Error(ErrorKind::file, cannot + "is a directory");
+    if (!S_ISREG(st.st_mode)) throw Error(ErrorKind::file, cannot + "not a regular file");
     const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) throw Error(cannot + std::strerror(errno));
+    if (fd < 0) throw Error(ErrorKind::file, cannot + std::strerror(errno));
     ::close(fd);
   }
   static std::string without_leading_blanks(const std::string& text) {
@@ -721,13 +720,8 @@ int run_command_line(int argc, char** argv) {
     else if (export_command.chosen()) status = export_command.run();
     if (status == 0) finish_standard_output();
     return status;
-  } catch (const UsageError& e) {
-    std::cerr << "tavirkon: " << e.message << "\nRun with --help for more information.\n";
-    return usage_error;
   } catch (const Error& e) {
-    return failed(e.what());
-  } catch (const RunStopped& stop) {
-    return failed(stop.message.empty() ? "the computation stopped" : one_line(stop.message));
+    return report_error(e, std::cerr);
   } catch (const std::bad_alloc&) {
     return failed("out of memory");
   } catch (const std::exception& e) {

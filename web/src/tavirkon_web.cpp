@@ -29,7 +29,7 @@
 #include "api/units.h"
 #include "api/writers.h"
 #include "common/float_chars.h"
-#include "common/stop_run.h"
+#include "error_types.h"
 #include "h2o_timing.h"
 
 namespace tavirkon::web {
@@ -129,10 +129,11 @@ std::string count_text(double x, const char* unit) {
 void check_result_size(double points, double bytes_per_point) {
   const double bytes = points * bytes_per_point;
   if (bytes <= max_result_bytes) return;
-  throw Error("a request of " + count_text(points, " points") + " takes about " +
-              count_text(std::ceil(bytes / 1e6), " MB") + " to hold its result; the page holds at most " +
-              count_text(std::floor(max_result_bytes / bytes_per_point), " such points") + " (" +
-              count_text(max_result_bytes / 1e6, " MB") + ")");
+  throw Error(ErrorKind::too_large,
+              "a request of " + count_text(points, " points") + " takes about " +
+                  count_text(std::ceil(bytes / 1e6), " MB") + " to hold its result; the page holds at most " +
+                  count_text(std::floor(max_result_bytes / bytes_per_point), " such points") + " (" +
+                  count_text(max_result_bytes / 1e6, " MB") + ")");
 }
 
 // What every computation reads from the options besides the states.
@@ -407,24 +408,25 @@ template <class Answer>
 val respond(Stage& stage, Answer answer) {
   try {
     return answer();
-  } catch (const UnknownSpecies& e) {
-    val out = error_object("UnknownSpeciesError", e.what(), stage.field);
-    out["error"].set("name", e.name());
-    val s = val::array();
-    for (std::size_t i = 0; i < e.suggestions().size(); ++i) s.set(i, e.suggestions()[i]);
-    out["error"].set("suggestions", s);
-    return out;
-  } catch (const UnbalancedReaction& e) {
-    val out = error_object("UnbalancedReactionError", e.what(), stage.field);
-    out["error"].set("imbalance", e.imbalance());
+  } catch (const Error& e) {
+    val out = error_object(std::string(javascript_error_type(e.kind())), e.what(), stage.field);
+    if (e.kind() == ErrorKind::unknown_species) {
+      const auto* unknown = dynamic_cast<const UnknownSpecies*>(&e);
+      out["error"].set("name", unknown ? unknown->name() : std::string());
+      val s = val::array();
+      if (unknown)
+        for (std::size_t i = 0; i < unknown->suggestions().size(); ++i) s.set(i, unknown->suggestions()[i]);
+      out["error"].set("suggestions", s);
+    } else if (e.kind() == ErrorKind::unbalanced_reaction) {
+      const auto* unbalanced = dynamic_cast<const UnbalancedReaction*>(&e);
+      out["error"].set("imbalance", unbalanced ? unbalanced->imbalance() : std::string());
+    }
     return out;
   } catch (const std::bad_alloc&) {
     const std::string size = stage.points > 0 ? " for a request of " + count_text(stage.points, " points") : "";
     return error_object("TavirkonError", "the page ran out of memory" + size, stage.field);
   } catch (const std::exception& e) {
     return error_object("TavirkonError", e.what(), stage.field);
-  } catch (const RunStopped& e) {
-    return error_object("TavirkonError", unframed(e.message), stage.field);
   } catch (...) {
     return error_object("TavirkonError", "an error the page does not know", stage.field);
   }
