@@ -2,12 +2,10 @@
 // and the computation on standard input and output, exit status 0 for a
 // completed run and 1 for a run that stopped. With arguments: the command
 // line (tavirkon --help).
-#include <exception>
 #include <iostream>
 #include <memory>
-#include <new>
 
-#include "common/stop_run.h"
+#include "last_resort.h"
 #include "run/run_context.h"
 #include "run/run_sequence.h"
 
@@ -37,19 +35,5 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-// Whatever escapes (memory exhausted, an error of the core) ends the program
-// with a message and exit status 1, never with a terminate.
-int main(int argc, char** argv) {
-  try {
-    return run(argc, argv);
-  } catch (const tavirkon::RunStopped& stop) {
-    std::cerr << "tavirkon: " << (stop.message.empty() ? "the run stopped" : tavirkon::one_line(stop.message)) << '\n';
-  } catch (const std::bad_alloc&) {
-    std::cerr << "tavirkon: out of memory\n";
-  } catch (const std::exception& e) {
-    std::cerr << "tavirkon: " << e.what() << '\n';
-  } catch (...) {
-    std::cerr << "tavirkon: an unexpected error\n";
-  }
-  return 1;
-}
+// Whatever escapes ends with a message and exit status 1.
+int main(int argc, char** argv) { return tavirkon::run_or_report("tavirkon", [&] { return run(argc, argv); }); }

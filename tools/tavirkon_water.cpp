@@ -16,14 +16,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <iostream>
-#include <new>
 #include <string>
 #include <string_view>
 
 #include "common/field_format.h"
 #include "common/stop_run.h"
+#include "last_resort.h"
 #include "run/run_sequence.h"
 #include "water/property_vector.h"
 #include "water/water_properties.h"
@@ -201,10 +200,10 @@ int water_tool(int argc, char** argv) {
 
 }  // namespace
 
-// Whatever escapes ends with a message and exit status 1, never a terminate;
-// an answer lost on a full device is a failure too.
+// Whatever escapes ends with a message and exit status 1; an answer lost on a
+// full device is a failure too.
 int main(int argc, char** argv) {
-  try {
+  return run_or_report("tavirkon-water", [&] {
     const int status = water_tool(argc, argv);
     errno = 0;
     std::cout.flush();
@@ -213,14 +212,5 @@ int main(int argc, char** argv) {
       return 1;
     }
     return status;
-  } catch (const RunStopped& stop) {
-    std::cerr << "tavirkon-water: " << (stop.message.empty() ? "the computation stopped" : one_line(stop.message)) << '\n';
-  } catch (const std::bad_alloc&) {
-    std::cerr << "tavirkon-water: out of memory\n";
-  } catch (const std::exception& e) {
-    std::cerr << "tavirkon-water: " << e.what() << '\n';
-  } catch (...) {
-    std::cerr << "tavirkon-water: an unexpected error\n";
-  }
-  return 1;
+  });
 }
