@@ -82,6 +82,20 @@ inline CommandRun run_in_shell(const std::string& program, const std::string& ar
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file("cli_out.txt"), read_file("cli_err.txt")};
 }
 
+// The cells of a CSV line, a quoted cell taken whole.
+inline std::vector<std::string> cells(const std::string& line) {
+  std::vector<std::string> out;
+  std::string cell;
+  bool quoted = false;
+  for (char c : line) {
+    if (c == '"') quoted = !quoted;
+    else if (c == ',' && !quoted) out.push_back(std::move(cell)), cell.clear();
+    else cell += c;
+  }
+  out.push_back(cell);
+  return out;
+}
+
 // The pages of the documentation, relative to the source tree: README.md,
 // CONTRIBUTING.md, then docs/*.md in the order of their names. Examples and
 // excerpts are looked for in every one of them.

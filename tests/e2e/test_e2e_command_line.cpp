@@ -33,19 +33,6 @@ class CommandLine : public ::testing::Test {
   ScratchDirectory scratch;
 };
 
-std::vector<std::string> cells(const std::string& line) {
-  std::vector<std::string> out;
-  std::string cell;
-  bool quoted = false;
-  for (char c : line) {
-    if (c == '"') quoted = !quoted;
-    else if (c == ',' && !quoted) out.push_back(std::move(cell)), cell.clear();
-    else cell += c;
-  }
-  out.push_back(cell);
-  return out;
-}
-
 TEST_F(CommandLine, CsvHasUnitsInItsHeaderAndTheInterfaceNumbers) {
   const CommandRun r = tavirkon("reaction \"QUARTZ = SiO2,aq\" --T 25,300 --P 1000 --format csv");
   ASSERT_EQ(r.status, 0) << r.err;

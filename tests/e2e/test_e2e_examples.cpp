@@ -195,19 +195,6 @@ std::vector<std::string> words_of(const std::string& command) {
   return out;
 }
 
-std::vector<std::string> cells(const std::string& line) {
-  std::vector<std::string> out;
-  std::string cell;
-  bool quoted = false;
-  for (char c : line) {
-    if (c == '"') quoted = !quoted;
-    else if (c == ',' && !quoted) out.push_back(std::move(cell)), cell.clear();
-    else cell += c;
-  }
-  out.push_back(cell);
-  return out;
-}
-
 // What an example needs beyond the programs, or why it is not run here.
 enum class Kind { program, python, shell, set_up };
 
