@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "api/species_database.h"
+#include "chemistry/species_index.h"
 #include "common/open_file.h"
 #include "database/database.h"
-#include "database/species_index.h"
 
 namespace {
 

@@ -1,15 +1,18 @@
 cmake_minimum_required(VERSION 3.25)
 # Includes point down the layers only: common <- water, database <- species <-
-# output <- run <- api. A header of a higher layer included from a lower one
+# output <- run <- api, with the chemistry of names (formulas, equations,
+# reactions by name) on the database file and beneath run: the properties of
+# species never need it. A header of a higher layer included from a lower one
 # fails this test.
-set(order common water database species output run api)
+set(order common water database chemistry species output run api)
 set(allowed_common common)
 set(allowed_water common water)
 set(allowed_database common database)
+set(allowed_chemistry common database chemistry)
 set(allowed_species common water database species)
 set(allowed_output common water database species output)
-set(allowed_run common water database species output run)
-set(allowed_api common water database species output run api)
+set(allowed_run common water database chemistry species output run)
+set(allowed_api common water database chemistry species output run api)
 set(faults "")
 foreach(layer IN LISTS order)
   file(GLOB_RECURSE files ${SOURCE_DIR}/src/${layer}/*.h ${SOURCE_DIR}/src/${layer}/*.cpp)

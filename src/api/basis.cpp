@@ -8,10 +8,10 @@
 
 #include "api/api_error.h"
 #include "api/writers.h"
+#include "chemistry/chemical_formula.h"
+#include "chemistry/reaction_equation.h"
 #include "common/float_chars.h"
 #include "common/open_file.h"
-#include "database/chemical_formula.h"
-#include "database/reaction_equation.h"
 
 namespace tavirkon::api {
 namespace {

@@ -191,7 +191,7 @@ ReactionPoint reaction_point(const Reaction& reaction, const StatePoint& s, cons
   const ReactionTermsView terms = reaction.terms_view();
   const SpeciesRecordsView records = reaction.records_view();
   const SpeciesResultsSpans results = w.results();
-  const ReactionProperties r = reaction_properties(terms, records, results, P, t, rho, h2o, born,
+  const ReactionProperties r = reaction_properties(terms, records, results, t, P, rho, h2o, born,
                                                    shock_g_function_option, *w.water, w.steam);
   const tavirkon::ValidityFlags limits = reaction_limits(terms, records, results.view(), t, P, rho);
   p.flags = public_flags(limits);

@@ -98,7 +98,7 @@ IsoplethEnd search_isopleth(const Reaction& reaction, const LogKSearch& s, doubl
       rho = r.vapour.rho;
       h2o = h2o_from_phase_group(r.vapour.props, rho);
     }
-    const ReactionProperties p = reaction_properties(terms, records, results, P, t, rho, h2o, born,
+    const ReactionProperties p = reaction_properties(terms, records, results, t, P, rho, h2o, born,
                                                      shock_g_function_option, *w.water, w.steam);
     return std::fabs(p.logK - s.logK);
   };

@@ -8,7 +8,7 @@
 #include "api/api_error.h"
 #include "api/units.h"
 #include "api/writers.h"
-#include "database/chemical_formula.h"
+#include "chemistry/chemical_formula.h"
 
 namespace tavirkon::api {
 namespace {

@@ -6,9 +6,9 @@
 #include "api/api_error.h"
 #include "common/quoted_text.h"
 #include "api/writers.h"
-#include "database/reaction_balance.h"
-#include "database/reaction_equation.h"
-#include "database/chemical_formula.h"
+#include "chemistry/reaction_balance.h"
+#include "chemistry/reaction_equation.h"
+#include "chemistry/chemical_formula.h"
 #include "database/species_records.h"
 #include "species/reaction_properties.h"
 

@@ -8,12 +8,12 @@
 
 #include "api/api_error.h"
 #include "api/core_types.h"
+#include "chemistry/species_index.h"
 #include "common/fixed_field.h"
 #include "common/open_file.h"
 #include "common/stop_run.h"
 #include "database/database_builder.h"
 #include "database/database_writer.h"
-#include "database/species_index.h"
 #include "database/species_records.h"
 
 namespace tavirkon::api {

@@ -51,7 +51,7 @@ void fill_from_grid(const TableContext& ctx, const TableColumns& columns, int j,
 
 void evaluate_reaction(TableContext& ctx, const ReactionRecord& reaction, const StateVector& state,
                        const H2OProperties& h2o) {
-  reaction_properties(reaction, ctx.species, state[1], state[0], state[2], h2o, ctx.h2o.born_reference,
+  reaction_properties(reaction, ctx.species, state[0], state[1], state[2], h2o, ctx.h2o.born_reference,
                       ctx.options.g_function_option, ctx.water, ctx.work);
 }
 

@@ -306,7 +306,7 @@ StateVector reference_state(const TableContext& ctx) {
 // The reaction at 25 degC and 1 bar, with H2O of the reference state.
 void reaction_at_25(TableContext& ctx, const ReactionRecord& reaction) {
   const ReferenceH2O& ref = ctx.h2o.reference_h2o;
-  reaction_properties(reaction, ctx.species, Pr, Tr - kelvin_offset, ref.D, ref.props, ctx.h2o.born_reference,
+  reaction_properties(reaction, ctx.species, Tr - kelvin_offset, Pr, ref.D, ref.props, ctx.h2o.born_reference,
                       ctx.options.g_function_option, ctx.water, ctx.work);
 }
 

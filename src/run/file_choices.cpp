@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "database/reaction_entry.h"
-#include "database/reaction_file.h"
+#include "chemistry/reaction_entry.h"
+#include "chemistry/reaction_file.h"
 
 namespace tavirkon {
 

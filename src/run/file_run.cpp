@@ -10,9 +10,9 @@
 #include <memory>
 #include <sstream>
 
+#include "chemistry/reaction_file.h"
 #include "common/stop_run.h"
 #include "database/database_builder.h"
-#include "database/reaction_file.h"
 #include "run/con_file.h"
 #include "run/file_choices.h"
 #include "run/run_context.h"

@@ -98,7 +98,7 @@ H2OProperties h2o_from_phase_group(const PhaseGroup& phase, double density) {
 }
 
 ReactionProperties reaction_properties(const ReactionTermsView& terms, const SpeciesRecordsView& species,
-                                       const SpeciesResultsSpans& results, double P, double t, double rho,
+                                       const SpeciesResultsSpans& results, double t, double P, double rho,
                                        const H2OProperties& h2o, const BornReference& born, int g_function_option,
                                        WaterWorkspace& water, SteamRequest& steam) {
   const double T = t + kelvin_offset;
@@ -110,14 +110,14 @@ ReactionProperties reaction_properties(const ReactionTermsView& terms, const Spe
   return reaction_sums(terms, results.view(), T, h2o);
 }
 
-void reaction_properties(const ReactionRecord& reaction, const SpeciesRecords& species, double P, double t,
+void reaction_properties(const ReactionRecord& reaction, const SpeciesRecords& species, double t, double P,
                          double rho, const H2OProperties& h2o, const BornReference& born, int g_function_option,
                          WaterWorkspace& water, ReactionWork& work) {
   const auto nm = static_cast<std::size_t>(reaction.nm), ng = static_cast<std::size_t>(reaction.ng),
              na = static_cast<std::size_t>(reaction.na);
   const SpeciesResultsSpans results{std::span(work.minerals).first(nm), std::span(work.gases).first(ng),
                                     std::span(work.aqueous).first(na), std::span(work.mineral_phase).first(nm)};
-  work.reaction = reaction_properties(terms_of(reaction), records_of(reaction, species), results, P, t, rho, h2o, born, g_function_option,
+  work.reaction = reaction_properties(terms_of(reaction), records_of(reaction, species), results, t, P, rho, h2o, born, g_function_option,
                                       water, work.steam);
 }
 

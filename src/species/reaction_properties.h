@@ -57,11 +57,11 @@ struct SpeciesResultsSpans {
   SpeciesResultsView view() const { return {minerals, gases, aqueous, mineral_phase}; }
 };
 
-// Every species of a reaction of any size at (P, t) into `results`, and the
+// Every species of a reaction of any size at (t, P) into `results`, and the
 // reaction's sums: the same arithmetic as the fixed records of the dialogue.
 // `steam` serves steam as a gas.
 ReactionProperties reaction_properties(const ReactionTermsView& terms, const SpeciesRecordsView& species,
-                                       const SpeciesResultsSpans& results, double P, double t, double rho,
+                                       const SpeciesResultsSpans& results, double t, double P, double rho,
                                        const H2OProperties& h2o, const BornReference& born, int g_function_option,
                                        WaterWorkspace& water, SteamRequest& steam);
 
@@ -77,9 +77,9 @@ ValidityFlags reaction_limits(const ReactionTermsView& terms, const SpeciesRecor
                               const SpeciesResultsView& results, double t, double P, double rho);
 
 // Fills the species results and the reaction property record of `work` at
-// (P, t) with H2O of density rho and properties h2o there. `born` holds the
+// (t, P) with H2O of density rho and properties h2o there. `born` holds the
 // run-wide Born functions of H2O at Tr, Pr; `water` serves steam as a gas.
-void reaction_properties(const ReactionRecord& reaction, const SpeciesRecords& species, double P, double t,
+void reaction_properties(const ReactionRecord& reaction, const SpeciesRecords& species, double t, double P,
                          double rho, const H2OProperties& h2o, const BornReference& born, int g_function_option,
                          WaterWorkspace& water, ReactionWork& work);
 

@@ -52,7 +52,7 @@ double misfit_at(SearchPoint& p, double x, double c, double Kfind) {
   p.first = false;
   const double rho = p.state[2];
   const H2OProperties h2o = h2o_from_phase_group(p.h2o, rho);
-  reaction_properties(s.reaction, s.species, p.state[1], p.state[0], rho, h2o, s.born, s.options.g_function_option,
+  reaction_properties(s.reaction, s.species, p.state[0], p.state[1], rho, h2o, s.born, s.options.g_function_option,
                       s.water, s.work);
   return std::fabs(s.work.reaction.logK - Kfind);
 }

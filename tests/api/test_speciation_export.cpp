@@ -21,7 +21,7 @@
 #include "api/rational.h"
 #include "api/speciation_export.h"
 #include "api/writers.h"
-#include "database/chemical_formula.h"
+#include "chemistry/chemical_formula.h"
 
 namespace tavirkon::api {
 namespace {

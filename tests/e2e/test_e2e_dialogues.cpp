@@ -10,8 +10,8 @@
 #include <string>
 #include <tuple>
 
+#include "chemistry/reaction_file.h"
 #include "database/database.h"
-#include "database/reaction_file.h"
 #include "e2e/e2e_support.h"
 #include "run/con_file.h"
 #include "run/grid_dialogue.h"

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include "chemistry/reaction_file.h"
 #include "common/stop_run.h"
-#include "database/reaction_file.h"
 #include "run/database_selection.h"
 #include "run/file_choices.h"
 #include "run/run_fixture.h"

@@ -47,7 +47,7 @@ struct Evaluation {
     return at(t, P, w.rho, w.props);
   }
   const ReactionProperties& at(double t, double P, double rho, const H2OProperties& h2o) {
-    reaction_properties(reaction, *species, P, t, rho, h2o, fixed_born_reference, shock_g_function_option, *water,
+    reaction_properties(reaction, *species, t, P, rho, h2o, fixed_born_reference, shock_g_function_option, *water,
                         *work);
     return work->reaction;
   }
@@ -247,7 +247,7 @@ class ReactionPhysics : public ::testing::TestWithParam<Source> {
     EXPECT_TRUE(w.ok);
     auto water = std::make_unique<WaterWorkspace>();
     auto work = std::make_unique<ReactionWork>();
-    reaction_properties(reaction, *species, P, t, w.rho, w.props, fixed_born_reference, shock_g_function_option,
+    reaction_properties(reaction, *species, t, P, w.rho, w.props, fixed_born_reference, shock_g_function_option,
                         *water, *work);
     return work->reaction.logK;
   }

@@ -49,7 +49,7 @@ class WaterIonisation {
   }
   double log_k(const WaterModelResult& r) {
     const H2OProperties h2o = h2o_from_phase_group(r.liquid.props, r.liquid.rho);
-    reaction_properties(reaction_, *species_, r.P, r.T, r.liquid.rho, h2o, born_, shock_g_function_option, *water_,
+    reaction_properties(reaction_, *species_, r.T, r.P, r.liquid.rho, h2o, born_, shock_g_function_option, *water_,
                         *work_);
     return work_->reaction.logK;
   }

@@ -107,7 +107,7 @@ inline ReactionAt reaction_at(const Database& db, std::span<const ReactionTerm> 
   }
   auto water = std::make_unique<WaterWorkspace>();
   auto work = std::make_unique<ReactionWork>();
-  reaction_properties(reaction, *species, P, t, h2o.rho, h2o.props, fixed_born_reference, shock_g_function_option,
+  reaction_properties(reaction, *species, t, P, h2o.rho, h2o.props, fixed_born_reference, shock_g_function_option,
                       *water, *work);
   out.flags = reaction_limits(reaction, *species, t, P, h2o.rho, *work);
   out.r = work->reaction;

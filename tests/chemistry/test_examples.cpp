@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include "chemistry/reaction_file.h"
 #include "database/database_builder.h"
-#include "database/reaction_file.h"
 
 namespace tavirkon {
 namespace {

@@ -1,4 +1,4 @@
-#include "database/species_index.h"
+#include "chemistry/species_index.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "database/chemical_formula.h"
+#include "chemistry/chemical_formula.h"
 
 #include <algorithm>
 #include <array>

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "database/reaction_equation.h"
-#include "database/chemical_formula.h"
+#include "chemistry/chemical_formula.h"
+#include "chemistry/reaction_equation.h"
 #include "database/database.h"
 #include "database/reaction_record.h"
 

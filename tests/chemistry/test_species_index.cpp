@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "chemistry/species_index.h"
 #include "database/database_builder.h"
-#include "database/species_index.h"
 #include "support/fixture_database.h"
 
 namespace tavirkon {

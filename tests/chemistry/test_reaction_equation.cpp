@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "database/reaction_balance.h"
-#include "database/reaction_equation.h"
-#include "database/chemical_formula.h"
+#include "chemistry/chemical_formula.h"
+#include "chemistry/reaction_balance.h"
+#include "chemistry/reaction_equation.h"
 #include "support/param_text.h"
 
 namespace tavirkon {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "database/chemical_formula.h"
+#include "chemistry/chemical_formula.h"
 #include "support/param_text.h"
 
 namespace tavirkon {

@@ -10,10 +10,10 @@
 #include <tuple>
 #include <vector>
 
+#include "chemistry/reaction_balance.h"
+#include "chemistry/reaction_entry.h"
+#include "chemistry/reaction_file.h"
 #include "common/stop_run.h"
-#include "database/reaction_balance.h"
-#include "database/reaction_entry.h"
-#include "database/reaction_file.h"
 #include "support/fixture_database.h"
 #include "support/param_text.h"
 #include "support/scratch_directory.h"

@@ -1,4 +1,4 @@
-#include "database/reaction_balance.h"
+#include "chemistry/reaction_balance.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,12 +1,12 @@
-#include "database/reaction_entry.h"
+#include "chemistry/reaction_entry.h"
 
 #include <charconv>
 #include <string>
 
+#include "chemistry/reaction_balance.h"
+#include "chemistry/species_index.h"
 #include "common/field_format.h"
 #include "common/float_chars.h"
-#include "database/reaction_balance.h"
-#include "database/species_index.h"
 
 namespace tavirkon {
 namespace {

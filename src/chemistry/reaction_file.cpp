@@ -1,14 +1,14 @@
-#include "database/reaction_file.h"
+#include "chemistry/reaction_file.h"
 
 #include <array>
 #include <string>
 
+#include "chemistry/reaction_balance.h"
+#include "chemistry/species_index.h"
 #include "common/field_format.h"
 #include "common/fixed_field.h"
 #include "common/stop_run.h"
 #include "common/text_file_reader.h"
-#include "database/reaction_balance.h"
-#include "database/species_index.h"
 
 namespace tavirkon {
 namespace {

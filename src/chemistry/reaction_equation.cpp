@@ -1,4 +1,4 @@
-#include "database/reaction_equation.h"
+#include "chemistry/reaction_equation.h"
 
 #include <algorithm>
 #include <charconv>
