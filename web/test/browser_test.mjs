@@ -365,8 +365,9 @@ async function main() {
         }, c, values);
         expect(text.join(" ") === c.text.join(" "), `fixedText(${c.values}, ${c.decimals}) gives ${text.join(" ")}`);
       }
-      const seconds = await page.evaluate(() => window.tavirkon.h2oRequestSeconds(25, 1, 10, 1));
-      expect(Number.isFinite(seconds) && seconds > 0, `h2oRequestSeconds(25, 1, 10, 1) gives ${seconds}`);
+      // A thousand requests take milliseconds, well above the page's coarse clock.
+      const seconds = await page.evaluate(() => window.tavirkon.h2oRequestSeconds(25, 1, 1000, 1));
+      expect(Number.isFinite(seconds) && seconds > 0, `h2oRequestSeconds(25, 1, 1000, 1) gives ${seconds}`);
     });
 
     await check("a request larger than the page can hold is refused by its size, in its field, before it is computed", async () => {
