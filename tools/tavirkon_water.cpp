@@ -25,7 +25,7 @@
 #include "common/field_format.h"
 #include "common/stop_run.h"
 #include "run/run_sequence.h"
-#include "water/property_vector.h"
+#include "water/shared/property_vector.h"
 #include "water/water_properties.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include <limits>
 
-#include "water/dielectric_iapws97.h"
-#include "water/hgk_model.h"
-#include "water/iapws95_model.h"
-#include "water/water_units.h"
+#include "water/dielectric/iapws97.h"
+#include "water/hgk/hgk_model.h"
+#include "water/iapws95/iapws95_model.h"
+#include "water/shared/water_units.h"
 #include "water/water_workspace.h"
 
 namespace tavirkon {

@@ -2,9 +2,9 @@
 // fields, and the result is written back into the caller's arrays.
 #include "water/water_properties.h"
 
-#include "water/water_limits.h"
+#include "water/hgk/hgk_limits.h"
 #include "water/water_model.h"
-#include "water/water_units.h"
+#include "water/shared/water_units.h"
 
 namespace tavirkon {
 namespace {

@@ -2,10 +2,10 @@
 // The working records of the H2O code. One workspace serves one request at a
 // time; every evaluation overwrites what it reads, so a workspace carries no
 // meaning between requests beyond what the equations leave behind.
-#include "water/critical_state.h"
-#include "water/hgk_records.h"
-#include "water/property_vector.h"
-#include "water/water_units.h"
+#include "water/critical/critical_state.h"
+#include "water/hgk/hgk_records.h"
+#include "water/shared/property_vector.h"
+#include "water/shared/water_units.h"
 
 namespace tavirkon {
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "water/critical_constants.h"
-#include "water/critical_equation.h"
+#include "water/critical/critical_constants.h"
+#include "water/critical/critical_equation.h"
 #include "water/water_workspace.h"
 
 namespace tavirkon {

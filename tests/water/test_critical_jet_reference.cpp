@@ -15,10 +15,10 @@
 #include <tuple>
 #include <vector>
 
-#include "water/critical_constants.h"
-#include "water/critical_equation.h"
-#include "water/critical_thermo.h"
-#include "water/derivative_jet.h"
+#include "water/critical/critical_constants.h"
+#include "water/critical/critical_equation.h"
+#include "water/critical/critical_thermo.h"
+#include "water/shared/derivative_jet.h"
 #include "water/water_workspace.h"
 
 namespace tavirkon {

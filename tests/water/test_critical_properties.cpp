@@ -6,13 +6,13 @@
 
 #include <cmath>
 
-#include "water/critical_constants.h"
-#include "water/critical_equation.h"
-#include "water/critical_region.h"
-#include "water/critical_solvers.h"
-#include "water/critical_thermo.h"
-#include "water/property_vector.h"
-#include "water/water_units.h"
+#include "water/critical/critical_constants.h"
+#include "water/critical/critical_equation.h"
+#include "water/critical/critical_region.h"
+#include "water/critical/critical_solvers.h"
+#include "water/critical/critical_thermo.h"
+#include "water/shared/property_vector.h"
+#include "water/shared/water_units.h"
 #include "water/water_workspace.h"
 
 namespace tavirkon {

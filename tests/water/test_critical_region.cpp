@@ -2,11 +2,11 @@
 // coexisting phases, snapping onto the saturation curve and the critical point.
 #include <gtest/gtest.h>
 
-#include "water/critical_constants.h"
-#include "water/critical_equation.h"
-#include "water/critical_region.h"
-#include "water/property_vector.h"
-#include "water/water_units.h"
+#include "water/critical/critical_constants.h"
+#include "water/critical/critical_equation.h"
+#include "water/critical/critical_region.h"
+#include "water/shared/property_vector.h"
+#include "water/shared/water_units.h"
 #include "water/water_workspace.h"
 
 namespace tavirkon {

@@ -3,9 +3,9 @@
 // request with its snapping onto the saturation curve.
 #include <gtest/gtest.h>
 
-#include "water/critical_constants.h"
-#include "water/critical_equation.h"
-#include "water/critical_solvers.h"
+#include "water/critical/critical_constants.h"
+#include "water/critical/critical_equation.h"
+#include "water/critical/critical_solvers.h"
 #include "water/water_workspace.h"
 
 namespace tavirkon {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "water/property_vector.h"
+#include "water/shared/property_vector.h"
 #include "water/water_properties.h"
 #include "water/water_request.h"
 #include "water/water_workspace.h"

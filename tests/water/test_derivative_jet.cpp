@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "support/param_text.h"
-#include "water/derivative_jet.h"
+#include "water/shared/derivative_jet.h"
 
 namespace tavirkon {
 namespace {

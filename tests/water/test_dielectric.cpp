@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "water/dielectric.h"
+#include "water/dielectric/johnson_norton.h"
 
 namespace tavirkon {
 namespace {

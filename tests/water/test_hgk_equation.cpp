@@ -5,9 +5,9 @@
 #include <cmath>
 #include <sstream>
 
-#include "water/hgk_density.h"
-#include "water/hgk_equation.h"
-#include "water/hgk_gaussian.h"
+#include "water/hgk/hgk_density.h"
+#include "water/hgk/hgk_equation.h"
+#include "water/hgk/hgk_gaussian.h"
 
 namespace tavirkon {
 namespace {

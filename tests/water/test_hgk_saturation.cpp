@@ -6,11 +6,11 @@
 #include <cmath>
 #include <sstream>
 
-#include "water/hgk_density.h"
-#include "water/hgk_driver.h"
-#include "water/hgk_equation.h"
-#include "water/hgk_saturation.h"
-#include "water/saturation_estimates.h"
+#include "water/hgk/hgk_density.h"
+#include "water/hgk/hgk_driver.h"
+#include "water/hgk/hgk_equation.h"
+#include "water/hgk/hgk_saturation.h"
+#include "water/shared/saturation_estimates.h"
 
 namespace tavirkon {
 namespace {

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "support/param_text.h"
-#include "water/iapws95_helmholtz.h"
+#include "water/iapws95/iapws95_helmholtz.h"
 
 namespace tavirkon {
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "water/dielectric_iapws97.h"
-#include "water/dielectric_iapws97_coefficients.h"
-#include "water/iapws95_coefficients.h"
-#include "water/iapws95_properties.h"
-#include "water/iapws95_saturation.h"
+#include "water/dielectric/iapws97.h"
+#include "water/dielectric/iapws97_coefficients.h"
+#include "water/iapws95/iapws95_coefficients.h"
+#include "water/iapws95/iapws95_properties.h"
+#include "water/iapws95/iapws95_saturation.h"
 #include "water_model_data.h"
 
 namespace tavirkon {

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "common/stop_run.h"
-#include "water/exact_power.h"
-#include "water/real_power.h"
-#include "water/reference_state.h"
-#include "water/water_units.h"
+#include "water/shared/exact_power.h"
+#include "water/shared/real_power.h"
+#include "water/shared/reference_state.h"
+#include "water/shared/water_units.h"
 
 namespace tavirkon {
 namespace {

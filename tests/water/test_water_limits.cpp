@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "water/water_limits.h"
+#include "water/hgk/hgk_limits.h"
 #include "water_request.h"
 
 namespace tavirkon {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "water/hgk_equation.h"
+#include "water/hgk/hgk_equation.h"
 #include "water_request.h"
 
 namespace tavirkon {
