@@ -42,7 +42,7 @@ void write_back(const WaterModelResult& r, std::array<int, 10>& specs, std::arra
 template <class Solve>
 void adapt(std::array<int, 10>& specs, std::array<double, 4>& state, std::array<double, 46>& props,
            bool& out_of_range, Solve solve) {
-  if (!spec_codes_valid(specs)) {
+  if (!hgk::spec_codes_valid(specs)) {
     out_of_range = true;
     return;
   }

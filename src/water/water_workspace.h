@@ -23,19 +23,19 @@ struct WaterWorkspace {
   UnitFactors unit_factors;
   ReferenceOffsets reference_offsets;
 
-  HgkTemperatureFunctions hgk_temperature;
-  HgkBasePart hgk_base_part;
-  HgkResidualPart hgk_residual_part;
-  HgkResidualTemperatureTerms hgk_residual_temperature;
-  HgkIdealGasPart hgk_ideal_gas_part;
-  HgkResidualPoint hgk_point;  // the last residual evaluation (T = −1 when none this request)
-  HgkState hgk_state;
+  hgk::HgkTemperatureFunctions hgk_temperature;
+  hgk::HgkBasePart hgk_base_part;
+  hgk::HgkResidualPart hgk_residual_part;
+  hgk::HgkResidualTemperatureTerms hgk_residual_temperature;
+  hgk::HgkIdealGasPart hgk_ideal_gas_part;
+  hgk::HgkResidualPoint hgk_point;  // the last residual evaluation (T = −1 when none this request)
+  hgk::HgkState hgk_state;
   double rt = 0.0;  // R·T of the current temperature, J g⁻¹ (= MPa cm³ g⁻¹)
   SaturationAtTMemo saturation_memo;
 
   WaterPropertyVector properties;  // already in the request's units
 
-  CriticalRegionState critical;  // working state of the scaled critical-region equation
+  tavirkon::critical::CriticalRegionState critical;  // working state of the scaled critical-region equation
 };
 
 }  // namespace tavirkon

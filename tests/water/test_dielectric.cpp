@@ -8,6 +8,8 @@
 namespace tavirkon {
 namespace {
 
+using namespace dielectric;
+
 struct Born {
   double eps = -1, Z = -1, Q = -1, Y = -1, X = -1;
 };

@@ -12,6 +12,8 @@
 namespace tavirkon {
 namespace {
 
+using namespace hgk;
+
 constexpr double R = hgk_gas_constant;
 
 // Solves ρ at (T, P) and evaluates the combined state there.

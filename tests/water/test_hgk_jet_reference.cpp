@@ -20,6 +20,8 @@
 namespace tavirkon {
 namespace {
 
+using namespace hgk;
+
 using J = Jet<3>;  // x = ρ (g cm⁻³), y = T (K)
 
 J abs_components(const J& a) {

@@ -15,6 +15,8 @@
 namespace tavirkon {
 namespace {
 
+using namespace hgk;
+
 constexpr double R = hgk_gas_constant;
 
 struct SaturationCase {

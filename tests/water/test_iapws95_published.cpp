@@ -19,6 +19,8 @@
 namespace tavirkon {
 namespace {
 
+using namespace dielectric;
+
 using testing::csv_rows;
 using testing::json_array;
 using testing::json_number;

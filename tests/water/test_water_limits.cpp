@@ -9,6 +9,8 @@
 namespace tavirkon {
 namespace {
 
+using namespace hgk;
+
 using testing::WaterRequest;
 
 bool valid(WaterWorkspace& ws, WaterRequest& r) {

@@ -12,6 +12,8 @@
 namespace tavirkon {
 namespace {
 
+using namespace hgk;
+
 using namespace tavirkon::testing;
 
 constexpr double sentinel = 12345.0;

@@ -8,9 +8,8 @@
 #include "water/critical/critical_constants.h"
 #include "water/shared/real_power.h"
 
-namespace tavirkon {
+namespace tavirkon::critical {
 
-using namespace critical;
 
 namespace {
 
@@ -262,4 +261,4 @@ double critical_pressure(WaterWorkspace& ws, int isat, double& T, double& rho) {
   return P;
 }
 
-}  // namespace tavirkon
+}  // namespace tavirkon::critical

@@ -8,7 +8,7 @@
 #include "water/critical/critical_state.h"
 #include "water/water_workspace.h"
 
-namespace tavirkon {
+namespace tavirkon::critical {
 
 // Background pressure and chemical potential and their slopes in dt_red = 1 - Tc/T.
 double critical_background_pressure(double dt_red);
@@ -38,4 +38,4 @@ void critical_susceptibility(CriticalWorking& w, double r, double theta);
 // to Tc is replaced by Tc in the caller's variable.
 double critical_pressure(WaterWorkspace& ws, int isat, double& T, double& rho);
 
-}  // namespace tavirkon
+}  // namespace tavirkon::critical

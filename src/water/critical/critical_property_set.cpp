@@ -7,7 +7,7 @@
 #include "water/dielectric/johnson_norton.h"
 #include "water/shared/reference_state.h"
 
-namespace tavirkon {
+namespace tavirkon::critical {
 
 void critical_property_set(WaterWorkspace& ws, int isat, int ref_state, double theta, double T, double P_bar,
                            double& rho_liq_out, double& rho_vap_out, int group, int dielectric_option) {
@@ -40,7 +40,7 @@ void critical_property_set(WaterWorkspace& ws, int isat, int ref_state, double t
   } else if (theta == 1.0) {
     rho = dens.rho_liq;
   }
-  water_dielectric(T, P_bar, rho / 1000.0, beta_bar, g[slot::expansivity], g[slot::dalpha_dt],
+  dielectric::water_dielectric(T, P_bar, rho / 1000.0, beta_bar, g[slot::expansivity], g[slot::dalpha_dt],
                    g[slot::dielectric_constant], g[slot::born_z], g[slot::born_q], g[slot::born_y],
                    g[slot::born_x], dielectric_option);
 
@@ -51,4 +51,4 @@ void critical_copy_phase(WaterWorkspace& ws) {
   ws.properties.group[coexisting::vapour] = ws.properties.group[coexisting::liquid];
 }
 
-}  // namespace tavirkon
+}  // namespace tavirkon::critical

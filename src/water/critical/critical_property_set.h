@@ -3,7 +3,7 @@
 // in the request's units, into one phase group of the internal property vector.
 #include "water/water_workspace.h"
 
-namespace tavirkon {
+namespace tavirkon::critical {
 
 // Fills property group `group` (coexisting::liquid or vapour) for the phase
 // selected by theta (-1 saturated vapour, +1 saturated liquid, the solved theta
@@ -15,4 +15,4 @@ void critical_property_set(WaterWorkspace& ws, int isat, int ref_state, double t
 // The vapour group = the liquid group (the critical point, reported for both phases).
 void critical_copy_phase(WaterWorkspace& ws);
 
-}  // namespace tavirkon
+}  // namespace tavirkon::critical

@@ -8,7 +8,7 @@
 #include "water/critical/critical_solvers.h"
 #include "water/critical/critical_thermo.h"
 
-namespace tavirkon {
+namespace tavirkon::critical {
 
 namespace {
 
@@ -83,4 +83,4 @@ bool critical_dome_test(WaterWorkspace& ws, double T, double rho, int /*dielectr
   return rho_v <= rho && rho <= rho_l;
 }
 
-}  // namespace tavirkon
+}  // namespace tavirkon::critical

@@ -4,7 +4,7 @@
 // ρ in kg m⁻³.
 #include "water/water_workspace.h"
 
-namespace tavirkon {
+namespace tavirkon::critical {
 
 // Switch for the critical-region path of the Haar–Gallagher–Kell model: while false, every
 // point is computed by the Haar–Gallagher–Kell equation (the region test still
@@ -26,4 +26,4 @@ double critical_saturation_pressure(WaterWorkspace& ws, double T);
 // between the saturated vapour and liquid densities of the scaled equation.
 bool critical_dome_test(WaterWorkspace& ws, double T, double rho, int dielectric_option);
 
-}  // namespace tavirkon
+}  // namespace tavirkon::critical

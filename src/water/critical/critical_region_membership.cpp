@@ -2,7 +2,7 @@
 
 #include "water/critical/critical_region.h"
 
-namespace tavirkon {
+namespace tavirkon::critical {
 
 bool in_critical_region(WaterWorkspace& ws, int isat, int iopt, double T, double P, double rho) {
   if (isat == 1) return iopt == 1 ? T >= critical_region_t_lo : P >= critical_region_p_a0;
@@ -20,4 +20,4 @@ bool in_critical_region(WaterWorkspace& ws, int isat, int iopt, double T, double
   return false;
 }
 
-}  // namespace tavirkon
+}  // namespace tavirkon::critical

@@ -4,7 +4,7 @@
 // (T, ρ) request; P in MPa otherwise.
 #include "water/water_workspace.h"
 
-namespace tavirkon {
+namespace tavirkon::critical {
 
 // Region bounds: 643–695 K, 199.775–420.04 kg m⁻³, and two pressure lines.
 inline constexpr double critical_region_t_lo = 643.0;
@@ -19,4 +19,4 @@ inline constexpr double critical_region_p_b_slope = 0.3802936461262291;
 
 bool in_critical_region(WaterWorkspace& ws, int isat, int iopt, double T, double P, double rho);
 
-}  // namespace tavirkon
+}  // namespace tavirkon::critical

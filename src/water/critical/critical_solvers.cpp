@@ -9,9 +9,8 @@
 #include "water/critical/critical_equation.h"
 #include "water/shared/real_power.h"
 
-namespace tavirkon {
+namespace tavirkon::critical {
 
-using namespace critical;
 
 namespace {
 
@@ -90,4 +89,4 @@ void critical_complete_state(WaterWorkspace& ws, int iopt, int& isat, double& T,
   }
 }
 
-}  // namespace tavirkon
+}  // namespace tavirkon::critical

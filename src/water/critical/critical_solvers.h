@@ -5,7 +5,7 @@
 // T in K, density in kg m^-3, pressure in MPa.
 #include "water/water_workspace.h"
 
-namespace tavirkon {
+namespace tavirkon::critical {
 
 // isat = 0: Newton solution for the one-phase density at (T, P), left in the
 // density record's rho; the working state is that of the last pressure
@@ -23,4 +23,4 @@ double critical_tsat(WaterWorkspace& ws, int isat, double P);
 // the curve: T becomes that temperature and isat becomes 1.
 void critical_complete_state(WaterWorkspace& ws, int iopt, int& isat, double& T, double& P, double& rho);
 
-}  // namespace tavirkon
+}  // namespace tavirkon::critical

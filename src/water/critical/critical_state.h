@@ -13,7 +13,7 @@
 #include <initializer_list>
 #include <limits>
 
-namespace tavirkon {
+namespace tavirkon::critical {
 
 // A power of the scaled equation kept with its base and exponent: every
 // pressure evaluation of a request at one temperature starts its inversion
@@ -94,4 +94,4 @@ inline void critical_forget_kept_powers(CriticalWorking& w) {
 inline void critical_save_state(CriticalRegionState& s) { s.saved = s.work; }
 inline void critical_restore_state(CriticalRegionState& s) { s.work = s.saved; }
 
-}  // namespace tavirkon
+}  // namespace tavirkon::critical

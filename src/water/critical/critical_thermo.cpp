@@ -9,9 +9,8 @@
 #include "water/critical/critical_equation.h"
 #include "water/shared/real_power.h"
 
-namespace tavirkon {
+namespace tavirkon::critical {
 
-using namespace critical;
 
 namespace {
 
@@ -185,4 +184,4 @@ double critical_dalpha_dt(WaterWorkspace& ws, double rho, double T, double P_MPa
   return K * (chi * dX + W * dchi + chi * W * (2.0 * alpha_P - 2.0 / T));
 }
 
-}  // namespace tavirkon
+}  // namespace tavirkon::critical

@@ -4,7 +4,7 @@
 // energies in kJ kg^-1, entropy and heat capacities in kJ kg^-1 K^-1.
 #include "water/water_workspace.h"
 
-namespace tavirkon {
+namespace tavirkon::critical {
 
 // A, G, U, H, S, Cv, Cp, beta_T and alpha_P of the phase at (r, theta) into
 // ws.critical.phase. isat != 0 evaluates a coexisting phase: its density (into
@@ -16,4 +16,4 @@ void critical_thermo(WaterWorkspace& ws, int isat, double T, double r, double th
 // through r and theta at the working state that critical_thermo left, K^-2.
 double critical_dalpha_dt(WaterWorkspace& ws, double rho, double T, double P_MPa, double alpha_P);
 
-}  // namespace tavirkon
+}  // namespace tavirkon::critical

@@ -11,7 +11,7 @@
 #include "water/dielectric/johnson_norton.h"
 #include "water/dielectric/iapws97_coefficients.h"
 
-namespace tavirkon {
+namespace tavirkon::dielectric {
 namespace {
 
 using namespace iapws97;
@@ -78,4 +78,4 @@ void water_dielectric_iapws97(double T, double rho, double beta, double alpha, d
   born_functions(e.v, eps_P, eps_T, eps_TT, Z, Q, Y, X);
 }
 
-}  // namespace tavirkon
+}  // namespace tavirkon::dielectric

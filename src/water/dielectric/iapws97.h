@@ -5,7 +5,7 @@
 // supplies ρ, β, α and (∂α/∂T)_P.
 #include "water/shared/derivative_jet.h"
 
-namespace tavirkon {
+namespace tavirkon::dielectric {
 
 // ε with its partial derivatives in x = T (K) and y = ρ (kg m⁻³).
 Jet<2> dielectric_iapws97_partials(double T, double rho);
@@ -24,4 +24,4 @@ bool dielectric_iapws97_valid(double T, double P_bar);
 void water_dielectric_iapws97(double T, double rho, double beta, double alpha, double alpha_T, double& eps,
                               double& Z, double& Q, double& Y, double& X);
 
-}  // namespace tavirkon
+}  // namespace tavirkon::dielectric

@@ -4,7 +4,7 @@
 // g = 1 + Σ n_k δ^i_k τ^j_k + n12·δ·(T/228 K − 1)^(−1.2), δ = ρ/ρc, τ = Tc/T.
 #include <array>
 
-namespace tavirkon::iapws97 {
+namespace tavirkon::dielectric::iapws97 {
 
 inline constexpr double critical_temperature = 647.096;  // K
 inline constexpr double critical_density = 322.0;        // kg m⁻³
@@ -24,4 +24,4 @@ inline constexpr double vacuum_permittivity = 8.854187817e-12;  // C² J⁻¹ m�
 inline constexpr double dipole_moment = 6.138e-30;              // C m
 inline constexpr double molar_mass = 18.015268;                 // g mol⁻¹
 
-}  // namespace tavirkon::iapws97
+}  // namespace tavirkon::dielectric::iapws97

@@ -5,7 +5,7 @@
 
 #include <array>
 
-namespace tavirkon {
+namespace tavirkon::dielectric {
 namespace {
 
 constexpr double reference_temperature = 298.15;  // K
@@ -74,4 +74,4 @@ void water_dielectric(double T, double P, double rho, double beta, double alpha,
   born_functions(e, eps_P, eps_T, eps_TT, Z, Q, Y, X);
 }
 
-}  // namespace tavirkon
+}  // namespace tavirkon::dielectric

@@ -9,7 +9,7 @@
 #include "water/hgk/hgk_equation.h"
 #include "water/hgk/hgk_gaussian.h"
 
-namespace tavirkon {
+namespace tavirkon::hgk {
 namespace {
 
 // The six derivatives of A that the expansivity derivative needs.
@@ -167,4 +167,4 @@ double hgk_dalpha_dt(WaterWorkspace& ws, double rho, double T, double alpha) {
   return (n * da_rt - a.rt * (rho * da_rr - ra * a.rr + 2.0 * da_r)) / (n * n);
 }
 
-}  // namespace tavirkon
+}  // namespace tavirkon::hgk

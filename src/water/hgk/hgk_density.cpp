@@ -7,7 +7,7 @@
 #include "water/hgk/hgk_equation.h"
 #include "water/hgk/hgk_saturation.h"
 
-namespace tavirkon {
+namespace tavirkon::hgk {
 namespace {
 
 constexpr double rho_max = 1.9;          // g cm⁻³
@@ -126,4 +126,4 @@ void hgk_one_phase(WaterWorkspace& ws, int iopt, int ref_state, double T, double
   hgk_ideal_gas(ws, T);
 }
 
-}  // namespace tavirkon
+}  // namespace tavirkon::hgk

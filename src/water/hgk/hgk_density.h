@@ -4,7 +4,7 @@
 #include "water/hgk/hgk_equation.h"
 #include "water/water_workspace.h"
 
-namespace tavirkon {
+namespace tavirkon::hgk {
 
 // Newton solution from rho_start. Needs hgk_temperature_functions(T) and ws.rt.
 // dpdrho is (∂P/∂ρ)_T of the last evaluation.
@@ -30,4 +30,4 @@ void hgk_density_finish(WaterWorkspace& ws, double T, HgkResidualFill fill);
 void hgk_one_phase(WaterWorkspace& ws, int iopt, int ref_state, double T, double& P, double& rho,
                    int dielectric_option);
 
-}  // namespace tavirkon
+}  // namespace tavirkon::hgk

@@ -6,7 +6,7 @@
 #include "water/hgk/hgk_property_set.h"
 #include "water/hgk/hgk_saturation.h"
 
-namespace tavirkon {
+namespace tavirkon::hgk {
 
 bool hgk_driver(WaterWorkspace& ws, int& isat, int iopt, int ref_state, double& T, double& P, double rho[2],
                 int dielectric_option) {
@@ -25,4 +25,4 @@ bool hgk_driver(WaterWorkspace& ws, int& isat, int iopt, int ref_state, double& 
   return true;
 }
 
-}  // namespace tavirkon
+}  // namespace tavirkon::hgk

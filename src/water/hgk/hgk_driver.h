@@ -7,9 +7,9 @@
 // meaningless.
 #include "water/water_workspace.h"
 
-namespace tavirkon {
+namespace tavirkon::hgk {
 
 bool hgk_driver(WaterWorkspace& ws, int& isat, int iopt, int ref_state, double& T, double& P, double rho[2],
                 int dielectric_option);
 
-}  // namespace tavirkon
+}  // namespace tavirkon::hgk

@@ -9,7 +9,7 @@
 #include "water/hgk/hgk_coefficients.h"
 #include "water/shared/real_power.h"
 
-namespace tavirkon {
+namespace tavirkon::hgk {
 
 void hgk_temperature_functions(WaterWorkspace& ws, double T) {
   using hgk::bp;
@@ -135,4 +135,4 @@ double hgk_dpdrho(const WaterWorkspace& ws, double rt) {
   return (base.y * base.dz_dy + base.z) * rt + ws.hgk_residual_part.dp_drho;
 }
 
-}  // namespace tavirkon
+}  // namespace tavirkon::hgk

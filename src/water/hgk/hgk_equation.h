@@ -9,7 +9,7 @@
 // wanted, hgk_dalpha_dt.
 #include "water/water_workspace.h"
 
-namespace tavirkon {
+namespace tavirkon::hgk {
 
 void hgk_temperature_functions(WaterWorkspace& ws, double T);
 void hgk_base(WaterWorkspace& ws, double rho, double T);
@@ -50,4 +50,4 @@ double hgk_dalpha_dt(WaterWorkspace& ws, double rho, double T, double alpha);
 double hgk_pressure(const WaterWorkspace& ws, double rho, double rt);
 double hgk_dpdrho(const WaterWorkspace& ws, double rt);
 
-}  // namespace tavirkon
+}  // namespace tavirkon::hgk

@@ -10,7 +10,7 @@
 #include "water/hgk/hgk_saturation.h"
 #include "water/shared/real_power.h"
 
-namespace tavirkon {
+namespace tavirkon::hgk {
 namespace {
 
 constexpr double tol = 1e-07;
@@ -45,7 +45,7 @@ constexpr double p_critical = 10.0 * p_critical_mpa;
 // Dome test of a (T, ρ) point on the fluid side, at or above the triple point.
 bool inside_dome(WaterWorkspace& ws, double t, double rho, int dielectric_option) {
   const double T = t + 273.15;
-  if (T >= t_crit_lo) return critical_dome_test(ws, T, rho, dielectric_option);
+  if (T >= t_crit_lo) return critical::critical_dome_test(ws, T, rho, dielectric_option);
   if (far_outside_dome(T, rho)) return false;
   double p_s = 0.0, rho_l = 0.0, rho_v = 0.0;
   ws.rt = hgk_gas_constant * T;
@@ -143,4 +143,4 @@ double sublimation_pressure(double t) {
   return real_power(10.0, x) * 0.00133322;
 }
 
-}  // namespace tavirkon
+}  // namespace tavirkon::hgk

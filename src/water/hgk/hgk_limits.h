@@ -8,7 +8,7 @@
 #include "water/shared/water_limits.h"
 #include "water/water_workspace.h"
 
-namespace tavirkon {
+namespace tavirkon::hgk {
 
 // Which limit of the Haar–Gallagher–Kell ranges a request refused by them lies
 // beyond: a (T, P) request (isat 0, iopt 2), a (T, ρ) request (isat 0, iopt
@@ -31,4 +31,4 @@ bool t_pressure_limits(double t, double p);
 // Vapour pressure over ice at t °C, bar.
 double sublimation_pressure(double t);
 
-}  // namespace tavirkon
+}  // namespace tavirkon::hgk

@@ -10,7 +10,7 @@
 #include "water/shared/water_units.h"
 #include "water/water_workspace.h"
 
-namespace tavirkon {
+namespace tavirkon::hgk {
 namespace {
 
 // The solvers' own selectors: the unit codes of the system's requests (°C,
@@ -60,7 +60,7 @@ void forget_previous_request(WaterWorkspace& ws) {
   ws.hgk_residual_temperature.temperature = -1.0;
   ws.hgk_ideal_gas_part.temperature = -1.0;
   ws.hgk_point.T = -1.0;
-  critical_forget_kept_powers(ws.critical.work);
+  critical::critical_forget_kept_powers(ws.critical.work);
 }
 
 }  // namespace
@@ -77,14 +77,14 @@ WaterModelResult hgk_model_properties(WaterWorkspace& ws, const WaterModelReques
 
   // From here on the state is in K, MPa and (for a one-phase T–ρ request) kg m⁻³.
   convert_to_solver_units(ws, isat, iopt, T, P, rho);
-  const bool in_region = in_critical_region(ws, isat, iopt, T, P, rho);
-  const bool use_critical_equation = critical_region_equation_in_use && in_region && q.critical_region_equation;
+  const bool in_region = critical::in_critical_region(ws, isat, iopt, T, P, rho);
+  const bool use_critical_equation = critical::critical_region_equation_in_use && in_region && q.critical_region_equation;
 
   // The solvers' densities, in the order of their property groups.
   double rho_w[2] = {0.0, 0.0};
   if (use_critical_equation) {
     rho_w[coexisting::liquid] = rho;
-    critical_region_state(ws, isat, iopt, ref_state, T, P, rho_w, dielectric_option);
+    critical::critical_region_state(ws, isat, iopt, ref_state, T, P, rho_w, dielectric_option);
     rho_w[coexisting::liquid] = rho_w[coexisting::liquid] / 1000.0;
     if (isat == 1) rho_w[coexisting::vapour] = rho_w[coexisting::vapour] / 1000.0;
   } else {
@@ -106,4 +106,4 @@ WaterModelResult hgk_model_properties(WaterWorkspace& ws, const WaterModelReques
   return r;
 }
 
-}  // namespace tavirkon
+}  // namespace tavirkon::hgk

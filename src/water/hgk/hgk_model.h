@@ -5,8 +5,8 @@
 // over it by the model choice.
 #include "water/water_model.h"
 
-namespace tavirkon {
+namespace tavirkon::hgk {
 
 WaterModelResult hgk_model_properties(WaterWorkspace& ws, const WaterModelRequest& request);
 
-}  // namespace tavirkon
+}  // namespace tavirkon::hgk

@@ -5,7 +5,7 @@
 #include "water/hgk/hgk_equation.h"
 #include "water/shared/reference_state.h"
 
-namespace tavirkon {
+namespace tavirkon::hgk {
 
 void hgk_property_set(WaterWorkspace& ws, int phase, int ref_state, double T, double P, double rho,
                       int dielectric_option) {
@@ -30,11 +30,11 @@ void hgk_property_set(WaterWorkspace& ws, int phase, int ref_state, double T, do
   const double rho_kg = rho * 1000.0;
   const double beta_bar = group[slot::compressibility] * u.f_P / 10.0;
   const double rho_g = rho_kg / 1000.0;
-  water_dielectric(T, p_bar, rho_g, beta_bar, group[slot::expansivity], group[slot::dalpha_dt],
+  dielectric::water_dielectric(T, p_bar, rho_g, beta_bar, group[slot::expansivity], group[slot::dalpha_dt],
                    group[slot::dielectric_constant], group[slot::born_z], group[slot::born_q], group[slot::born_y],
                    group[slot::born_x], dielectric_option);
 
   if (ref_state == 1) reference_state_adjust(ws.reference_offsets, T, group);
 }
 
-}  // namespace tavirkon
+}  // namespace tavirkon::hgk

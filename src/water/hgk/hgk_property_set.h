@@ -4,7 +4,7 @@
 // into its vapour group, every other phase into the liquid (first) group.
 #include "water/water_workspace.h"
 
-namespace tavirkon {
+namespace tavirkon::hgk {
 
 // phase: 0 one-phase point, 1 saturated liquid, 2 saturated vapour (the same
 // computation for all three). T in K, P in MPa, ρ in g cm⁻³. Needs the
@@ -13,4 +13,4 @@ namespace tavirkon {
 void hgk_property_set(WaterWorkspace& ws, int phase, int ref_state, double T, double P, double rho,
                       int dielectric_option);
 
-}  // namespace tavirkon
+}  // namespace tavirkon::hgk

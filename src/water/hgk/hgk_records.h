@@ -7,7 +7,7 @@
 
 #include "water/hgk/hgk_gaussian.h"
 
-namespace tavirkon {
+namespace tavirkon::hgk {
 
 inline constexpr double hgk_gas_constant = 0.461522;  // R, J g⁻¹ K⁻¹
 inline constexpr double hgk_t_z = 647.073;            // reducing temperature, K
@@ -96,4 +96,4 @@ struct HgkState {
   double dp_drho = 0.0;         // (∂P/∂ρ)_T, MPa cm³ g⁻¹
 };
 
-}  // namespace tavirkon
+}  // namespace tavirkon::hgk

@@ -18,7 +18,7 @@
 #include "water/hgk/hgk_gaussian.h"
 #include "water/shared/real_power.h"
 
-namespace tavirkon {
+namespace tavirkon::hgk {
 namespace {
 
 // Which powers (1 − e)^k, k = ii + 1, the polynomial terms use.
@@ -366,4 +366,4 @@ void hgk_residual_complete(WaterWorkspace& ws, HgkResidualPoint& point, HgkResid
     complete_sums<false>(tt, point, ws.hgk_residual_part);
 }
 
-}  // namespace tavirkon
+}  // namespace tavirkon::hgk

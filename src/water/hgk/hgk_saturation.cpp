@@ -10,7 +10,7 @@
 #include "water/hgk/hgk_property_set.h"
 #include "water/shared/saturation_estimates.h"
 
-namespace tavirkon {
+namespace tavirkon::hgk {
 namespace {
 
 constexpr double rho_vap_min = 5e-07;    // g cm⁻³, keeps 1/ρ_v finite
@@ -171,4 +171,4 @@ bool saturation_switch(WaterWorkspace& ws, int& isat, int iopt, int ref_state, d
   return true;
 }
 
-}  // namespace tavirkon
+}  // namespace tavirkon::hgk

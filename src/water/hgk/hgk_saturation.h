@@ -4,7 +4,7 @@
 // Every routine here needs ws.rt set for its temperature on entry.
 #include "water/water_workspace.h"
 
-namespace tavirkon {
+namespace tavirkon::hgk {
 
 // Solves both phases at (T, P), fills the liquid's property set into group 1
 // and returns ΔG = G_l/RT − G_v/RT. rho_l, rho_v in/out; 0 means no previous
@@ -56,4 +56,4 @@ bool far_outside_dome(double T, double rho);
 bool saturation_switch(WaterWorkspace& ws, int& isat, int iopt, int ref_state, double& T, double& P, double rho[2],
                        int dielectric_option);
 
-}  // namespace tavirkon
+}  // namespace tavirkon::hgk

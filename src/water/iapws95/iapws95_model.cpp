@@ -11,7 +11,7 @@
 #include "water/iapws95/iapws95_saturation.h"
 #include "water/shared/water_units.h"
 
-namespace tavirkon {
+namespace tavirkon::iapws95 {
 namespace {
 
 constexpr int celsius = 2;
@@ -94,7 +94,7 @@ class Iapws95Request {
     p.rho = st.rho / 1000.0;
     PhaseGroup& g = p.props;
     iapws95::thermodynamic_property_set(st, ref_state_, g);
-    water_dielectric(st.T, st.P * 10.0, st.rho / 1000.0, g[slot::compressibility], g[slot::expansivity],
+    dielectric::water_dielectric(st.T, st.P * 10.0, st.rho / 1000.0, g[slot::compressibility], g[slot::expansivity],
                      g[slot::dalpha_dt], g[slot::dielectric_constant], g[slot::born_z], g[slot::born_q],
                      g[slot::born_y], g[slot::born_x], dielectric_option_);
     return p;
@@ -127,4 +127,4 @@ WaterModelResult iapws95_model_properties(WaterWorkspace& /*ws*/, const WaterMod
   return refused(WaterLimit::none);
 }
 
-}  // namespace tavirkon
+}  // namespace tavirkon::iapws95

@@ -4,8 +4,8 @@
 // choice. It keeps no working state: the workspace is not used.
 #include "water/water_model.h"
 
-namespace tavirkon {
+namespace tavirkon::iapws95 {
 
 WaterModelResult iapws95_model_properties(WaterWorkspace& ws, const WaterModelRequest& request);
 
-}  // namespace tavirkon
+}  // namespace tavirkon::iapws95
