@@ -37,8 +37,8 @@ void with_iapws97(double T, double P, WaterPhase& phase, bool& out_of_range) {
     return;
   }
   dielectric::water_dielectric_iapws97(T, phase.rho, p[slot::compressibility], p[slot::expansivity], p[slot::dalpha_dt],
-                           p[slot::dielectric_constant], p[slot::born_z], p[slot::born_q], p[slot::born_y],
-                           p[slot::born_x]);
+                                       p[slot::dielectric_constant], p[slot::born_z], p[slot::born_q], p[slot::born_y],
+                                       p[slot::born_x]);
 }
 
 WaterModelResult with_iapws97(WaterModelResult r) {

@@ -3,8 +3,8 @@
 #include "water/water_properties.h"
 
 #include "water/hgk/hgk_limits.h"
-#include "water/water_model.h"
 #include "water/shared/water_units.h"
+#include "water/water_model.h"
 
 namespace tavirkon {
 namespace {

@@ -12,9 +12,9 @@
 #include <tuple>
 #include <vector>
 
-#include "water/shared/derivative_jet.h"
 #include "water/hgk/hgk_coefficients.h"
 #include "water/hgk/hgk_equation.h"
+#include "water/shared/derivative_jet.h"
 #include "water/water_workspace.h"
 
 namespace tavirkon {

@@ -6,6 +6,7 @@
 #include "water/critical/critical_thermo.h"
 #include "water/dielectric/johnson_norton.h"
 #include "water/shared/reference_state.h"
+#include "water/shared/water_units.h"
 
 namespace tavirkon::critical {
 
@@ -31,18 +32,18 @@ void critical_property_set(WaterWorkspace& ws, int isat, int ref_state, double t
   g[slot::compressibility] = ph.beta_T / f.f_P;
 
   ws.critical.work.theta = theta;
-  g[slot::dalpha_dt] = critical_dalpha_dt(ws, dens.rho, T, P_bar / 10.0, g[slot::expansivity]);
+  g[slot::dalpha_dt] = critical_dalpha_dt(ws, dens.rho, T, P_bar / bar_per_mpa, g[slot::expansivity]);
 
-  const double beta_bar = ph.beta_T / 10.0;
+  const double beta_bar = ph.beta_T / bar_per_mpa;
   double rho = dens.rho;  // kg m^-3
   if (theta == -1.0) {
     rho = dens.rho_vap;
   } else if (theta == 1.0) {
     rho = dens.rho_liq;
   }
-  dielectric::water_dielectric(T, P_bar, rho / 1000.0, beta_bar, g[slot::expansivity], g[slot::dalpha_dt],
-                   g[slot::dielectric_constant], g[slot::born_z], g[slot::born_q], g[slot::born_y],
-                   g[slot::born_x], dielectric_option);
+  dielectric::water_dielectric(T, P_bar, rho / kg_m3_per_g_cm3, beta_bar, g[slot::expansivity], g[slot::dalpha_dt],
+                               g[slot::dielectric_constant], g[slot::born_z], g[slot::born_q], g[slot::born_y],
+                               g[slot::born_x], dielectric_option);
 
   if (ref_state == 1) reference_state_adjust(ws.reference_offsets, T, g);
 }

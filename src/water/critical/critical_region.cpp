@@ -7,6 +7,7 @@
 #include "water/critical/critical_property_set.h"
 #include "water/critical/critical_solvers.h"
 #include "water/critical/critical_thermo.h"
+#include "water/shared/water_units.h"
 
 namespace tavirkon::critical {
 
@@ -23,7 +24,7 @@ void evaluate_phase(WaterWorkspace& ws, int isat, int ref_state, double theta, d
   CriticalWorking& w = ws.critical.work;
   w.theta = theta;
   critical_thermo(ws, isat, T, w.r, w.theta);
-  critical_property_set(ws, isat, ref_state, theta, T, P * 10.0, rho_liq, rho_vap, group, dielectric_option);
+  critical_property_set(ws, isat, ref_state, theta, T, P * bar_per_mpa, rho_liq, rho_vap, group, dielectric_option);
 }
 
 }  // namespace
@@ -78,8 +79,8 @@ bool critical_dome_test(WaterWorkspace& ws, double T, double rho, int /*dielectr
   double x = 0.0;
   const double P_sat = critical_pressure(ws, 1, T, x);
   critical_density(ws, 1, T, P_sat);
-  const double rho_l = ws.critical.density.rho_liq / 1000.0;
-  const double rho_v = ws.critical.density.rho_vap / 1000.0;
+  const double rho_l = ws.critical.density.rho_liq / kg_m3_per_g_cm3;
+  const double rho_v = ws.critical.density.rho_vap / kg_m3_per_g_cm3;
   return rho_v <= rho && rho <= rho_l;
 }
 

@@ -7,9 +7,10 @@
 #include <array>
 #include <cmath>
 
-#include "water/shared/derivative_jet.h"
-#include "water/dielectric/johnson_norton.h"
 #include "water/dielectric/iapws97_coefficients.h"
+#include "water/dielectric/johnson_norton.h"
+#include "water/shared/derivative_jet.h"
+#include "water/shared/water_units.h"
 
 namespace tavirkon::dielectric {
 namespace {
@@ -18,8 +19,8 @@ using namespace iapws97;
 
 // A = a_coef·ρ·g/T and B = b_coef·ρ with ρ in kg m⁻³.
 constexpr double a_coef =
-    avogadro * dipole_moment * dipole_moment / (1e-3 * molar_mass * vacuum_permittivity * boltzmann);
-constexpr double b_coef = avogadro * polarizability / (3.0 * 1e-3 * molar_mass * vacuum_permittivity);
+    avogadro * dipole_moment * dipole_moment / (kg_per_g * molar_mass * vacuum_permittivity * boltzmann);
+constexpr double b_coef = avogadro * polarizability / (3.0 * kg_per_g * molar_mass * vacuum_permittivity);
 
 // ε is formed as a second-order jet in x = T and y = ρ.
 using Jet2 = Jet<2>;
@@ -67,7 +68,7 @@ bool dielectric_iapws97_valid(double T, double P_bar) {
 
 void water_dielectric_iapws97(double T, double rho, double beta, double alpha, double alpha_T, double& eps,
                               double& Z, double& Q, double& Y, double& X) {
-  const double rho_kg = rho * 1000.0;
+  const double rho_kg = rho * kg_m3_per_g_cm3;
   const Jet<2> e = dielectric_iapws97_partials(T, rho_kg);
   const double drho_dT = -rho_kg * alpha;
   const double d2rho_dT2 = rho_kg * (alpha * alpha - alpha_T);

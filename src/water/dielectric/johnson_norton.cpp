@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "water/shared/water_units.h"
+
 namespace tavirkon::dielectric {
 namespace {
 
@@ -63,7 +65,7 @@ void born_functions(double eps, double eps_P, double eps_T, double eps_TT, doubl
 void water_dielectric(double T, double P, double rho, double beta, double alpha, double alpha_T, double& eps,
                       double& Z, double& Q, double& Y, double& X, int dielectric_option) {
   eps = Z = Q = Y = X = 0.0;
-  const double t_celsius = T - 273.15;
+  const double t_celsius = T - kelvin_at_zero_celsius;
   if (t_celsius > t_max_celsius) return;
   if (P > p_max_bar) return;
   if (dielectric_option != johnson_norton) return;

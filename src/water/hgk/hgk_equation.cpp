@@ -5,8 +5,8 @@
 #include <array>
 #include <cmath>
 
-#include "water/shared/exact_power.h"
 #include "water/hgk/hgk_coefficients.h"
+#include "water/shared/exact_power.h"
 #include "water/shared/real_power.h"
 
 namespace tavirkon::hgk {

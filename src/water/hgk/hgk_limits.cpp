@@ -9,11 +9,13 @@
 #include "water/hgk/hgk_equation.h"
 #include "water/hgk/hgk_saturation.h"
 #include "water/shared/real_power.h"
+#include "water/shared/water_units.h"
 
 namespace tavirkon::hgk {
 namespace {
 
 constexpr double tol = 1e-07;
+constexpr double bar_per_mmhg = 0.00133322;
 constexpr double t_max = 2250.0;  // °C
 constexpr double t_min = -20.0;   // °C
 constexpr double p_max = 30000.0;  // bar
@@ -38,13 +40,13 @@ constexpr double t_line = 145.0;                      // °C
 constexpr double dslope_max = -0.00016837543942992874;  // g cm⁻³ per °C
 constexpr double t_crit_lo = 643.0;  // K; the dome test uses the critical-region equation from here up
 
-constexpr double t_triple = t_triple_k - 273.15;
-constexpr double t_critical = t_critical_k - 273.15;
-constexpr double p_critical = 10.0 * p_critical_mpa;
+constexpr double t_triple = t_triple_k - kelvin_at_zero_celsius;
+constexpr double t_critical = t_critical_k - kelvin_at_zero_celsius;
+constexpr double p_critical = bar_per_mpa * p_critical_mpa;
 
 // Dome test of a (T, ρ) point on the fluid side, at or above the triple point.
 bool inside_dome(WaterWorkspace& ws, double t, double rho, int dielectric_option) {
-  const double T = t + 273.15;
+  const double T = t + kelvin_at_zero_celsius;
   if (T >= t_crit_lo) return critical::critical_dome_test(ws, T, rho, dielectric_option);
   if (far_outside_dome(T, rho)) return false;
   double p_s = 0.0, rho_l = 0.0, rho_v = 0.0;
@@ -55,8 +57,8 @@ bool inside_dome(WaterWorkspace& ws, double t, double rho, int dielectric_option
 
 // Vapour density in equilibrium with ice at t below the triple point.
 double sublimation_vapour_density(WaterWorkspace& ws, double t) {
-  const double p_s = sublimation_pressure(t) / 10.0;  // MPa
-  const double T = t + 273.15;
+  const double p_s = sublimation_pressure(t) / bar_per_mpa;
+  const double T = t + kelvin_at_zero_celsius;
   const double start = p_s / T / 0.4;
   ws.rt = hgk_gas_constant * T;
   hgk_temperature_functions(ws, T);
@@ -104,9 +106,9 @@ bool water_state_valid(WaterWorkspace& ws, std::array<int, 10>& specs, double T,
 bool hgk_state_valid(WaterWorkspace& ws, int& isat, int iopt, int dielectric_option, double T, double P,
                      double rho) {
   constexpr int celsius = 2;
-  const double t = temperature_to_kelvin(celsius, T) - 273.15;
+  const double t = temperature_to_kelvin(celsius, T) - kelvin_at_zero_celsius;
   const double rho_g = rho * ws.unit_factors.f_rho;
-  const double p = P / ws.unit_factors.f_P * 10.0;
+  const double p = P / ws.unit_factors.f_P * bar_per_mpa;
   if (isat == 0 && iopt == 1) return t_density_limits(ws, t, rho_g, isat, dielectric_option);
   if (isat == 0) return t_pressure_limits(t, p);
   if (iopt == 1) return t + tol >= t_triple && t - tol <= t_critical;
@@ -140,7 +142,7 @@ double sublimation_pressure(double t) {
   const double tk = t + 273.1;
   // log10 of the pressure over ice in mmHg
   const double x = 1.20514e-05 * tk * tk + 8.2312 * std::log10(tk) - 2445.5646 / tk - 0.01677006 * tk - 6.757169;
-  return real_power(10.0, x) * 0.00133322;
+  return real_power(10.0, x) * bar_per_mmhg;
 }
 
 }  // namespace tavirkon::hgk

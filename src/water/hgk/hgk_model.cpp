@@ -47,7 +47,7 @@ WaterModelResult refused(const WaterModelRequest& q, SolverSelectors c, int isat
 void convert_to_solver_units(const WaterWorkspace& ws, int isat, int iopt, double& T, double& P, double& rho) {
   T = temperature_to_kelvin(celsius, T);
   if (isat == 0 && iopt == 1)
-    rho = rho * ws.unit_factors.f_rho * 1000.0;
+    rho = rho * ws.unit_factors.f_rho * kg_m3_per_g_cm3;
   else if (iopt != 1)
     P = P / ws.unit_factors.f_P;
 }
@@ -78,17 +78,18 @@ WaterModelResult hgk_model_properties(WaterWorkspace& ws, const WaterModelReques
   // From here on the state is in K, MPa and (for a one-phase T–ρ request) kg m⁻³.
   convert_to_solver_units(ws, isat, iopt, T, P, rho);
   const bool in_region = critical::in_critical_region(ws, isat, iopt, T, P, rho);
-  const bool use_critical_equation = critical::critical_region_equation_in_use && in_region && q.critical_region_equation;
+  const bool use_critical_equation =
+      critical::critical_region_equation_in_use && in_region && q.critical_region_equation;
 
   // The solvers' densities, in the order of their property groups.
   double rho_w[2] = {0.0, 0.0};
   if (use_critical_equation) {
     rho_w[coexisting::liquid] = rho;
     critical::critical_region_state(ws, isat, iopt, ref_state, T, P, rho_w, dielectric_option);
-    rho_w[coexisting::liquid] = rho_w[coexisting::liquid] / 1000.0;
-    if (isat == 1) rho_w[coexisting::vapour] = rho_w[coexisting::vapour] / 1000.0;
+    rho_w[coexisting::liquid] = rho_w[coexisting::liquid] / kg_m3_per_g_cm3;
+    if (isat == 1) rho_w[coexisting::vapour] = rho_w[coexisting::vapour] / kg_m3_per_g_cm3;
   } else {
-    rho_w[coexisting::liquid] = rho / 1000.0;
+    rho_w[coexisting::liquid] = rho / kg_m3_per_g_cm3;
     if (!hgk_driver(ws, isat, iopt, ref_state, T, P, rho_w, dielectric_option)) return refused(q, c, isat);
   }
 

@@ -4,6 +4,7 @@
 #include "water/dielectric/johnson_norton.h"
 #include "water/hgk/hgk_equation.h"
 #include "water/shared/reference_state.h"
+#include "water/shared/water_units.h"
 
 namespace tavirkon::hgk {
 
@@ -26,13 +27,13 @@ void hgk_property_set(WaterWorkspace& ws, int phase, int ref_state, double T, do
   group[slot::expansivity] = rho * s.alpha_over_rho;
   group[slot::dalpha_dt] = hgk_dalpha_dt(ws, rho, T, group[slot::expansivity]);
 
-  const double p_bar = P * 10.0;
-  const double rho_kg = rho * 1000.0;
-  const double beta_bar = group[slot::compressibility] * u.f_P / 10.0;
-  const double rho_g = rho_kg / 1000.0;
+  const double p_bar = P * bar_per_mpa;
+  const double rho_kg = rho * kg_m3_per_g_cm3;
+  const double beta_bar = group[slot::compressibility] * u.f_P / bar_per_mpa;
+  const double rho_g = rho_kg / kg_m3_per_g_cm3;
   dielectric::water_dielectric(T, p_bar, rho_g, beta_bar, group[slot::expansivity], group[slot::dalpha_dt],
-                   group[slot::dielectric_constant], group[slot::born_z], group[slot::born_q], group[slot::born_y],
-                   group[slot::born_x], dielectric_option);
+                               group[slot::dielectric_constant], group[slot::born_z], group[slot::born_q],
+                               group[slot::born_y], group[slot::born_x], dielectric_option);
 
   if (ref_state == 1) reference_state_adjust(ws.reference_offsets, T, group);
 }

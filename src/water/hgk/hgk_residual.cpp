@@ -12,10 +12,10 @@
 #include <limits>
 #include <utility>
 
-#include "water/shared/exact_power.h"
 #include "water/hgk/hgk_coefficients.h"
 #include "water/hgk/hgk_equation.h"
 #include "water/hgk/hgk_gaussian.h"
+#include "water/shared/exact_power.h"
 #include "water/shared/real_power.h"
 
 namespace tavirkon::hgk {

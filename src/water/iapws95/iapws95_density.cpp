@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "water/iapws95/iapws95_coefficients.h"
+#include "water/shared/water_units.h"
 
 namespace tavirkon::iapws95 {
 namespace {
@@ -25,7 +26,7 @@ constexpr double bracket_margin = 5e-3;
 DensitySolution density_on_branch(const TemperatureTerms& tt, double T, double P, double rho_start, double rho_low,
                                   double rho_high) {
   // K(δ) = δ(1 + δφʳ_δ) = P/(ρc RT), with K′ = 1 + 2δφʳ_δ + δ²φʳ_δδ.
-  const double target = 1000.0 * P / (critical_density * gas_constant * T);
+  const double target = kpa_per_mpa * P / (critical_density * gas_constant * T);
   double lo = rho_low / critical_density, hi = rho_high / critical_density;
   // A bracket that starts above zero density is the liquid's.
   const bool liquid_side = rho_low > 0.0;
@@ -54,7 +55,7 @@ DensitySolution density_on_branch(const TemperatureTerms& tt, double T, double P
 
 StableDensity stable_density(const TemperatureTerms& tt, double T, double P, double snap) {
   StableDensity out;
-  const double ideal_gas = 1000.0 * P / (gas_constant * T);
+  const double ideal_gas = kpa_per_mpa * P / (gas_constant * T);
   if (T >= critical_temperature) {
     out.solution = density_on_branch(tt, T, P, ideal_gas < critical_density ? ideal_gas : 2.0 * critical_density,
                                      0.0, highest_density);

@@ -46,7 +46,7 @@ class Iapws95Request {
     r.saturated = true;
     r.molar_mass = iapws95::molar_mass;
     r.T = temperature_from_kelvin(celsius, s.T);
-    r.P = s.P * 10.0;
+    r.P = s.P * bar_per_mpa;
     const iapws95::TemperatureTerms tt = iapws95::temperature_terms(iapws95::critical_temperature / s.T);
     r.vapour = phase(iapws95::phase_state(tt, s.T, s.rho_vapour));
     r.liquid = phase(iapws95::phase_state(tt, s.T, s.rho_liquid));
@@ -57,7 +57,7 @@ class Iapws95Request {
     WaterModelResult r;
     r.molar_mass = iapws95::molar_mass;
     r.T = temperature_from_kelvin(celsius, st.T);
-    r.P = st.P * 10.0;
+    r.P = st.P * bar_per_mpa;
     r.liquid = phase(st);
     r.vapour = r.liquid;
     return r;
@@ -91,12 +91,13 @@ class Iapws95Request {
   // One phase with the Johnson–Norton dielectric constant or none.
   WaterPhase phase(const iapws95::PhaseState& st) const {
     WaterPhase p;
-    p.rho = st.rho / 1000.0;
+    p.rho = st.rho / kg_m3_per_g_cm3;
     PhaseGroup& g = p.props;
     iapws95::thermodynamic_property_set(st, ref_state_, g);
-    dielectric::water_dielectric(st.T, st.P * 10.0, st.rho / 1000.0, g[slot::compressibility], g[slot::expansivity],
-                     g[slot::dalpha_dt], g[slot::dielectric_constant], g[slot::born_z], g[slot::born_q],
-                     g[slot::born_y], g[slot::born_x], dielectric_option_);
+    dielectric::water_dielectric(st.T, st.P * bar_per_mpa, st.rho / kg_m3_per_g_cm3, g[slot::compressibility],
+                                 g[slot::expansivity], g[slot::dalpha_dt], g[slot::dielectric_constant],
+                                 g[slot::born_z], g[slot::born_q], g[slot::born_y], g[slot::born_x],
+                                 dielectric_option_);
     return p;
   }
 
@@ -109,12 +110,12 @@ class Iapws95Request {
 WaterModelResult iapws95_model_properties(WaterWorkspace& /*ws*/, const WaterModelRequest& q) {
   const Iapws95Request solve(q);
   const double T = temperature_to_kelvin(celsius, q.T);
-  const double P = q.P / 10.0;
+  const double P = q.P / bar_per_mpa;
   switch (q.kind) {
     case WaterRequestKind::temperature_pressure:
       return solve.tp(T, P);
     case WaterRequestKind::temperature_density:
-      return solve.td(T, q.rho * 1000.0);
+      return solve.td(T, q.rho * kg_m3_per_g_cm3);
     case WaterRequestKind::saturation_by_temperature:
       if (!iapws95::temperature_in_range(T) || T > iapws95::critical_temperature)
         return refused(WaterLimit::saturation);

@@ -37,7 +37,7 @@ PhaseState phase_state(const TemperatureTerms& tt, double T, double rho) {
   PhaseState s;
   s.T = T;
   s.rho = rho;
-  s.P = rho * R * T * (1.0 + R1) / 1000.0;
+  s.P = rho * R * T * (1.0 + R1) / kpa_per_mpa;
   s.u = R * T * tau_phi_t;
   s.s = R * (tau_phi_t - i.phi - r.phi);
   s.h = R * T * (1.0 + tau_phi_t + R1);
@@ -45,9 +45,9 @@ PhaseState phase_state(const TemperatureTerms& tt, double T, double rho) {
   s.a = R * T * (i.phi + r.phi);
   s.cv = -R * tau2_phi_tt;
   s.cp = s.cv + R * N * N / M;
-  s.w = std::sqrt(1000.0 * R * T * (M - N * N / tau2_phi_tt));
+  s.w = std::sqrt(j_per_kj * R * T * (M - N * N / tau2_phi_tt));
   s.alpha = N / (T * M);
-  s.beta = 1000.0 / (rho * R * T * M);
+  s.beta = kpa_per_mpa / (rho * R * T * M);
   // (∂α/∂T)_P = (∂α/∂T)_ρ − ρα (∂α/∂ρ)_T, written without dividing by N,
   // which vanishes at the density maximum.
   const double a = s.alpha;
@@ -59,7 +59,7 @@ PhaseState phase_state(const TemperatureTerms& tt, double T, double rho) {
 double pressure(const TemperatureTerms& tt, double T, double rho) {
   const double delta = rho / critical_density;
   const ResidualInDensity r = residual_in_density(delta, tt);
-  return rho * gas_constant * T * (1.0 + delta * r.d) / 1000.0;
+  return rho * gas_constant * T * (1.0 + delta * r.d) / kpa_per_mpa;
 }
 
 void thermodynamic_property_set(const PhaseState& st, int ref_state, PhaseGroup& group) {
@@ -67,7 +67,6 @@ void thermodynamic_property_set(const PhaseState& st, int ref_state, PhaseGroup&
   // Energies per mole with the equation's own molar mass (the system's factor
   // carries that of the Haar–Gallagher–Kell equation); the offsets of the
   // standard-state convention stay in the system's calories per mole.
-  constexpr double joules_per_calorie = 4.184;  // thermochemical calorie
   const double fE = molar_mass / joules_per_calorie;
   const double u = st.u, s = st.s, h = st.h;  // already zero for the liquid at the triple point
   group[slot::helmholtz_energy] = (u - st.T * s) * fE;

@@ -9,6 +9,7 @@
 
 #include "water/iapws95/iapws95_coefficients.h"
 #include "water/iapws95/iapws95_helmholtz.h"
+#include "water/shared/water_units.h"
 
 namespace tavirkon::iapws95 {
 namespace {
@@ -55,7 +56,7 @@ PhaseTerms phase_terms(double delta, const TemperatureTerms& tt) {
 
 double pressure_at(double delta, double T, const TemperatureTerms& tt) {
   const ResidualInDensity r = residual_in_density(delta, tt);
-  return delta * critical_density * gas_constant * T * (1.0 + delta * r.d) / 1000.0;
+  return delta * critical_density * gas_constant * T * (1.0 + delta * r.d) / kpa_per_mpa;
 }
 
 // The formulation's own critical pressure, at Tc and ρc.

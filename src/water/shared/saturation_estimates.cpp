@@ -8,6 +8,7 @@
 
 #include "water/shared/exact_power.h"
 #include "water/shared/real_power.h"
+#include "water/shared/water_units.h"
 
 namespace tavirkon {
 namespace {
@@ -50,7 +51,7 @@ std::array<double, 8> coefficient_powers(double w) {
 
 double psat_estimate(double T) {
   if (T <= t_low_form)
-    return 0.1 * std::exp(6.3573118 - 8858.843 / T + 607.56335 * real_power(T, -0.6));
+    return mpa_per_bar * std::exp(6.3573118 - 8858.843 / T + 607.56335 * real_power(T, -0.6));
   const double v = T / t_scale;
   const double w = std::fabs(1.0 - v);
   double b = 0.0;

@@ -9,8 +9,8 @@ void set_unit_factors(UnitFactors& factors, ReferenceOffsets& offsets, int /*t_u
                       int /*p_unit*/, int /*e_unit*/, int ref_state) {
   factors.f_T = 1.0;       // a kelvin and a degree Celsius are the same interval
   factors.f_rho = 1.0;     // g cm⁻³
-  factors.f_P = 10.0;      // bar per MPa
-  factors.f_E = 4.305816;  // cal mol⁻¹ per J g⁻¹
+  factors.f_P = bar_per_mpa;
+  factors.f_E = cal_mol_per_j_g;
   if (ref_state == 1) set_reference_offsets(factors, offsets);
 }
 
@@ -22,8 +22,8 @@ void set_reference_offsets(const UnitFactors& factors, ReferenceOffsets& offsets
   offsets.G0 = internal_reference_offsets[4] * factors.f_E;
 }
 
-double temperature_to_kelvin(int, double t) { return t + 273.15; }
-double temperature_from_kelvin(int, double T) { return T - 273.15; }
+double temperature_to_kelvin(int, double t) { return t + kelvin_at_zero_celsius; }
+double temperature_from_kelvin(int, double T) { return T - kelvin_at_zero_celsius; }
 
 void copy_out_phase(int row, const PhaseGroup& group, std::array<double, 46>& props) {
   const int column = row == 1 ? 0 : 1;

@@ -13,11 +13,24 @@
 
 namespace tavirkon {
 
+// The fixed conversions between the models' units and the system's.
+inline constexpr double kelvin_at_zero_celsius = 273.15;  // T in K = t in °C + 273.15
+inline constexpr double bar_per_mpa = 10.0;
+inline constexpr double mpa_per_bar = 0.1;
+inline constexpr double kpa_per_mpa = 1000.0;
+inline constexpr double kg_m3_per_g_cm3 = 1000.0;  // kg m⁻³ per g cm⁻³
+inline constexpr double kg_per_g = 1e-3;
+inline constexpr double j_per_kj = 1000.0;
+inline constexpr double joules_per_calorie = 4.184;  // thermochemical calorie
+// J g⁻¹ to cal mol⁻¹: the system's factor for the energies of the
+// Haar–Gallagher–Kell equation.
+inline constexpr double cal_mol_per_j_g = 4.305816;
+
 struct UnitFactors {
-  double f_T = 1.0;       // per kelvin -> per degree of the request's scale
-  double f_rho = 1.0;     // request density -> g cm⁻³
-  double f_P = 10.0;      // MPa -> bar
-  double f_E = 4.305816;  // J g⁻¹ -> cal mol⁻¹
+  double f_T = 1.0;              // per kelvin -> per degree of the request's scale
+  double f_rho = 1.0;            // request density -> g cm⁻³
+  double f_P = bar_per_mpa;      // MPa -> bar
+  double f_E = cal_mol_per_j_g;  // J g⁻¹ -> cal mol⁻¹
 };
 
 // Offsets in the request's energy unit (S0 per kelvin), set when ref_state = 1.
