@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "water/hgk/hgk_limits.h"
-#include "water_request.h"
+#include "water/water_request.h"
 
 namespace tavirkon {
 namespace {

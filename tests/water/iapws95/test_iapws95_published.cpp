@@ -14,7 +14,7 @@
 #include "water/iapws95/iapws95_coefficients.h"
 #include "water/iapws95/iapws95_properties.h"
 #include "water/iapws95/iapws95_saturation.h"
-#include "water_model_data.h"
+#include "water/water_model_data.h"
 
 namespace tavirkon {
 namespace {
