@@ -75,7 +75,7 @@ double critical_saturation_pressure(WaterWorkspace& ws, double T) {
   return critical_pressure(ws, 1, T, rho_vap);
 }
 
-bool critical_dome_test(WaterWorkspace& ws, double T, double rho, int /*dielectric_option*/) {
+bool inside_critical_dome(WaterWorkspace& ws, double T, double rho, int /*dielectric_option*/) {
   double x = 0.0;
   const double P_sat = critical_pressure(ws, 1, T, x);
   critical_density(ws, 1, T, P_sat);

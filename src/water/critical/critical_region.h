@@ -24,6 +24,6 @@ double critical_saturation_pressure(WaterWorkspace& ws, double T);
 
 // Dome test of a (T, ρ) request at T ≥ 643 K: true when ρ (g cm⁻³) lies
 // between the saturated vapour and liquid densities of the scaled equation.
-bool critical_dome_test(WaterWorkspace& ws, double T, double rho, int dielectric_option);
+bool inside_critical_dome(WaterWorkspace& ws, double T, double rho, int dielectric_option);
 
 }  // namespace tavirkon::critical

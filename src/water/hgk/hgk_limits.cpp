@@ -47,7 +47,7 @@ constexpr double p_critical = bar_per_mpa * p_critical_mpa;
 // Dome test of a (T, ρ) point on the fluid side, at or above the triple point.
 bool inside_dome(WaterWorkspace& ws, double t, double rho, int dielectric_option) {
   const double T = t + kelvin_at_zero_celsius;
-  if (T >= t_crit_lo) return critical::critical_dome_test(ws, T, rho, dielectric_option);
+  if (T >= t_crit_lo) return critical::inside_critical_dome(ws, T, rho, dielectric_option);
   if (far_outside_dome(T, rho)) return false;
   double p_s = 0.0, rho_l = 0.0, rho_v = 0.0;
   ws.rt = hgk_gas_constant * T;

@@ -121,12 +121,12 @@ TEST(CriticalRegionState, SaturationAtTcReportsOnePhaseTwice) {
 TEST(CriticalRegionHooks, SaturationPressureAndDome) {
   WaterWorkspace ws;
   EXPECT_NEAR(critical_saturation_pressure(ws, T_lo), P_a0, 4e-14);
-  EXPECT_TRUE(critical_dome_test(ws, 646.0, 0.300, dielectric_jn));
-  EXPECT_TRUE(critical_dome_test(ws, 646.0, 0.250, dielectric_jn));
-  EXPECT_FALSE(critical_dome_test(ws, 646.0, 0.240, dielectric_jn));
-  EXPECT_FALSE(critical_dome_test(ws, 646.0, 0.410, dielectric_jn));
-  EXPECT_TRUE(critical_dome_test(ws, 643.0, 0.450, dielectric_jn));
-  EXPECT_FALSE(critical_dome_test(ws, 643.0, 0.199, dielectric_jn));
+  EXPECT_TRUE(inside_critical_dome(ws, 646.0, 0.300, dielectric_jn));
+  EXPECT_TRUE(inside_critical_dome(ws, 646.0, 0.250, dielectric_jn));
+  EXPECT_FALSE(inside_critical_dome(ws, 646.0, 0.240, dielectric_jn));
+  EXPECT_FALSE(inside_critical_dome(ws, 646.0, 0.410, dielectric_jn));
+  EXPECT_TRUE(inside_critical_dome(ws, 643.0, 0.450, dielectric_jn));
+  EXPECT_FALSE(inside_critical_dome(ws, 643.0, 0.199, dielectric_jn));
 }
 
 }  // namespace
