@@ -24,7 +24,7 @@
 #include "common/stop_run.h"
 #include "last_resort.h"
 #include "run/run_sequence.h"
-#include "water/property_vector.h"
+#include "water/shared/property_vector.h"
 #include "water/water_properties.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "api/api_error.h"
 #include "common/float_chars.h"
-#include "water/reference_state.h"
+#include "water/shared/reference_state.h"
 
 namespace tavirkon::api {
 namespace {

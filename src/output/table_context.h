@@ -20,7 +20,7 @@
 #include "species/aqueous.h"
 #include "species/reaction_properties.h"
 #include "species/reaction_work.h"
-#include "water/reference_state.h"
+#include "water/shared/reference_state.h"
 #include "water/water_workspace.h"
 
 namespace tavirkon {

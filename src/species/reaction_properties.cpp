@@ -6,7 +6,7 @@
 #include "species/gas.h"
 #include "species/mineral.h"
 #include "species/species_constants.h"
-#include "water/property_vector.h"
+#include "water/shared/property_vector.h"
 
 namespace tavirkon {
 

@@ -10,7 +10,7 @@
 #include "database/species_records.h"
 #include "species/aqueous.h"
 #include "species/reaction_work.h"
-#include "water/property_vector.h"
+#include "water/shared/property_vector.h"
 
 namespace tavirkon {
 

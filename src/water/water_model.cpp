@@ -5,10 +5,10 @@
 
 #include <limits>
 
-#include "water/dielectric_iapws97.h"
-#include "water/hgk_model.h"
-#include "water/iapws95_model.h"
-#include "water/water_units.h"
+#include "water/dielectric/iapws97.h"
+#include "water/hgk/hgk_model.h"
+#include "water/iapws95/iapws95_model.h"
+#include "water/shared/water_units.h"
 #include "water/water_workspace.h"
 
 namespace tavirkon {
@@ -18,8 +18,8 @@ constexpr int celsius = 2;
 
 WaterModelResult equation_of_state(WaterWorkspace& ws, const WaterModelRequest& q) {
   switch (q.equation) {
-    case WaterEquation::hgk: return hgk_model_properties(ws, q);
-    case WaterEquation::iapws95: return iapws95_model_properties(ws, q);
+    case WaterEquation::hgk: return hgk::hgk_model_properties(ws, q);
+    case WaterEquation::iapws95: return iapws95::iapws95_model_properties(ws, q);
   }
   WaterModelResult r;
   r.out_of_range = true;
@@ -30,15 +30,15 @@ WaterModelResult equation_of_state(WaterWorkspace& ws, const WaterModelRequest& 
 // range they are no numbers, and the equation of state's own properties stay.
 void with_iapws97(double T, double P, WaterPhase& phase, bool& out_of_range) {
   PhaseGroup& p = phase.props;
-  out_of_range = !dielectric_iapws97_valid(T, P);
+  out_of_range = !dielectric::dielectric_iapws97_valid(T, P);
   if (out_of_range) {
     for (int k : {slot::dielectric_constant, slot::born_z, slot::born_q, slot::born_y, slot::born_x})
       p[static_cast<std::size_t>(k)] = std::numeric_limits<double>::quiet_NaN();
     return;
   }
-  water_dielectric_iapws97(T, phase.rho, p[slot::compressibility], p[slot::expansivity], p[slot::dalpha_dt],
-                           p[slot::dielectric_constant], p[slot::born_z], p[slot::born_q], p[slot::born_y],
-                           p[slot::born_x]);
+  dielectric::water_dielectric_iapws97(T, phase.rho, p[slot::compressibility], p[slot::expansivity], p[slot::dalpha_dt],
+                                       p[slot::dielectric_constant], p[slot::born_z], p[slot::born_q], p[slot::born_y],
+                                       p[slot::born_x]);
 }
 
 WaterModelResult with_iapws97(WaterModelResult r) {

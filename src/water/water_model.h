@@ -9,8 +9,8 @@
 // Units as the system's requests: T in °C, P in bar, ρ in g cm⁻³, the
 // property slots of property_vector.h (cal mol⁻¹ on the standard-state
 // convention, cal mol⁻¹ K⁻¹, bar⁻¹, K⁻¹, K⁻²).
-#include "water/property_vector.h"
-#include "water/water_limits.h"
+#include "water/shared/property_vector.h"
+#include "water/shared/water_limits.h"
 
 namespace tavirkon {
 

@@ -2,9 +2,9 @@
 // fields, and the result is written back into the caller's arrays.
 #include "water/water_properties.h"
 
-#include "water/water_limits.h"
+#include "water/hgk/hgk_limits.h"
+#include "water/shared/water_units.h"
 #include "water/water_model.h"
-#include "water/water_units.h"
 
 namespace tavirkon {
 namespace {
@@ -42,7 +42,7 @@ void write_back(const WaterModelResult& r, std::array<int, 10>& specs, std::arra
 template <class Solve>
 void adapt(std::array<int, 10>& specs, std::array<double, 4>& state, std::array<double, 46>& props,
            bool& out_of_range, Solve solve) {
-  if (!spec_codes_valid(specs)) {
+  if (!hgk::spec_codes_valid(specs)) {
     out_of_range = true;
     return;
   }

@@ -18,7 +18,7 @@
 // out_of_range set and nothing else written.
 #include <array>
 
-#include "water/property_vector.h"
+#include "water/shared/property_vector.h"
 
 namespace tavirkon {
 

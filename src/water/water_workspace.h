@@ -2,10 +2,10 @@
 // The working records of the H2O code. One workspace serves one request at a
 // time; every evaluation overwrites what it reads, so a workspace carries no
 // meaning between requests beyond what the equations leave behind.
-#include "water/critical_state.h"
-#include "water/hgk_records.h"
-#include "water/property_vector.h"
-#include "water/water_units.h"
+#include "water/critical/critical_state.h"
+#include "water/hgk/hgk_records.h"
+#include "water/shared/property_vector.h"
+#include "water/shared/water_units.h"
 
 namespace tavirkon {
 
@@ -23,19 +23,19 @@ struct WaterWorkspace {
   UnitFactors unit_factors;
   ReferenceOffsets reference_offsets;
 
-  HgkTemperatureFunctions hgk_temperature;
-  HgkBasePart hgk_base_part;
-  HgkResidualPart hgk_residual_part;
-  HgkResidualTemperatureTerms hgk_residual_temperature;
-  HgkIdealGasPart hgk_ideal_gas_part;
-  HgkResidualPoint hgk_point;  // the last residual evaluation (T = −1 when none this request)
-  HgkState hgk_state;
+  hgk::HgkTemperatureFunctions hgk_temperature;
+  hgk::HgkBasePart hgk_base_part;
+  hgk::HgkResidualPart hgk_residual_part;
+  hgk::HgkResidualTemperatureTerms hgk_residual_temperature;
+  hgk::HgkIdealGasPart hgk_ideal_gas_part;
+  hgk::HgkResidualPoint hgk_point;  // the last residual evaluation (T = −1 when none this request)
+  hgk::HgkState hgk_state;
   double rt = 0.0;  // R·T of the current temperature, J g⁻¹ (= MPa cm³ g⁻¹)
   SaturationAtTMemo saturation_memo;
 
   WaterPropertyVector properties;  // already in the request's units
 
-  CriticalRegionState critical;  // working state of the scaled critical-region equation
+  tavirkon::critical::CriticalRegionState critical;  // working state of the scaled critical-region equation
 };
 
 }  // namespace tavirkon

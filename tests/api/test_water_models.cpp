@@ -9,7 +9,7 @@
 #include "api/compute.h"
 #include "api/reaction.h"
 #include "api/species_database.h"
-#include "water/property_vector.h"
+#include "water/shared/property_vector.h"
 
 namespace tavirkon::api {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "api/writers.h"
-#include "water/property_vector.h"
+#include "water/shared/property_vector.h"
 
 namespace tavirkon::api {
 namespace {

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "support/param_text.h"
-#include "water/iapws95_coefficients.h"
-#include "water/iapws95_density.h"
-#include "water/iapws95_properties.h"
-#include "water/iapws95_saturation.h"
+#include "water/iapws95/iapws95_coefficients.h"
+#include "water/iapws95/iapws95_density.h"
+#include "water/iapws95/iapws95_properties.h"
+#include "water/iapws95/iapws95_saturation.h"
 #include "water/water_model.h"
 #include "water/water_properties.h"
 #include "water/water_workspace.h"

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <vector>
 
-#include "water/hgk_equation.h"
+#include "water/hgk/hgk_equation.h"
 #include "water_request.h"
 
 namespace tavirkon {
 namespace {
+
+using namespace hgk;
 
 using namespace tavirkon::testing;
 

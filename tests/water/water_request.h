@@ -3,7 +3,7 @@
 // cal mol⁻¹, standard-state convention, Johnson–Norton dielectric equation).
 #include <array>
 
-#include "water/property_vector.h"
+#include "water/shared/property_vector.h"
 #include "water/water_properties.h"
 #include "water/water_workspace.h"
 
