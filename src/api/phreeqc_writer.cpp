@@ -9,6 +9,7 @@
 #include "api/units.h"
 #include "api/writers.h"
 #include "chemistry/chemical_formula.h"
+#include "species/species_constants.h"
 
 namespace tavirkon::api {
 namespace {
@@ -16,6 +17,11 @@ namespace {
 constexpr std::string_view empty_hydrate = ":0H2O";
 constexpr std::string_view gas_suffix = ",g";
 constexpr std::string_view phreeqc_gas_suffix = "(g)";
+
+// PHREEQC's log K refer to 1 atm; above it PHREEQC subtracts
+// dV (P - 1 atm) / (ln 10 R T) of the reaction.
+constexpr double standard_atmosphere_bar = 1.01325;
+constexpr double joules_per_cm3_bar = 0.1;
 
 // The formula without its charge, and the charge.
 std::pair<std::string, int> body_and_charge(std::string_view name, std::string_view formula) {
@@ -70,29 +76,61 @@ std::string side_text(const std::vector<SideTerm>& side) {
 
 // The entry lines after the reaction: log_k, -delta_h and the fit, with log K
 // multiplied by `sign` (-1 for the dissolution of a phase).
-void write_constants(std::ostream& out, const ExportedReaction& r, double sign) {
+void write_constants(std::ostream& out, const ExportedReaction& r, const LogKFit& fit, double sign) {
   out << "    log_k     " << shortest_text(sign * r.logK25 + 0.0) << '\n';
   if (r.formation.identity()) return;
   if (std::isfinite(r.dH25)) out << "    -delta_h  " << shortest_text(sign * r.dH25 / 1000.0 + 0.0) << " kcal\n";
-  if (r.fit.terms == 0) return;
+  if (fit.terms == 0) return;
   out << "    -analytical_expression";
-  for (int j = 0; j < r.fit.terms; ++j) out << ' ' << shortest_text(sign * r.fit.A[static_cast<std::size_t>(j)] + 0.0);
+  for (int j = 0; j < fit.terms; ++j) out << ' ' << shortest_text(sign * fit.A[static_cast<std::size_t>(j)] + 0.0);
   out << '\n';
 }
 
-std::string range_text(const SpeciationExport& data, const ExportedReaction& r) {
+std::string range_text(const SpeciationExport& data, const ExportedReaction& r, const LogKFit& fit) {
   double lo = INFINITY, hi = -INFINITY;
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < r.points.size(); ++i)
-    if (std::isfinite(r.points[i].logK)) {
-      lo = std::min(lo, data.points[i].T);
-      hi = std::max(hi, data.points[i].T);
-      ++n;
+  for (std::size_t i = 0; i < data.fit_points.size(); ++i)
+    if (std::isfinite(r.fit_logK[i])) {
+      lo = std::min(lo, data.fit_points[i].T);
+      hi = std::max(hi, data.fit_points[i].T);
     }
-  return shortest_text(lo) + "-" + shortest_text(hi) + " C, " + std::to_string(n) + " points";
+  return shortest_text(lo) + "-" + shortest_text(hi) + " C, " + std::to_string(fit.points) + " points";
+}
+
+// The coefficient of H2O in the formation reaction, products positive.
+double h2o_produced(const FormationReaction& f) {
+  for (const BasisTerm& t : f.basis)
+    if (t.name == "H2O") return t.coefficient.value();
+  return 0;
 }
 
 }  // namespace
+
+double phreeqc_volume_term(double T, double P, double rho) {
+  const double dP = std::max(0.0, P - standard_atmosphere_bar);
+  const double RT = gas_constant * joules_per_calorie * (T + kelvin_offset);
+  return h2o_molar_mass / rho * dP * joules_per_cm3_bar / (std::log(10.0) * RT);
+}
+
+LogKFit phreeqc_fit(const SpeciationExport& data, const ExportedReaction& r) {
+  if (r.fit.terms == 0) return r.fit;
+  const double h2o = h2o_produced(r.formation);
+  std::vector<double> T, logK;
+  for (std::size_t i = 0; i < data.fit_points.size(); ++i) {
+    const PointState& w = data.fit_water[i];
+    logK.push_back(r.fit_logK[i] + (h2o == 0 ? 0.0 : h2o * phreeqc_volume_term(data.fit_points[i].T, w.P, w.rho)));
+    T.push_back(data.fit_points[i].T + kelvin_offset);
+  }
+  const std::optional<FitAnchor> anchor = reference_anchor(data.fit_points, logK);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < logK.size(); ++i)
+    if (std::isfinite(logK[i])) {
+      T[kept] = T[i];
+      logK[kept++] = logK[i];
+    }
+  T.resize(kept);
+  logK.resize(kept);
+  return fit_logk(T, logK, r.fit.terms, anchor);
+}
 
 std::string phreeqc_phase_name(std::string_view name) {
   std::string s(name);
@@ -200,10 +238,9 @@ void write_phreeqc(std::ostream& out, const SpeciationExport& data, const Databa
         master_line(s.element + "(" + valence_text(s.valence) + ")", s, false);
   }
 
-  const auto entry_comment = [&](const ExportedReaction& r) {
+  const auto entry_comment = [&](const ExportedReaction& r, const LogKFit& fit) {
     out << "# " << r.species << " (" << kind_name(r.kind) << ")";
-    if (r.fit.terms != 0)
-      out << ": log K fit " << range_text(data, r) << ", largest misfit " << shortest_text(r.fit.max_misfit);
+    if (fit.terms != 0) out << ": log K fit " << range_text(data, r, fit) << ", largest misfit " << shortest_text(fit.max_misfit);
     if (!r.rejected.empty()) out << "; left out of the fit: " << rejected_text(r.rejected);
     if (!refs_of[r.species].empty()) out << "; refs " << refs_of[r.species];
     out << '\n';
@@ -224,18 +261,20 @@ void write_phreeqc(std::ostream& out, const SpeciationExport& data, const Databa
   out << "\nSOLUTION_SPECIES\n";
   for (const ExportedReaction& r : data.reactions) {
     if (r.kind != SpeciesKind::aqueous) continue;
-    if (!r.formation.identity()) entry_comment(r);
+    const LogKFit fit = phreeqc_fit(data, r);
+    if (!r.formation.identity()) entry_comment(r, fit);
     out << formation_sides(r, false) << '\n';
-    write_constants(out, r, 1.0);
+    write_constants(out, r, fit, 1.0);
   }
 
   out << "\nPHASES\n";
   for (const ExportedReaction& r : data.reactions) {
     if (r.kind == SpeciesKind::aqueous) continue;
-    entry_comment(r);
+    const LogKFit fit = phreeqc_fit(data, r);
+    entry_comment(r, fit);
     out << names.phreeqc(r.species) << '\n';
     out << "    " << formation_sides(r, true) << '\n';
-    write_constants(out, r, -1.0);
+    write_constants(out, r, fit, -1.0);
   }
 
   if (!data.left_out.empty()) {

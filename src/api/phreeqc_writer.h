@@ -48,6 +48,21 @@ class PhreeqcNames {
 std::string phreeqc_phase_name(std::string_view name);
 std::string phase_name_from_phreeqc(std::string_view phreeqc_name);
 
+// PHREEQC evaluates a log K at T and P as its analytic expression less
+// dV (P - 1 atm) / (ln 10 R T), and above 100 degC puts a solution at the
+// saturation pressure at least. The file gives no molar volumes, so dV is
+// that of the reaction's H2O alone; the expression written is fitted to
+// log K plus that term at each fit point, so that PHREEQC's own subtraction
+// brings back log K at the export's pressures (the saturation curve, or the
+// isobar's P given to the solution).
+//
+// The term for one mole of H2O at T (degC), P (bar) and H2O density rho
+// (g cm-3); 0 at or below 1 atm.
+double phreeqc_volume_term(double T, double P, double rho);
+// The fit written for a reaction: through 25 degC where the export's fit is,
+// its largest misfit that of log K plus the term. A basis identity has none.
+LogKFit phreeqc_fit(const SpeciationExport& data, const ExportedReaction& r);
+
 // What the written file says of where it came from.
 struct PhreeqcOptions {
   std::string command;  // the command line that wrote the file, for its header

@@ -44,7 +44,28 @@ std::vector<Planned> plan(const Basis& basis, const ExportRequest& request) {
   return out;
 }
 
-ExportedReaction evaluate(const Basis& basis, const Planned& p, std::span<const StatePoint> points,
+// Same state requested: one list's point found in another.
+bool same_state(const StatePoint& a, const StatePoint& b) {
+  return a.kind == b.kind && a.T == b.T && a.P == b.P && a.rho == b.rho && a.phase == b.phase;
+}
+
+// The table's temperatures and the multiples of the fit step between the
+// lowest and the highest, in order.
+std::vector<double> fit_temperatures(const std::vector<StatePoint>& points) {
+  std::vector<double> T;
+  for (const StatePoint& p : points) T.push_back(p.T);
+  std::sort(T.begin(), T.end());
+  T.erase(std::unique(T.begin(), T.end()), T.end());
+  const double lo = T.front(), hi = T.back();
+  for (double k = std::floor(lo / fit_step_celsius) + 1; k * fit_step_celsius < hi; ++k) T.push_back(k * fit_step_celsius);
+  std::sort(T.begin(), T.end());
+  T.erase(std::unique(T.begin(), T.end()), T.end());
+  return T;
+}
+
+// The points are points[0, table) of the table, then the fit's, then the
+// 25 degC reference.
+ExportedReaction evaluate(const Basis& basis, const Planned& p, std::span<const StatePoint> points, std::size_t table,
                           const ExportRequest& request) {
   const Database& db = basis.database();
   ExportedReaction r;
@@ -59,13 +80,14 @@ ExportedReaction evaluate(const Basis& basis, const Planned& p, std::span<const 
   }
   const std::size_t n = points.size() - 1;  // the last point is the 25 degC reference
   if (p.formation.identity()) {
-    r.points.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
+    r.points.resize(table);
+    for (std::size_t i = 0; i < table; ++i) {
       const bool P_given = points[i].kind == StateKind::temperature_pressure;
       r.points[i].state = {points[i].T, P_given ? points[i].P : no_number, no_number};
       r.points[i].logK = 0;
       r.points[i].dH = 0;
     }
+    r.fit_logK.assign(n - table, 0.0);
     r.logK25 = 0;
     r.dH25 = 0;
     return r;
@@ -77,20 +99,24 @@ ExportedReaction evaluate(const Basis& basis, const Planned& p, std::span<const 
   r.points = compute_reaction(reaction, points, one_thread);
   r.logK25 = r.points.back().logK;
   r.dH25 = r.points.back().dH;
-  r.points.pop_back();
-  std::vector<double> T, logK;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (std::isfinite(r.points[i].logK)) {
-      T.push_back(points[i].T + kelvin_offset);
-      logK.push_back(r.points[i].logK);
-    } else {
-      r.rejected.push_back({points[i].T, r.points[i].rejection});
-    }
+  for (std::size_t i = table; i < n; ++i) r.fit_logK.push_back(r.points[i].logK);
+  r.points.resize(table);
+  std::size_t known = 0;
+  for (std::size_t i = 0; i < table; ++i) {
+    if (std::isfinite(r.points[i].logK)) ++known;
+    else r.rejected.push_back({points[i].T, r.points[i].rejection});
   }
-  if (T.size() < static_cast<std::size_t>(request.fit_terms))
-    throw Error("log K at " + std::to_string(T.size()) + " of " + std::to_string(n) + " temperatures, too few for a fit of " +
+  if (known < static_cast<std::size_t>(request.fit_terms))
+    throw Error("log K at " + std::to_string(known) + " of " + std::to_string(table) + " temperatures, too few for a fit of " +
                 std::to_string(request.fit_terms) + " terms (" + rejected_text(r.rejected) + ")");
-  r.fit = fit_logk(T, logK, request.fit_terms);
+  const std::span<const StatePoint> fit_points = points.subspan(table, n - table);
+  std::vector<double> T, logK;
+  for (std::size_t i = 0; i < fit_points.size(); ++i)
+    if (std::isfinite(r.fit_logK[i])) {
+      T.push_back(fit_points[i].T + kelvin_offset);
+      logK.push_back(r.fit_logK[i]);
+    }
+  r.fit = fit_logk(T, logK, request.fit_terms, reference_anchor(fit_points, r.fit_logK));
   return r;
 }
 
@@ -127,12 +153,33 @@ std::vector<double> speciation_temperatures() { return {0.01, 25, 60, 100, 150, 
 
 std::vector<StatePoint> speciation_points() { return saturation_or_one_atmosphere(speciation_temperatures()); }
 
+std::vector<StatePoint> fit_points_of(const std::vector<StatePoint>& points) {
+  if (points.empty()) return {};
+  const bool saturation = std::all_of(points.begin(), points.end(), [](const StatePoint& p) {
+    return same_state(p, saturation_or_one_atmosphere({p.T}).front());
+  });
+  if (saturation) return saturation_or_one_atmosphere(fit_temperatures(points));
+  const bool isobar = std::all_of(points.begin(), points.end(), [&](const StatePoint& p) {
+    return same_state(p, temperature_pressure_grid({p.T}, {points.front().P}).front());
+  });
+  if (isobar) return temperature_pressure_grid(fit_temperatures(points), {points.front().P});
+  return points;
+}
+
+std::optional<FitAnchor> reference_anchor(std::span<const StatePoint> fit_points, std::span<const double> fit_logK) {
+  for (std::size_t i = 0; i < fit_points.size(); ++i)
+    if (fit_points[i].T == reference_T && std::isfinite(fit_logK[i])) return FitAnchor{reference_T + kelvin_offset, fit_logK[i]};
+  return std::nullopt;
+}
+
 SpeciationExport export_reactions(const Basis& basis, const ExportRequest& request) {
   if (request.points.empty()) throw Error("an export needs at least one temperature");
   if (request.fit_terms != 5 && request.fit_terms != 6)
     throw Error("the log K fit has 5 or 6 terms, not " + std::to_string(request.fit_terms));
   const std::vector<Planned> planned = plan(basis, request);
+  const std::vector<StatePoint> fit_points = fit_points_of(request.points);
   std::vector<StatePoint> points = request.points;
+  points.insert(points.end(), fit_points.begin(), fit_points.end());
   StatePoint reference;
   reference.T = reference_T;
   reference.P = one_atmosphere_bar;
@@ -145,7 +192,7 @@ SpeciationExport export_reactions(const Basis& basis, const ExportRequest& reque
                     for (std::size_t i = begin; i < end; ++i) {
                       if (!planned[i].refusal.empty()) continue;
                       try {
-                        done[i] = evaluate(basis, planned[i], points, request);
+                        done[i] = evaluate(basis, planned[i], points, request.points.size(), request);
                       } catch (const RunStopped&) {
                         throw;  // a stop of the H2O code ends the whole export
                       } catch (const Error& e) {
@@ -158,6 +205,10 @@ SpeciationExport export_reactions(const Basis& basis, const ExportRequest& reque
   out.water = request.compute.water;
   out.basis_source = basis.source();
   out.points = request.points;
+  out.fit_points = fit_points;
+  ComputeOptions water_options = request.compute;
+  water_options.progress = {};
+  for (const WaterPoint& w : compute_water(fit_points, water_options)) out.fit_water.push_back(w.state);
   // A species formed from a basis species that is left out goes with it:
   // its reaction would name a species the database does not define.
   std::vector<std::string> missing_basis;

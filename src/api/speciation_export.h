@@ -3,7 +3,11 @@
 // a basis, with log K at a list of temperatures (along the saturation curve
 // at 1.01322 bar or more, or an isobar), log K and dH at 25 degC, and the
 // analytic fit of log K over the temperatures where the equations give it.
-// Points the equations reject are left out of the fit and named; a species
+// The fit takes log K every 5 degC between the table's temperatures as well
+// (on the same saturation curve or isobar), so that it holds between them as
+// closely as at them, and passes through 25 degC exactly where that lies in
+// its range. Points the equations reject are left out of the fit; those of
+// the table are named. A species
 // that cannot be formed or fitted is left out of the export with the reason.
 #include <optional>
 #include <string>
@@ -22,7 +26,7 @@ namespace tavirkon::api {
 struct ExportRequest {
   std::vector<std::string> species;  // names of the database; empty: every species
   std::vector<StatePoint> points;    // the temperatures of the table
-  int fit_terms = 5;                 // 5 or 6
+  int fit_terms = 6;                 // 5 or 6
   ComputeOptions compute;            // H2O model and threads
 };
 
@@ -30,6 +34,16 @@ struct ExportRequest {
 // saturation curve at 1.01322 bar or more.
 std::vector<double> speciation_temperatures();
 std::vector<StatePoint> speciation_points();
+
+// The states the log K fit is made on: the table's points and every 5 degC
+// between them, on the saturation curve at 1.01322 bar or more or on the
+// isobar the table is on; the table's points alone when they are on neither.
+inline constexpr double fit_step_celsius = 5;
+std::vector<StatePoint> fit_points_of(const std::vector<StatePoint>& points);
+
+// log K of the fit at 25 degC: the anchor of the fit where 25 degC lies on
+// the fit's points and log K is known there.
+std::optional<FitAnchor> reference_anchor(std::span<const StatePoint> fit_points, std::span<const double> fit_logK);
 
 // A temperature of the table where the equations gave no log K.
 struct RejectedPoint {
@@ -49,6 +63,7 @@ struct ExportedReaction {
   FormationReaction formation;
   bool basis = false;               // a species of the basis (identity or defining reaction)
   std::vector<ReactionPoint> points;  // one per requested point, NaN where rejected
+  std::vector<double> fit_logK;       // at the export's fit_points, NaN where rejected
   double logK25 = no_number;        // at 25 degC and 1.01322 bar
   double dH25 = no_number;          // cal/mol, at 25 degC and 1.01322 bar
   LogKFit fit;                      // terms 0 for a basis identity
@@ -67,6 +82,8 @@ struct SpeciationExport {
   WaterModel water;
   std::string basis_source;
   std::vector<StatePoint> points;
+  std::vector<StatePoint> fit_points;  // the table's temperatures and every 5 degC between them
+  std::vector<PointState> fit_water;   // H2O (P, rho) at each fit point, NaN where rejected
   std::vector<ExportedReaction> reactions;  // basis species first, then database order
   std::vector<LeftOut> left_out;
 };

@@ -63,7 +63,7 @@ ExportCommand::ExportCommand(CLI::App& app) {
   command_->add_option("--species", species_, "all (the default) or species names, separated by blanks");
   command_->add_option("--T", T_, "temperatures (default 0.01,25,60,100,150,200,250,300), a range or a list");
   command_->add_option("--P", P_, "psat1 (the default: the saturation pressure, at least 1.01322 bar) or one pressure");
-  command_->add_option("--fit", fit_, "terms of the log K fit: 5 (the default) or 6 (adds A6 T^2)")
+  command_->add_option("--fit", fit_, "terms of the log K fit: 6 (the default) or 5 (without A6 T^2)")
       ->check(CLI::IsMember({5, 6}));
   command_->add_option("--units", units_, "units of --T, --P and of the logk-table: any of C|K, bar|MPa, cal|J");
   command_->add_option("--water", water_, "H2O equation of state: hgk (the default) or iapws95")

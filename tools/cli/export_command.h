@@ -24,7 +24,7 @@ class ExportCommand {
   std::string db_, basis_, T_, P_ = "psat1", units_, output_;
   std::string water_ = "hgk", dielectric_ = "johnson-norton";
   std::vector<std::string> species_{"all"};
-  int fit_ = 5;
+  int fit_ = 6;
   unsigned threads_ = 0;
   bool force_ = false;
 };
