@@ -113,7 +113,8 @@ int ExportCommand::run() const {
       write_logk_table(output.stream(), data, table_format_ == "json" ? TableFormat::json : TableFormat::csv, units);
     output.finish();
     if (!data.left_out.empty())
-      std::cerr << "tavirkon export: " << formed << " species written, " << data.left_out.size() << " left out\n";
+      std::cerr << "tavirkon export: " << formed << " reactions written (species formed from the basis), "
+                << data.left_out.size() << " species left out (named above with the reason)\n";
     return 0;
   } catch (const Usage& u) {
     std::cerr << "tavirkon: " << u.message << "\nRun with --help for more information.\n";
