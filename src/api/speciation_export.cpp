@@ -101,14 +101,8 @@ ExportedReaction evaluate(const Basis& basis, const Planned& p, std::span<const 
   r.dH25 = r.points.back().dH;
   for (std::size_t i = table; i < n; ++i) r.fit_logK.push_back(r.points[i].logK);
   r.points.resize(table);
-  std::size_t known = 0;
-  for (std::size_t i = 0; i < table; ++i) {
-    if (std::isfinite(r.points[i].logK)) ++known;
-    else r.rejected.push_back({points[i].T, r.points[i].rejection});
-  }
-  if (known < static_cast<std::size_t>(request.fit_terms))
-    throw Error("log K at " + std::to_string(known) + " of " + std::to_string(table) + " temperatures, too few for a fit of " +
-                std::to_string(request.fit_terms) + " terms (" + rejected_text(r.rejected) + ")");
+  for (std::size_t i = 0; i < table; ++i)
+    if (!std::isfinite(r.points[i].logK)) r.rejected.push_back({points[i].T, r.points[i].rejection});
   const std::span<const StatePoint> fit_points = points.subspan(table, n - table);
   std::vector<double> T, logK;
   for (std::size_t i = 0; i < fit_points.size(); ++i)
@@ -116,6 +110,10 @@ ExportedReaction evaluate(const Basis& basis, const Planned& p, std::span<const 
       T.push_back(fit_points[i].T + kelvin_offset);
       logK.push_back(r.fit_logK[i]);
     }
+  if (T.size() < static_cast<std::size_t>(request.fit_terms))
+    throw Error("log K at " + std::to_string(T.size()) + " of " + std::to_string(fit_points.size()) +
+                " temperatures fitted, too few for a fit of " + std::to_string(request.fit_terms) + " terms (" +
+                rejected_text(r.rejected) + ")");
   r.fit = fit_logk(T, logK, request.fit_terms, reference_anchor(fit_points, r.fit_logK));
   return r;
 }

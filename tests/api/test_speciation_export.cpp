@@ -195,6 +195,11 @@ TEST(LogKFit, RecoversTheAnalyticExpressionAndReportsItsMisfit) {
   EXPECT_EQ(five.max_misfit, worst);
   EXPECT_NE(refusal([&] { return fit_logk(std::span(T).first(4), std::span(logK).first(4), 5); }), "");
   EXPECT_NE(refusal([&] { return fit_logk(T, logK, 4); }), "");
+  // Held through 25 C: exact there, and no worse elsewhere than it must be.
+  const LogKFit held = fit_logk(T, logK, 5, FitAnchor{298.15, logK[1]});
+  EXPECT_NEAR(evaluate(held, 298.15), logK[1], 1e-12);
+  EXPECT_LT(held.max_misfit, 3 * five.max_misfit);
+  EXPECT_EQ(held.points, 8);
 }
 
 TEST(SpeciationExport, EveryBundledSpeciesButArgonFittedOnTheSaturationGrid) {
@@ -208,9 +213,11 @@ TEST(SpeciationExport, EveryBundledSpeciesButArgonFittedOnTheSaturationGrid) {
     ASSERT_EQ(r.points.size(), 8u) << r.species;
     EXPECT_TRUE(r.rejected.empty()) << r.species;
     if (r.formation.identity()) continue;
-    EXPECT_EQ(r.fit.terms, 5);
-    EXPECT_LT(r.fit.max_misfit, 0.25) << r.species;
+    EXPECT_EQ(r.fit.terms, 6);
+    EXPECT_EQ(r.fit.points, 61) << r.species;  // 0.01 C and every 5 C to 300 C
+    EXPECT_LT(r.fit.max_misfit, 0.1) << r.species;
     EXPECT_EQ(r.logK25, r.points[1].logK) << r.species;  // the grid's 25 C point is at 1.01322 bar
+    EXPECT_NEAR(evaluate(r.fit, 298.15), r.logK25, 1e-9) << r.species;
   }
 }
 
@@ -228,11 +235,11 @@ TEST(SpeciationExport, RejectedPointsLeftOutOfTheFitAndNamed) {
   ASSERT_EQ(ion.rejected.size(), 1u);
   EXPECT_EQ(ion.rejected[0].T, 1000);
   EXPECT_EQ(ion.rejected[0].reason, Rejection::aqueous_ion_density);
-  EXPECT_EQ(ion.fit.T_max, 673.15);
+  EXPECT_EQ(ion.fit.T_max, 733.15);  // on the isobar every 5 C to where the ion's equations stop
   EXPECT_TRUE(std::isnan(ion.points[5].logK));
   // Too few points left for a fit: the species is left out with the reason
   // (and so are the secondary species of the basis), the mineral stays.
-  request.points = temperature_pressure_grid({25, 100, 200, 900, 1000}, {500});
+  request.points = temperature_pressure_grid({900, 950, 1000}, {500});
   const SpeciationExport few = export_reactions(default_basis(), request);
   ASSERT_FALSE(few.left_out.empty());
   EXPECT_EQ(few.left_out.back().species, "CaCl+");
@@ -244,8 +251,9 @@ TEST(SpeciationExport, RejectedPointsLeftOutOfTheFitAndNamed) {
   EXPECT_EQ(phreeqc.str().find("Fe(+3)"), std::string::npos);
   EXPECT_NE(phreeqc.str().find("\nFe        Fe+2 "), std::string::npos);
   EXPECT_EQ(few.left_out.back().reason,
-            "log K at 3 of 5 temperatures, too few for a fit of 5 terms (900 C below 0.35 g/cm3 (density limit of "
-            "the HKF equations for ions); 1000 C below 0.35 g/cm3 (density limit of the HKF equations for ions))");
+            "log K at 0 of 21 temperatures fitted, too few for a fit of 6 terms (900 C below 0.35 g/cm3 (density limit "
+            "of the HKF equations for ions); 950 C below 0.35 g/cm3 (density limit of the HKF equations for ions); "
+            "1000 C below 0.35 g/cm3 (density limit of the HKF equations for ions))");
   // A named species the basis cannot express, or that is not there, is refused.
   const Basis small = Basis::parse(bundled(), "primary Na+\n", "small");
   EXPECT_NE(refusal([&] { return export_reactions(small, request); }).find("QUARTZ contains Si"), std::string::npos);
@@ -294,7 +302,7 @@ TEST(Writers, PhreeqcDatabaseAndLogKTableSayWhatTheyHold) {
            "\nSOLUTION_SPECIES\nH2O = H2O\n    log_k     0\n", "\nCl- + Fe+3 = FeCl+2\n    log_k     ",
            "\nSO4-2 + 9 H+ + 8 e- = HS- + 4 H2O\n", "\nPHASES\n", "\nCALCITE\n    CaCO3 + H+ = HCO3- + Ca+2\n",
            "\nCO2(g)\n    CO2 + H2O = HCO3- + H+\n", "left out of the fit: 1000 C outside 238 to 1200 K or above 10000 bar (range of the IAPWS R8-97 dielectric constant)",
-           "# CaCl+ (aqueous): log K fit 25-400 C, 5 points, largest misfit ", "; refs ", "\nEND\n"})
+           "# CaCl+ (aqueous): log K fit 25-460 C, 88 points, largest misfit ", "; refs ", "\nEND\n"})
     EXPECT_NE(p.find(piece), std::string::npos) << piece;
   // The phase's dissolution constants are those of the formation negated.
   const ExportedReaction& calcite = data.reactions[data.reactions.size() - 2];
@@ -306,25 +314,30 @@ TEST(Writers, PhreeqcDatabaseAndLogKTableSayWhatTheyHold) {
   write_logk_table(csv, data, TableFormat::csv, {TemperatureUnit::kelvin, PressureUnit::bar, EnergyUnit::joule});
   std::vector<std::string> rows;
   std::istringstream lines(csv.str());
-  for (std::string line; std::getline(lines, line);)
-    if (!line.starts_with("#")) rows.push_back(line);
-  ASSERT_EQ(rows.size(), data.reactions.size() + 1);
+  for (std::string line; std::getline(lines, line);) rows.push_back(line);
+  ASSERT_EQ(rows.size(), data.reactions.size() + 1);  // a plain table: no comment lines
   EXPECT_EQ(rows[0],
-            "species,kind,reaction,logK_298.15K,logK_373.15K,logK_473.15K,logK_573.15K,logK_673.15K,logK_1273.15K,logK_ref,"
-            "dH_ref_J/mol,A1,A2,A3,A4,A5,A6,fit_T_min_K,fit_T_max_K,fit_max_misfit,left_out_of_fit");
-  EXPECT_NE(csv.str().find("\nFeCl+2,aqueous,Cl- + Fe+3 = FeCl+2,"), std::string::npos);
+            "species,kind,direction,reaction,logK_298.15K,logK_373.15K,logK_473.15K,logK_573.15K,logK_673.15K,"
+            "logK_1273.15K,logK_ref,dH_ref_J/mol,A1,A2,A3,A4,A5,A6,fit_T_min_K,fit_T_max_K,fit_points,fit_max_misfit,"
+            "left_out_of_fit,left_out,water,dielectric,pressure,basis");
+  EXPECT_NE(csv.str().find("\nFeCl+2,aqueous,formation,Cl- + Fe+3 = FeCl+2,"), std::string::npos);
+  EXPECT_NE(csv.str().find(",hgk,iapws97,500 bar,"), std::string::npos);
   // log K and dH at 25 degC: dH in J as the units ask.
   const ExportedReaction& fecl = *std::find_if(data.reactions.begin(), data.reactions.end(),
                                                [](const ExportedReaction& x) { return x.species == "FeCl+2"; });
   EXPECT_NE(csv.str().find("," + shortest_text(fecl.logK25) + "," + shortest_text(fecl.dH25 * 4.184) + ","),
             std::string::npos);
-  EXPECT_NE(csv.str().find("\n\"CO2,g\",gas,\"HCO3- + H+ = CO2,g + H2O\","), std::string::npos) << csv.str();
+  // Phases dissolve, as in the PHREEQC file: the reaction and its values reversed.
+  EXPECT_NE(csv.str().find("\n\"CO2,g\",gas,dissolution,\"CO2,g + H2O = HCO3- + H+\","), std::string::npos) << csv.str();
+  EXPECT_NE(csv.str().find("\nCALCITE,mineral,dissolution,CALCITE + H+ = HCO3- + Ca+2," +
+                           shortest_text(-calcite.points[0].logK) + ","),
+            std::string::npos);
 
   std::ostringstream json;
   write_logk_table(json, data, TableFormat::json);
   for (const char* piece : {"{\"water_model\": \"hgk\", \"dielectric\": \"iapws97\",",
                             "\"T\": [25, 100, 200, 300, 400, 1000]", "{\"species\": \"CO2,g\", \"kind\": \"gas\"",
-                            "\"reaction\": \"HCO3- + H+ = CO2,g + H2O\"", ", null], \"logK_ref\": ",
+                            "\"direction\": \"dissolution\", \"reaction\": \"CO2,g + H2O = HCO3- + H+\"", ", null], \"logK_ref\": ",
                             "\"left_out_of_fit\": [{\"T\": 1000, \"reason\": \"outside 238 to 1200 K or above 10000 bar (range of the IAPWS R8-97"})
     EXPECT_NE(json.str().find(piece), std::string::npos) << piece << "\n" << json.str().substr(0, 2000);
 }

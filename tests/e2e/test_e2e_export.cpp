@@ -56,27 +56,55 @@ TEST_F(Export, RefusesAFaultyBasisFileWithItsLineAndANamedSpeciesItCannotForm) {
   const CommandRun every = tavirkon("export logk-table --basis basis.txt -o all.csv");
   ASSERT_EQ(every.status, 0) << every.err;
   EXPECT_NE(every.err.find("tavirkon export: left out CALCITE: CALCITE contains C,"), std::string::npos);
-  EXPECT_NE(read_file("all.csv").find("\nHALITE,mineral,Na+ + Cl- = HALITE,"), std::string::npos);
+  EXPECT_NE(read_file("all.csv").find("\nHALITE,mineral,dissolution,HALITE = Na+ + Cl-,"), std::string::npos);
+  EXPECT_NE(read_file("all.csv").find("\nCALCITE,,,"), std::string::npos);  // its row names the reason
+  EXPECT_NE(every.err.find(" reactions written (species formed from the basis), "), std::string::npos) << every.err;
   const CommandRun usage = tavirkon("export phreeqc --fit 4");
   EXPECT_EQ(usage.status, 2);
 }
 
 TEST_F(Export, WritesWhatItCanAndFailsOnlyWhenNothingCanBeWritten) {
-  // At 500 bar the aqueous equations stop short of 1000 C: the charged
-  // species keep five points of six and name the one left out of the fit;
-  // with fewer than five points left a species is left out.
+  // At 500 bar the aqueous equations stop short of 900 C: the charged
+  // species name the table's points left out of their fit; with fewer
+  // points fitted than terms a species is left out.
   const CommandRun partial = tavirkon("export logk-table --species QUARTZ CaCl+ --P 500 --T 25,100,200,300,900,1000");
   ASSERT_EQ(partial.status, 0) << partial.err;
-  EXPECT_NE(partial.err.find("tavirkon export: left out CaCl+: log K at 4 of 6 temperatures, too few for a fit of 5 terms"
-                             " (900 C below 0.35 g/cm3 (density limit of the HKF equations for ions); 1000 C below"),
+  EXPECT_NE(partial.out.find(",900 C below 0.35 g/cm3 (density limit of the HKF equations for ions); 1000 C below"),
+            std::string::npos);
+  const CommandRun few = tavirkon("export logk-table --species QUARTZ CaCl+ --P 500 --T 900,950,1000");
+  ASSERT_EQ(few.status, 0) << few.err;
+  EXPECT_NE(few.err.find("tavirkon export: left out CaCl+: log K at 0 of 21 temperatures fitted, too few for a fit of 6 "
+                         "terms (900 C below 0.35 g/cm3 (density limit of the HKF equations for ions); 950 C below"),
             std::string::npos)
-      << partial.err;
-  EXPECT_NE(partial.out.find("\nQUARTZ,mineral,\"SiO2,aq = QUARTZ\","), std::string::npos) << partial.out;
+      << few.err;
+  EXPECT_NE(few.out.find("\nQUARTZ,mineral,dissolution,\"QUARTZ = SiO2,aq\","), std::string::npos) << few.out;
   // Above the critical point nothing is left on the saturation curve.
   const CommandRun nothing = tavirkon("export phreeqc --species QUARTZ --T 400:800:100 -o none.dat");
   EXPECT_EQ(nothing.status, 1);
   EXPECT_NE(nothing.err.find("tavirkon export: no species could be exported; nothing written\n"), std::string::npos);
   EXPECT_FALSE(fs::exists("none.dat"));
+}
+
+// The CSV table is a plain table: every row has the header's cells, none is
+// a comment, and pandas (where it is installed) reads it with no options.
+TEST_F(Export, TheCsvTableLoadsAsItIs) {
+  const CommandRun r = tavirkon("export logk-table --format csv -o logk.csv");
+  ASSERT_EQ(r.status, 0) << r.err;
+  if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "no python3 to read the table with";
+  write_file("check.py",
+             "import csv, sys\n"
+             "text = open('logk.csv', newline='').read()\n"
+             "rows = list(csv.reader(text.splitlines()))\n"
+             "assert all(len(row) == len(rows[0]) for row in rows), 'ragged rows'\n"
+             "assert not any(line.startswith('#') for line in text.splitlines()), 'a comment line'\n"
+             "assert len(rows) == 1111, len(rows)\n"
+             "try:\n"
+             "    import pandas\n"
+             "except ImportError:\n"
+             "    sys.exit(0)\n"
+             "table = pandas.read_csv('logk.csv')\n"
+             "assert table.shape == (1110, len(rows[0])), table.shape\n");
+  EXPECT_EQ(std::system("/usr/bin/python3 check.py"), 0);
 }
 
 // --T is read in the unit of --units: the same log K at the same states.
