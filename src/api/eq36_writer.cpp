@@ -321,7 +321,11 @@ Eq36Database eq36_database(const Basis& basis, const Eq36Request& request, const
   }
 
   std::map<std::string, std::string, std::less<>> refs_of;
-  for (const SpeciesParameters& row : db.rows()) refs_of[row.name] = row.refs;
+  std::map<std::string, double, std::less<>> volume_of;
+  for (const SpeciesParameters& row : db.rows()) {
+    refs_of[row.name] = row.refs;
+    volume_of[row.name] = row.V;
+  }
   std::set<std::string> missing;  // basis species left out: what dissociates into them goes too
   std::set<std::string> keys;
   for (std::size_t i = 0; i < planned.size(); ++i) {
@@ -344,10 +348,7 @@ Eq36Database eq36_database(const Basis& basis, const Eq36Request& request, const
     s.role = p.role;
     s.elements = elements_of(p.name, formula);
     s.charge = charge_of(formula);
-    if (p.role == Eq36Species::Role::solid) {
-      for (const SpeciesParameters& row : db.rows())
-        if (row.name == p.name) s.volume = row.V;
-    }
+    if (p.role == Eq36Species::Role::solid) s.volume = volume_of[p.name];
     for (const Term& t : p.terms) s.reaction.emplace_back(t.name == "H2O" ? "H2O" : names.eq36(t.name), t.coefficient);
     s.refs = refs_of[p.name];
     std::string_view k = s.refs;
@@ -448,16 +449,18 @@ void write_species(std::ostream& out, const Eq36Species& s, const Eq36Database& 
   out << "****\n" << "     " << s.elements.size() << " element(s):\n";
   for (std::size_t i = 0; i < s.elements.size(); ++i) {
     if (i % 3 == 0) out << "    ";
-    out << fixed(s.elements[i].second, 8, 4) << ' ' << padded(s.elements[i].first, 8);
-    if (i % 3 == 2 || i + 1 == s.elements.size()) out << '\n';
-    else out << "     ";
+    const bool last = i % 3 == 2 || i + 1 == s.elements.size();
+    out << fixed(s.elements[i].second, 8, 4) << ' ' << (last ? s.elements[i].first : padded(s.elements[i].first, 8));
+    out << (last ? "\n" : "     ");
   }
   out << "****\n";
   if (!s.reaction.empty()) {
     out << "     " << s.reaction.size() << " species in aqueous dissociation reaction:\n";
     for (std::size_t i = 0; i < s.reaction.size(); ++i) {
-      out << ' ' << coefficient_text(s.reaction[i].second) << "  " << padded(s.reaction[i].first, eq36_name_width);
-      out << (i % 2 == 1 || i + 1 == s.reaction.size() ? "\n" : " ");
+      const bool last = i % 2 == 1 || i + 1 == s.reaction.size();
+      out << ' ' << coefficient_text(s.reaction[i].second) << "  "
+          << (last ? s.reaction[i].first : padded(s.reaction[i].first, eq36_name_width));
+      out << (last ? "\n" : " ");
     }
     out << "* Log K\n";
     write_grid(out, s.logK, per_line);
