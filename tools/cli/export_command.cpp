@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <iostream>
+#include <sstream>
 
 #include "api/api_error.h"
 #include "api/atomic_weights.h"
 #include "api/basis.h"
+#include "api/eq36_writer.h"
 #include "api/logk_table_writer.h"
 #include "api/phreeqc_writer.h"
 #include "api/speciation_export.h"
@@ -53,9 +55,10 @@ std::vector<StatePoint> export_points(const std::string& T_text, const std::stri
 
 ExportCommand::ExportCommand(CLI::App& app) {
   command_ = app.add_subcommand("export", "a database for speciation codes: formation reactions, log K and its fit");
-  command_->add_option("format", format_, "phreeqc (a PHREEQC database) or logk-table (CSV or JSON)")
+  command_->add_option("format", format_,
+                       "phreeqc (a PHREEQC database), eq36 (an EQ3/6 data0 file) or logk-table (CSV or JSON)")
       ->required()
-      ->check(CLI::IsMember({"phreeqc", "logk-table"}));
+      ->check(CLI::IsMember({"phreeqc", "eq36", "logk-table"}));
   command_->add_option("--format", table_format_, "of logk-table: csv (the default) or json")
       ->check(CLI::IsMember({"csv", "json"}));
   command_->add_option("--db", db_, "a thermodynamic database file instead of the bundled one");
@@ -79,9 +82,34 @@ ExportCommand::ExportCommand(CLI::App& app) {
       "  tavirkon export phreeqc -o tavirkon.dat\n"
       "  tavirkon export phreeqc --species CALCITE QUARTZ CO2,g FeCl+2 --T 25:300:25 -o small.dat\n"
       "  tavirkon export logk-table --format json --P 500 --fit 6 -o logk.json\n"
+      "  tavirkon export eq36 -o data0.tvk\n"
+      "  tavirkon export eq36 --P 1000 --T 0:1000:25 -o data0.1kb\n"
       "Species are formed from the basis (H2O, H+, e-, one species per element, secondary species for\n"
       "other redox states); a species the basis cannot express is left out with --species all and refused\n"
-      "when named. Points the equations reject are left out of the fit and named in the file.");
+      "when named. Points the equations reject are left out of the fit and named in the file.\n"
+      "eq36 writes LLNL's classic B-dot layout on 0.01-300 C along psat1, or with --T or --P the layout\n"
+      "with enthalpy and volume grids on those temperatures; run EQPT on the file, then EQ3NR.");
+}
+
+int ExportCommand::run_eq36(const ExportRequest& request, const Basis& basis, OutputFile& output) const {
+  Eq36Request eq;
+  eq.species = request.species;
+  eq.compute = request.compute;
+  eq.extended = !T_.empty() || P_ != "psat1";
+  eq.points = eq.extended ? request.points : eq36_classic_points();
+  const Eq36Database data = eq36_database(basis, eq, AtomicWeights::bundled());
+  for (const auto& [species, reason] : data.left_out)
+    std::cerr << "tavirkon export: left out " << species << ": " << reason << '\n';
+  std::ostringstream command;
+  command << "tavirkon export eq36";
+  if (!T_.empty()) command << " --T " << T_;
+  if (P_ != "psat1") command << " --P " << P_;
+  write_eq36(output.stream(), data, IonSizes::bundled(), {command.str()});
+  output.finish();
+  if (!data.left_out.empty())
+    std::cerr << "tavirkon export: " << data.species.size() << " species written, " << data.left_out.size()
+              << " left out\n";
+  return 0;
 }
 
 int ExportCommand::run() const {
@@ -98,6 +126,7 @@ int ExportCommand::run() const {
 
     const api::Database db = db_.empty() ? api::Database() : api::Database(db_);
     const Basis basis = basis_.empty() ? Basis::bundled(db) : Basis::read(db, basis_);
+    if (format_ == "eq36") return run_eq36(request, basis, output);
     const SpeciationExport data = export_reactions(basis, request);
 
     for (const LeftOut& l : data.left_out) std::cerr << "tavirkon export: left out " << l.species << ": " << l.reason << '\n';

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "api/basis.h"
+#include "api/speciation_export.h"
+#include "cli/output_file.h"
+
 namespace tavirkon::cli {
 
 class ExportCommand {
@@ -18,6 +22,7 @@ class ExportCommand {
   int run() const;
 
  private:
+  int run_eq36(const api::ExportRequest& request, const api::Basis& basis, OutputFile& output) const;
   CLI::App* command_ = nullptr;
   std::string format_;
   std::string table_format_ = "csv";
