@@ -14,8 +14,8 @@ from conftest import SOURCE_DIR
 
 def test_names_by_kind_and_membership(db):
     minerals, gases, aqueous = db.names("mineral"), db.names("gas"), db.names("aqueous")
-    assert (len(minerals), len(gases), len(aqueous)) == (109, 29, 970)
-    assert db.names() == minerals + gases + aqueous and len(db) == 1108
+    assert (len(minerals), len(gases), len(aqueous)) == (109, 29, 974)
+    assert db.names() == minerals + gases + aqueous and len(db) == 1112
     assert "QUARTZ" in db and "quartz" not in db and "CO2,g" in gases
     assert db.kind("Na+") == "aqueous"
 
@@ -39,6 +39,17 @@ def test_a_database_file_by_path(tmp_path, db):
     mine = tavirkon.Database(copy)
     assert mine.path == str(copy) and mine.names() == db.names()
     assert mine.info("QUARTZ")["citations"] == ["HDNB78"]  # no references.md beside it: the keys alone
+
+
+def test_the_bundled_dew_database_by_name(tmp_path, monkeypatch, db):
+    dew = tavirkon.Database("dew")
+    assert dew.path.endswith("dew.dat") and len(dew) == len(db) + 31
+    assert "CaO,aq" in dew and "CaO,aq" not in db
+    assert dew.info("HCl,aq")["parameters"]["Gf"] == -30410
+    # A file named dew is ./dew.
+    monkeypatch.chdir(tmp_path)
+    shutil.copy(os.path.join(SOURCE_DIR, "data", "kovadata.dat"), tmp_path / "dew")
+    assert len(tavirkon.Database("./dew")) == len(db) and len(tavirkon.Database("dew")) == len(dew)
 
 
 def test_result_fields_units_and_dict(db):

@@ -10,6 +10,11 @@ const $ = (id) => document.getElementById(id);
 
 const defaults = { reaction: "", T: "0:350:25", P: "psat", units: "C,bar,cal", water: "hgk", dielectric: "johnson-norton" };
 
+// The bundled databases by the name the page's choice gives; the default one
+// is loaded at start, another when it is first chosen.
+const databaseFiles = { default: "kovadata.dat", dew: "dew.dat" };
+const loaded = {};
+
 function questionFromForm() {
   const mode = $("P-mode").value;
   return {
@@ -19,6 +24,7 @@ function questionFromForm() {
     units: [$("T-unit").value, $("P-unit").value, $("energy").value].join(","),
     water: $("water").value,
     dielectric: $("dielectric").value,
+    database: $("database").value,
   };
 }
 
@@ -34,6 +40,7 @@ function fillForm(q) {
   if (energy) $("energy").value = energy;
   $("water").value = q.water;
   $("dielectric").value = q.dielectric;
+  $("database").value = q.database in databaseFiles ? q.database : "default";
   showPressureValues();
 }
 
@@ -41,12 +48,14 @@ function questionFromURL() {
   const p = new URLSearchParams(location.search);
   const q = { ...defaults };
   for (const key of Object.keys(defaults)) if (p.has(key)) q[key] = p.get(key);
+  q.database = p.get("database") in databaseFiles ? p.get("database") : "default";
   return q;
 }
 
 function urlOf(q) {
   const p = new URLSearchParams();
-  for (const [key, value] of Object.entries(q)) p.set(key, value);
+  // The default database is left out, so that its links stay as they were.
+  for (const [key, value] of Object.entries(q)) if (key !== "database" || value !== "default") p.set(key, value);
   return `${location.pathname}?${p}`;
 }
 
@@ -187,7 +196,9 @@ function compute(q, { record = true } = {}) {
   }
   shown = q;
   $("results").hidden = false;
-  $("result-title").textContent = `${r.equation}   (H2O: ${r.water_model.water}, dielectric constant: ${r.water_model.dielectric})`;
+  const database = q.database && q.database !== "default" ? `, database: ${databaseFiles[q.database]}` : "";
+  $("result-title").textContent =
+    `${r.equation}   (H2O: ${r.water_model.water}, dielectric constant: ${r.water_model.dielectric}${database})`;
   showTable(r);
   showPlot(r, q);
   const url = urlOf(q);
@@ -353,6 +364,26 @@ function wireReactionField() {
   input.addEventListener("blur", () => setTimeout(hideCompletion, 100));
 }
 
+// ---- The database ----
+
+// Makes the chosen bundled database the page's (loading it the first time);
+// false, with the reason beside the choice, when it cannot be loaded.
+async function useDatabase(name) {
+  const key = name in databaseFiles ? name : "default";
+  try {
+    loaded[key] ??= load({ database: databaseFiles[key] });
+    tavirkon = await loaded[key];
+  } catch (e) {
+    delete loaded[key];
+    $("database-error").textContent = `The database could not be loaded: ${e.message}`;
+    return false;
+  }
+  $("database-error").textContent = "";
+  window.tavirkon = tavirkon;
+  catalogue = tavirkon.catalogue();
+  return true;
+}
+
 // ---- Start ----
 
 async function start() {
@@ -364,6 +395,7 @@ async function start() {
     $("load-status").textContent = `The equations could not be loaded: ${e.message}`;
     throw e;
   }
+  loaded.default = Promise.resolve(tavirkon);
   window.tavirkon = tavirkon;
   catalogue = tavirkon.catalogue();
   $("load-status").textContent = "";
@@ -372,7 +404,8 @@ async function start() {
   $("question").addEventListener("submit", (event) => {
     event.preventDefault();
     hideCompletion();
-    compute(questionFromForm());
+    const q = questionFromForm();
+    useDatabase(q.database).then((ok) => ok && compute(q));
   });
   $("download").addEventListener("click", downloadCSV);
   window.addEventListener("resize", () => {
@@ -380,8 +413,10 @@ async function start() {
   });
   const q = questionFromURL();
   if (q.reaction !== "") {
-    checkBalance();
-    compute(q, { record: false });
+    if (await useDatabase(q.database)) {
+      checkBalance();
+      compute(q, { record: false });
+    }
   }
 }
 
