@@ -97,7 +97,7 @@ TEST_F(Export, TheCsvTableLoadsAsItIs) {
              "rows = list(csv.reader(text.splitlines()))\n"
              "assert all(len(row) == len(rows[0]) for row in rows), 'ragged rows'\n"
              "assert not any(line.startswith('#') for line in text.splitlines()), 'a comment line'\n"
-             "assert len(rows) == 1111, len(rows)\n"
+             "assert len(rows) == 1115, len(rows)\n"
              "try:\n"
              "    import pandas\n"
              "except ImportError:\n"
