@@ -103,7 +103,7 @@ TEST_F(Export, TheCsvTableLoadsAsItIs) {
              "except ImportError:\n"
              "    sys.exit(0)\n"
              "table = pandas.read_csv('logk.csv')\n"
-             "assert table.shape == (1110, len(rows[0])), table.shape\n");
+             "assert table.shape == (1114, len(rows[0])), table.shape\n");
   EXPECT_EQ(std::system("/usr/bin/python3 check.py"), 0);
 }
 
