@@ -49,11 +49,19 @@ void aqueous_species_properties(const AqueousRecord& s, double P, double T, cons
 
 void aqueous_properties(std::span<const AqueousRecord> aqueous, double P, double T, const SolventProperties& h2o,
                         const BornReference& ref, int g_function_option, std::span<SpeciesProperties> results) {
+  aqueous_properties(aqueous, P, T, h2o, SolventModel{ref, g_function_option}, results);
+}
+
+void aqueous_properties(std::span<const AqueousRecord> aqueous, double P, double T, const SolventProperties& h2o,
+                        const SolventModel& model, std::span<SpeciesProperties> results) {
   if (aqueous.empty()) return;
-  const GFunction g = g_function(T - kelvin_offset, P, h2o.rho, h2o.beta, h2o.alpha, h2o.daldT, g_function_option);
+  const bool omega_held = P > model.omega_reference_above;
+  const GFunction g = g_function(T - kelvin_offset, P, h2o.rho, h2o.beta, h2o.alpha, h2o.daldT,
+                                 model.g_function_option, model.g_range);
   for (std::size_t i = 0; i < aqueous.size(); ++i) {
-    const BornCoefficient w = effective_born_coefficient(g, aqueous[i].omega, aqueous[i].charge);
-    aqueous_species_properties(aqueous[i], P, T, w, h2o, ref, results[i]);
+    const BornCoefficient w = omega_held ? BornCoefficient{aqueous[i].omega, 0.0, 0.0, 0.0}
+                                         : effective_born_coefficient(g, aqueous[i].omega, aqueous[i].charge);
+    aqueous_species_properties(aqueous[i], P, T, w, h2o, model.born, results[i]);
   }
 }
 
