@@ -20,6 +20,12 @@ WaterModelResult equation_of_state(WaterWorkspace& ws, const WaterModelRequest& 
   switch (q.equation) {
     case WaterEquation::hgk: return hgk::hgk_model_properties(ws, q);
     case WaterEquation::iapws95: return iapws95::iapws95_model_properties(ws, q);
+    case WaterEquation::dew: {
+      WaterModelResult r;
+      r.out_of_range = true;
+      r.limit = WaterLimit::no_solution;
+      return r;
+    }
   }
   WaterModelResult r;
   r.out_of_range = true;

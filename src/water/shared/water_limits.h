@@ -12,6 +12,7 @@ enum class WaterLimit {
   ice,          // on the ice side of the melting or sublimation curve
   saturation,   // a saturation request beyond the triple point or the critical point
   no_solution,  // the equations' solvers found no state
+  request_kind, // a kind of request the model does not answer (DEW: on the saturation curve)
 };
 
 }  // namespace tavirkon
