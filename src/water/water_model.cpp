@@ -1,11 +1,14 @@
 // The H2O model choice: one equation of state per request, and the R8-97
-// dielectric constant over its result when asked for. A new equation of
+// dielectric constant or the DEW power function over its result when asked
+// for (the DEW equation of state computes its own). A new equation of
 // state is one more case of equation_of_state.
 #include "water/water_model.h"
 
 #include <limits>
 
+#include "water/dew/dew_model.h"
 #include "water/dielectric/iapws97.h"
+#include "water/dielectric/sverjensky2014.h"
 #include "water/hgk/hgk_model.h"
 #include "water/iapws95/iapws95_model.h"
 #include "water/shared/water_units.h"
@@ -20,12 +23,7 @@ WaterModelResult equation_of_state(WaterWorkspace& ws, const WaterModelRequest& 
   switch (q.equation) {
     case WaterEquation::hgk: return hgk::hgk_model_properties(ws, q);
     case WaterEquation::iapws95: return iapws95::iapws95_model_properties(ws, q);
-    case WaterEquation::dew: {
-      WaterModelResult r;
-      r.out_of_range = true;
-      r.limit = WaterLimit::no_solution;
-      return r;
-    }
+    case WaterEquation::dew: return dew::dew_model_properties(q);
   }
   WaterModelResult r;
   r.out_of_range = true;
@@ -45,6 +43,32 @@ void with_iapws97(double T, double P, WaterPhase& phase, bool& out_of_range) {
   dielectric::water_dielectric_iapws97(T, phase.rho, p[slot::compressibility], p[slot::expansivity], p[slot::dalpha_dt],
                                        p[slot::dielectric_constant], p[slot::born_z], p[slot::born_q], p[slot::born_y],
                                        p[slot::born_x]);
+}
+
+// Replaces the dielectric slots by the power function's values; beyond its
+// range (100–1200 °C, 1–60 kbar) they are no numbers.
+void with_sverjensky2014(double T, double P, WaterPhase& phase, bool& out_of_range) {
+  PhaseGroup& p = phase.props;
+  out_of_range = !dielectric::dielectric_sverjensky2014_valid(T, P);
+  if (out_of_range) {
+    for (int k : {slot::dielectric_constant, slot::born_z, slot::born_q, slot::born_y, slot::born_x})
+      p[static_cast<std::size_t>(k)] = std::numeric_limits<double>::quiet_NaN();
+    return;
+  }
+  dielectric::water_dielectric_sverjensky2014(T, phase.rho, p[slot::compressibility], p[slot::expansivity],
+                                              p[slot::dalpha_dt], p[slot::dielectric_constant], p[slot::born_z],
+                                              p[slot::born_q], p[slot::born_y], p[slot::born_x]);
+}
+
+WaterModelResult with_sverjensky2014(WaterModelResult r) {
+  if (r.out_of_range) return r;
+  const double T = temperature_to_kelvin(celsius, r.T);
+  with_sverjensky2014(T, r.P, r.liquid, r.dielectric_out_of_range);
+  if (r.saturated)
+    with_sverjensky2014(T, r.P, r.vapour, r.dielectric_out_of_range);
+  else
+    r.vapour = r.liquid;
+  return r;
 }
 
 WaterModelResult with_iapws97(WaterModelResult r) {
@@ -68,6 +92,8 @@ WaterModelResult water_model_properties(const WaterModelRequest& request) {
 WaterModelResult water_model_properties(WaterWorkspace& ws, const WaterModelRequest& request) {
   WaterModelResult r = equation_of_state(ws, request);
   if (request.dielectric == DielectricEquation::iapws97) r = with_iapws97(r);
+  if (request.dielectric == DielectricEquation::sverjensky2014 && request.equation != WaterEquation::dew)
+    r = with_sverjensky2014(r);
   return r;
 }
 
