@@ -140,11 +140,14 @@ void check_database_file(const std::string& path) {
 }  // namespace
 
 void bind_database(py::module_& m) {
+  m.def("bundled_database_path", [](const std::string& name) { return api::Database::bundled_path(name); },
+        py::arg("name"));
   py::class_<api::Database>(m, "Database")
       .def(py::init<>())
       .def(py::init([](const std::string& path) {
-             check_database_file(path);
-             return api::Database(path);
+             const std::string file = api::Database::bundled_path(path).value_or(path);
+             check_database_file(file);
+             return api::Database(file);
            }),
            py::arg("path"))
       .def_property_readonly("path", &api::Database::path)

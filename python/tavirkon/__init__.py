@@ -71,10 +71,10 @@ _STATE_DOC = """
 """
 
 
-def _bundled_path():
+def _bundled_path(file="kovadata.dat"):
     data_dir = _build.DATA_DIR
     if data_dir is not None:
-        path = os.path.join(data_dir, "kovadata.dat")
+        path = os.path.join(data_dir, file)
         if os.path.isfile(path):
             return path
     return None
@@ -115,8 +115,10 @@ def _reaction_given(equation_or_terms):
 
 
 class Database:
-    """A thermodynamic database: the bundled one (path=None) or a database
-    file of the program's layout.
+    """A thermodynamic database: the bundled one (path=None), "dew" (the
+    bundled database of the Deep Earth Water species: the default species
+    with the DEW rows laid over them; a file named dew is reached as
+    "./dew"), or a database file of the program's layout.
 
         db = tavirkon.Database()
         "QUARTZ" in db                      # True
@@ -138,6 +140,9 @@ class Database:
             path = os.fspath(path)
             if isinstance(path, bytes):
                 path = os.fsdecode(path)
+            bundled = _tavirkon.bundled_database_path(path)
+            if bundled is not None:
+                path = _bundled_path(os.path.basename(bundled)) or bundled
             if not os.path.exists(path):
                 raise FileNotFoundError(f"no database file {path!r}")
             # A directory or a file that cannot be read: an OSError of its kind.

@@ -14,8 +14,8 @@ from conftest import SOURCE_DIR
 
 def test_names_by_kind_and_membership(db):
     minerals, gases, aqueous = db.names("mineral"), db.names("gas"), db.names("aqueous")
-    assert (len(minerals), len(gases), len(aqueous)) == (109, 29, 970)
-    assert db.names() == minerals + gases + aqueous and len(db) == 1108
+    assert (len(minerals), len(gases), len(aqueous)) == (109, 29, 974)
+    assert db.names() == minerals + gases + aqueous and len(db) == 1112
     assert "QUARTZ" in db and "quartz" not in db and "CO2,g" in gases
     assert db.kind("Na+") == "aqueous"
 

@@ -12,6 +12,7 @@
 #include "common/fixed_field.h"
 #include "common/open_file.h"
 #include "common/stop_run.h"
+#include "database/bundled_databases.h"
 #include "database/database_builder.h"
 #include "database/database_writer.h"
 #include "database/species_records.h"
@@ -143,7 +144,13 @@ std::string Database::bundled_path() { return bundled_data_directory() + "/" + s
 
 Database::Database() : Database(bundled_path()) {}
 
-Database::Database(const std::string& path) : state_(open_state(path)) {}
+Database::Database(const std::string& path) : state_(open_state(database_argument_path(path))) {}
+
+std::optional<std::string> Database::bundled_path(std::string_view name) {
+  const BundledDatabase* db = bundled_database(name);
+  if (db == nullptr) return std::nullopt;
+  return bundled_database_path(*db);
+}
 
 const std::string& Database::path() const { return state_->file.file.path; }
 std::size_t Database::size() const { return state_->species.size(); }

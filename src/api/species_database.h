@@ -65,13 +65,18 @@ class Database {
   // The bundled database (kovadata.dat in the installed or the source data
   // directory).
   Database();
-  // A database file; throws Error, with the file and the fault (its record
-  // where there is one), when it cannot be opened, is not a regular file,
-  // or its header or any species block cannot be read. Every call that
-  // reads records throws Error as well, never the core's RunStopped.
+  // A database file, or "dew", the bundled database of the Deep Earth Water
+  // species (dew.dat: the default species with the DEW rows laid over them;
+  // a file named dew is reached as "./dew"); throws Error, with the file and
+  // the fault (its record where there is one), when it cannot be opened, is
+  // not a regular file, or its header or any species block cannot be read.
+  // Every call that reads records throws Error as well, never the core's
+  // RunStopped.
   explicit Database(const std::string& path);
 
   static std::string bundled_path();
+  // The path of the bundled database of this name ("dew"), or nothing.
+  static std::optional<std::string> bundled_path(std::string_view name);
 
   const std::string& path() const;
   std::size_t size() const;

@@ -51,19 +51,24 @@ namespace {
 struct MkdbCommand {
   bool dump = false;
   bool force = false;
+  std::string overlay;
   std::vector<std::string> files;
 };
 
-// "[--force] TABLE.csv DATABASE" or "--dump [--force] DATABASE [TABLE.csv]",
-// options in any order before or between the files.
+// "[--force] [--overlay OVERLAY.csv] TABLE.csv DATABASE" or "--dump [--force]
+// DATABASE [TABLE.csv]", options in any order before or between the files.
 bool parse_mkdb_command(const std::vector<std::string>& args, MkdbCommand& command) {
-  for (const std::string& arg : args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
     if (arg == "--dump" && !command.dump) command.dump = true;
     else if (arg == "--force" && !command.force) command.force = true;
+    else if (arg == "--overlay" && command.overlay.empty() && i + 1 < args.size() && !args[i + 1].empty())
+      command.overlay = args[++i];
     else if (arg.starts_with("-")) return false;
     else command.files.push_back(arg);
   }
-  return command.dump ? command.files.size() == 1 || command.files.size() == 2 : command.files.size() == 2;
+  if (command.dump) return command.overlay.empty() && (command.files.size() == 1 || command.files.size() == 2);
+  return command.files.size() == 2;
 }
 
 // An input must be a regular file that can be read: not a directory, and
@@ -132,12 +137,23 @@ int dump_database(const MkdbCommand& command, std::ostream& out, std::ostream& e
 int build_database(const MkdbCommand& command, std::ostream& out, std::ostream& err) {
   const std::string& table_path = command.files[0];
   const std::string& database = command.files[1];
+  const std::string& overlay_path = command.overlay;
   if (!check_input(table_path, "species table", err)) return 1;
+  if (!overlay_path.empty() && !check_input(overlay_path, "overlay table", err)) return 1;
   if (!check_output(database, table_path, command.force, err)) return 1;
+  if (!overlay_path.empty() && !check_output(database, overlay_path, true, err)) return 1;
   std::ifstream table(table_path);
   if (!table) {
     err << "tavirkon-mkdb: cannot open species table " << table_path << ": " << std::strerror(errno) << '\n';
     return 1;
+  }
+  std::ifstream overlay;
+  if (!overlay_path.empty()) {
+    overlay.open(overlay_path);
+    if (!overlay) {
+      err << "tavirkon-mkdb: cannot open overlay table " << overlay_path << ": " << std::strerror(errno) << '\n';
+      return 1;
+    }
   }
   // The citation keys are those of the references beside the table.
   const std::filesystem::path references = std::filesystem::path(table_path).parent_path() / "references.md";
@@ -145,11 +161,15 @@ int build_database(const MkdbCommand& command, std::ostream& out, std::ostream& 
   const ReferenceKeys keys = reference_keys(references_file);
   if (!references_file.is_open())
     err << "tavirkon-mkdb: no " << references.string() << "; citation keys not checked\n";
+  const ReferenceKeys* checked_keys = references_file.is_open() ? &keys : nullptr;
   std::vector<SpeciesRow> rows;
   std::vector<std::string> records;
-  if (!read_species_table(table, table_path, rows, err, references_file.is_open() ? &keys : nullptr) ||
-      !build_database_records(rows, records, err)) {
-    err << "tavirkon-mkdb: " << table_path << " refused; " << database << " not written\n";
+  const bool read = overlay_path.empty()
+                        ? read_species_table(table, table_path, rows, err, checked_keys)
+                        : read_species_table(table, table_path, overlay, overlay_path, rows, err, checked_keys);
+  if (!read || !build_database_records(rows, records, err)) {
+    err << "tavirkon-mkdb: " << table_path << (overlay_path.empty() ? "" : " with " + overlay_path) << " refused; "
+        << database << " not written\n";
     return 1;
   }
   if (!write_file_atomically(records, database, err)) {
@@ -171,6 +191,9 @@ int run_mkdb(const std::vector<std::string>& args, std::ostream& out, std::ostre
   const auto usage = [](std::ostream& os) {
     os << "usage: tavirkon-mkdb [--force] TABLE.csv DATABASE          build a database from a species table\n"
           "       tavirkon-mkdb --dump [--force] DATABASE [TABLE.csv] write a database back out as a table\n"
+          "       tavirkon-mkdb [--force] --overlay OVERLAY.csv TABLE.csv DATABASE\n"
+          "                    the table with the overlay's rows: a row replaces the table's row of its name,\n"
+          "                    a new name is added at the end of its section\n"
           "An existing output file is replaced only with --force; the input never is.\n";
   };
   if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {

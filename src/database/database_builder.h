@@ -19,9 +19,10 @@ namespace tavirkon {
 // read stops the run (RunStopped).
 bool load_database(const std::string& path, Database& db, std::ostream& messages);
 
-// tavirkon-mkdb: "[--force] TABLE.csv DATABASE" builds, "--dump [--force]
-// DATABASE [TABLE.csv]" writes the table back out (to `out` without a file
-// name). An existing output is replaced only with --force, the input never.
+// tavirkon-mkdb: "[--force] [--overlay OVERLAY.csv] TABLE.csv DATABASE"
+// builds (the overlay's rows replacing the table's of the same name and
+// adding new ones), "--dump [--force] DATABASE [TABLE.csv]" writes the table
+// back out (to `out` without a file name). An existing output is replaced only with --force, the input never.
 // The citation keys of the table are checked against references.md beside
 // it when there is one. Returns the process exit status: 0 on success, 1
 // when an input or output is refused or cannot be written, 2 for a wrong

@@ -45,14 +45,37 @@ constexpr double joule_per_calorie = 4.184;
 constexpr double gf_hf_s_tolerance = 300.0;             // cal/mol, minerals and gases
 constexpr double gf_hf_s_tolerance_aqueous = 1000.0;    // cal/mol
 // Aqueous rows kept as their source prints them although Gf, Hf and S
-// disagree: warned about, not refused.
+// disagree: warned about, not refused. An exception holds for the published
+// values only, so that a changed digit is checked again. Hf enters the
+// enthalpy alone, never G or log K.
 struct KnownMismatch {
   std::string_view name;
+  double Gf, Hf, S;
   std::string_view why;
 };
-constexpr std::array<KnownMismatch, 2> known_gf_hf_s_mismatches{{
-    {"MgOH+", "as published: Hf and Gf, S disagree by 11.6 kcal (not resolved)"},
-    {"KOH,aq", "as published: Hf and Gf, S disagree by 6.8 kcal (not resolved)"},
+constexpr std::string_view dew_as_published = "as the DEW data set publishes it (Hf enters only H, not G or log K)";
+constexpr std::array<KnownMismatch, 18> known_gf_hf_s_mismatches{{
+    {"MgOH+", -149255, -152955, -19.1, "as published: Hf and Gf, S disagree by 11.6 kcal (not resolved)"},
+    {"KOH,aq", -104500, -120200, 25.9, "as published: Hf and Gf, S disagree by 6.8 kcal (not resolved)"},
+    // The Deep Earth Water species (dew_species.csv) and the carbonate
+    // complexes of the default table taken from it.
+    {"BO(OH),aq", -174854, -188505, 24, dew_as_published},
+    {"Ca(HCO3)+", -273830, -294350, 26, dew_as_published},
+    {"Fe(HCOO)+", -111800, -112263, 59, dew_as_published},
+    {"FeCl+2", -37573, -50875, -28.7, dew_as_published},
+    {"FeCl2+", -69429, -91824, -2, dew_as_published},
+    {"FeCl3,aq", -99307, -134400, 18, dew_as_published},
+    {"FeCl4-", -127917, -180057, 26, dew_as_published},
+    {"Hg2+2", 36710, 39870, -15.66, dew_as_published},
+    {"Mg(SiO2)(HCO3)+", -454300, -479123, 48, dew_as_published},
+    {"MgSO4,aq", -289449, -327449, -1, dew_as_published},
+    {"MnSO4,aq", -235640, -266750, 5, dew_as_published},
+    {"NaHCO3,aq", -203100, -219552, 32, dew_as_published},
+    {"Si3O6,aq", -590200, -656130, 13, dew_as_published},
+    {"ZnCl3-", -129310, -151060, 25, dew_as_published},
+    {"KOH,aq", -102800, -180000, 36.3,
+     "as the DEW data set publishes it: its Hf, 71 kcal off Gf and S, cannot be right (it enters only H)"},
+    {"MgOH+", -149225, -152955, -18, "as the DEW data set publishes it: Hf and Gf, S disagree by 11.3 kcal (not resolved)"},
 }};
 
 // The absolute Born coefficient of an ion is omega + z omega_abs(H+); it is
@@ -196,9 +219,9 @@ void check_citations(const SpeciesRow& row, const ReferenceKeys* keys, TableMess
 
 // ---------------------------------------------------- aqueous species
 
-bool known_mismatch(std::string_view name, std::string_view& why) {
+bool known_mismatch(const SpeciesRow& row, std::string_view& why) {
   for (const KnownMismatch& k : known_gf_hf_s_mismatches)
-    if (k.name == name) {
+    if (k.name == row.name && k.Gf == row.Gf && k.Hf == row.Hf && k.S == row.S) {
       why = k.why;
       return true;
     }
@@ -212,7 +235,10 @@ using UncheckedRows = std::map<std::string, std::vector<int>, std::less<>>;
 void warn_unchecked(const UncheckedRows& unchecked, TableMessages& messages) {
   for (const auto& [symbol, lines] : unchecked) {
     std::string where;
-    for (int line : lines) where += (where.empty() ? "" : ", ") + std::to_string(line);
+    for (int line : lines) {
+      const std::string ref = messages.line_reference(line);
+      where += (where.empty() ? "" : ", ") + (ref.starts_with("line ") ? ref.substr(5) : ref);
+    }
     messages.warn(lines.front(), col_Gf,
                   "no element entropy for " + symbol + "; Gf, Hf and S of " + std::to_string(lines.size()) +
                       " aqueous species not cross-checked (lines " + where + ")");
@@ -238,7 +264,7 @@ void check_aqueous_formation_values(const SpeciesRow& row, const RowChemistry& c
   if (std::fabs(dG) <= gf_hf_s_tolerance_aqueous) return;
   const std::string text = "Gf, Hf and S disagree: Gf - (Hf - 298.15 K x dfS) = " + signed_text(dG, 0) + " cal/mol";
   std::string_view why;
-  if (known_mismatch(row.name, why)) messages.warn(row.line, col_Gf, text + ", kept " + std::string(why));
+  if (known_mismatch(row, why)) messages.warn(row.line, col_Gf, text + ", kept " + std::string(why));
   else messages.refuse(row.line, col_Gf, text + " (more than 1000; a mistyped digit?)");
 }
 
@@ -393,14 +419,16 @@ void check_order(const std::vector<SpeciesRow>& rows, TableMessages& messages) {
   for (std::size_t i = 1; i < rows.size(); ++i) {
     if (order_key(rows[i]) < order_key(rows[i - 1])) {
       messages.refuse(rows[i].line, col_name,
-                      "out of order: \"" + rows[i].name + "\" must come before \"" + rows[i - 1].name + "\" (line " +
-                          std::to_string(rows[i - 1].line) +
+                      "out of order: \"" + rows[i].name + "\" must come before \"" + rows[i - 1].name + "\" (" +
+                          messages.line_reference(rows[i - 1].line) +
                           "); minerals by ntran, then name, then gases, then aqueous species");
     }
   }
 }
 
 }  // namespace
+
+bool comes_before(const SpeciesRow& a, const SpeciesRow& b) { return order_key(a) < order_key(b); }
 
 int formula_charge(std::string_view formula, std::string_view& rest) {
   std::size_t j = formula.size();

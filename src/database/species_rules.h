@@ -23,6 +23,10 @@ int formula_charge(std::string_view formula, std::string_view& rest);
 using ElementCounts = std::map<std::string, double, std::less<>>;
 bool formula_elements(std::string_view formula, ElementCounts& elements);
 
+// The order of the database's sections: minerals by number of transitions,
+// then name; then gases; then aqueous species.
+bool comes_before(const SpeciesRow& a, const SpeciesRow& b);
+
 // Applies every rule to rows whose cells have been read (in table order),
 // with the citation keys when they are known. Refusals and warnings go to
 // `messages` with the row's line and the column at fault.

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <filesystem>
 #include <map>
+#include <sstream>
 
 #include "common/field_format.h"
 #include "common/fixed_field.h"
@@ -24,11 +26,12 @@ struct CsvRow {
 };
 
 // Splits the table into rows of cells: commas separate cells, a cell in
-// double quotes may hold commas, doubled quotes and line ends.
-bool read_csv(std::istream& in, std::vector<CsvRow>& rows, TableMessages& refusals) {
+// double quotes may hold commas, doubled quotes and line ends. Lines are
+// numbered from first_line.
+bool read_csv(std::istream& in, std::vector<CsvRow>& rows, TableMessages& refusals, int first_line = 1) {
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::size_t i = 0;
-  int line = 1;
+  int line = first_line;
   bool ok = true;
   while (i < text.size()) {
     CsvRow row;
@@ -281,8 +284,13 @@ std::string table_number(double value) {
 }  // namespace
 
 
+void TableMessages::add_table(std::string_view table, int first_line) {
+  second_table_ = table;
+  second_first_line_ = first_line;
+}
+
 void TableMessages::where(int line, int column) {
-  out_ << table_ << ", line " << line << ", column " << column + 1;
+  out_ << line_text(line) << ", column " << column + 1;
   if (column >= 0 && column < column_count) out_ << " (" << species_table_columns[column] << ")";
   out_ << ": ";
 }
@@ -293,8 +301,23 @@ void TableMessages::refuse(int line, int column, std::string_view why) {
   ++refusals_;
 }
 
+bool TableMessages::in_second_table(int line) const { return second_first_line_ > 0 && line >= second_first_line_; }
+
+int TableMessages::table_line(int line) const {
+  return in_second_table(line) ? line - second_first_line_ + 1 : line;
+}
+
+std::string TableMessages::line_text(int line) const {
+  return (in_second_table(line) ? second_table_ : table_) + ", line " + std::to_string(table_line(line));
+}
+
+std::string TableMessages::line_reference(int line) const {
+  if (!in_second_table(line)) return "line " + std::to_string(line);
+  return std::filesystem::path(second_table_).filename().string() + " line " + std::to_string(table_line(line));
+}
+
 void TableMessages::refuse_line(int line, std::string_view why) {
-  out_ << table_ << ", line " << line << ": " << why << '\n';
+  out_ << line_text(line) << ": " << why << '\n';
   ++refusals_;
 }
 
@@ -320,13 +343,15 @@ ReferenceKeys reference_keys(std::istream& references) {
   return keys;
 }
 
-bool read_species_table(std::istream& in, std::string_view table_name, std::vector<SpeciesRow>& rows,
-                        std::ostream& messages, const ReferenceKeys* keys) {
-  TableMessages refusals(table_name, messages);
+namespace {
+
+// The header and the well-formed rows of one table; every fault goes to
+// `refusals`. False only when the header is not the table's.
+bool read_table_rows(std::istream& in, TableMessages& refusals, int line_offset, std::vector<SpeciesRow>& rows) {
   std::vector<CsvRow> csv;
-  if (!read_csv(in, csv, refusals)) return false;
+  if (!read_csv(in, csv, refusals, line_offset + 1)) return false;
   if (csv.empty()) {
-    refusals.refuse_line(1, "no header line");
+    refusals.refuse_line(line_offset + 1, "no header line");
     return false;
   }
   const CsvRow& header = csv.front();
@@ -341,20 +366,62 @@ bool read_species_table(std::istream& in, std::string_view table_name, std::vect
     refusals.refuse_line(header.line, "more columns than the table has");
     return false;
   }
-  rows.clear();
   std::map<std::string, int, std::less<>> first_line_of_name;
-  std::vector<SpeciesRow> well_formed;
   for (std::size_t i = 1; i < csv.size(); ++i) {
     SpeciesRow row;
     if (!parse_row(csv[i], row, refusals)) continue;
     const auto [it, inserted] = first_line_of_name.emplace(row.name, row.line);
     if (!inserted)
-      refusals.refuse(row.line, col_name, "duplicate name \"" + row.name + "\", already on line " + std::to_string(it->second));
-    well_formed.push_back(std::move(row));
+      refusals.refuse(row.line, col_name,
+                      "duplicate name \"" + row.name + "\", already on line " + std::to_string(it->second - line_offset));
+    rows.push_back(std::move(row));
   }
+  return true;
+}
+
+}  // namespace
+
+bool read_species_table(std::istream& in, std::string_view table_name, std::vector<SpeciesRow>& rows,
+                        std::ostream& messages, const ReferenceKeys* keys) {
+  TableMessages refusals(table_name, messages);
+  std::vector<SpeciesRow> well_formed;
+  if (!read_table_rows(in, refusals, 0, well_formed)) return false;
   check_species_rules(well_formed, keys, refusals);
   if (refusals.refusals() > 0) return false;
   rows = std::move(well_formed);
+  return true;
+}
+
+bool read_species_table(std::istream& in, std::string_view table_name, std::istream& overlay,
+                        std::string_view overlay_name, std::vector<SpeciesRow>& rows, std::ostream& messages,
+                        const ReferenceKeys* keys) {
+  TableMessages refusals(table_name, messages);
+  // The overlay's lines are numbered on after the table's last line, so that
+  // the one numbering tells the two files apart in every message.
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const int offset = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+  std::istringstream table(text);
+  std::vector<SpeciesRow> merged;
+  if (!read_table_rows(table, refusals, 0, merged)) return false;
+  refusals.add_table(overlay_name, offset + 1);
+  std::vector<SpeciesRow> overlay_rows;
+  if (!read_table_rows(overlay, refusals, offset, overlay_rows)) return false;
+  std::map<std::string, std::size_t, std::less<>> index_of_name;
+  for (std::size_t k = 0; k < merged.size(); ++k) index_of_name.emplace(merged[k].name, k);
+  std::vector<SpeciesRow> new_rows;
+  for (SpeciesRow& row : overlay_rows) {
+    const auto it = index_of_name.find(row.name);
+    if (it != index_of_name.end()) merged[it->second] = std::move(row);
+    else new_rows.push_back(std::move(row));
+  }
+  // A new species goes to the end of its section of the database.
+  for (SpeciesRow& row : new_rows) {
+    const auto at = std::upper_bound(merged.begin(), merged.end(), row, comes_before);
+    merged.insert(at, std::move(row));
+  }
+  check_species_rules(merged, keys, refusals);
+  if (refusals.refusals() > 0) return false;
+  rows = std::move(merged);
   return true;
 }
 

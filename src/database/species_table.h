@@ -81,10 +81,20 @@ class TableMessages {
   void refuse_line(int line, std::string_view why);
   void warn(int line, int column, std::string_view why);
   int refusals() const { return refusals_; }
+  // Lines from `first_line` on are those of a second table, its line 1 there.
+  void add_table(std::string_view table, int first_line);
+  // "line L" of the table, "<file name of the second table> line L" of the
+  // second one.
+  std::string line_reference(int line) const;
 
  private:
   void where(int line, int column);
+  bool in_second_table(int line) const;
+  int table_line(int line) const;
+  std::string line_text(int line) const;
   std::string table_;
+  std::string second_table_;
+  int second_first_line_ = 0;
   std::ostream& out_;
   int refusals_ = 0;
 };
@@ -100,6 +110,15 @@ ReferenceKeys reference_keys(std::istream& references);
 // was.
 bool read_species_table(std::istream& in, std::string_view table_name, std::vector<SpeciesRow>& rows,
                         std::ostream& messages, const ReferenceKeys* keys = nullptr);
+
+// The same for a table with an overlay of the same columns: a row of the
+// overlay replaces the table's row of the same name in its place, and a row
+// of a new name goes to the end of its section (minerals among the minerals
+// of its number of transitions, by name). The rules apply to the merged
+// rows; messages name the file and the line of each row.
+bool read_species_table(std::istream& in, std::string_view table_name, std::istream& overlay,
+                        std::string_view overlay_name, std::vector<SpeciesRow>& rows, std::ostream& messages,
+                        const ReferenceKeys* keys = nullptr);
 
 // The species table text of rows: the header line and one line per row.
 std::vector<std::string> species_table_lines(const std::vector<SpeciesRow>& rows);

@@ -12,6 +12,7 @@
 
 #include "chemistry/reaction_file.h"
 #include "common/stop_run.h"
+#include "database/bundled_databases.h"
 #include "database/database_builder.h"
 #include "run/con_file.h"
 #include "run/file_choices.h"
@@ -54,9 +55,15 @@ void open_output(FileStream& file, const std::string& path, bool replace) {
 void set_up(RunContext& ctx, const FileRunRequest& r) {
   // The database: a named file, or the dialogue's default answer, looked up
   // as that is (here, then the bundled data).
-  const std::string db_path =
-      r.database.empty() ? resolve_path(FileName20(default_database), status_old, access_direct) : r.database;
-  ctx.files.database_file_name.assign(r.database.empty() ? default_database : std::string_view(r.database));
+  // A bundled database's name ("dew") is its file there, named by its file
+  // name in the TAB header.
+  const BundledDatabase* bundled = bundled_database(r.database);
+  const std::string db_path = r.database.empty() ? resolve_path(FileName20(default_database), status_old, access_direct)
+                              : bundled != nullptr ? bundled_database_path(*bundled)
+                                                   : r.database;
+  ctx.files.database_file_name.assign(r.database.empty() ? default_database
+                                      : bundled != nullptr ? bundled->file
+                                                           : std::string_view(r.database));
   std::ostringstream db_messages;
   if (!load_database(db_path, ctx.db, db_messages)) throw Refused{unframed(db_messages.str())};
 

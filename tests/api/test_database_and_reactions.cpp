@@ -21,10 +21,10 @@ const Database& bundled() {
 
 TEST(ApiDatabase, BundledSpeciesByKindAndName) {
   const Database& db = bundled();
-  EXPECT_EQ(db.size(), 1108u);
+  EXPECT_EQ(db.size(), 1112u);
   EXPECT_EQ(db.names(SpeciesKind::mineral).size(), 109u);
   EXPECT_EQ(db.names(SpeciesKind::gas).size(), 29u);
-  EXPECT_EQ(db.names(SpeciesKind::aqueous).size(), 970u);
+  EXPECT_EQ(db.names(SpeciesKind::aqueous).size(), 974u);
   const SpeciesEntry* q = db.find("QUARTZ");
   ASSERT_NE(q, nullptr);
   EXPECT_EQ(q->kind, SpeciesKind::mineral);

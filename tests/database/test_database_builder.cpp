@@ -60,9 +60,9 @@ SpeciesScope scope_of(SpeciesKind kind) {
 
 TEST(BundledDatabase, EverySpeciesReadsBackAfterScalingInItsOwnScopeOnly) {
   const std::vector<SpeciesRow> rows = read_table(read_file(bundled_table));
-  ASSERT_EQ(rows.size(), 1108u);
+  ASSERT_EQ(rows.size(), 1112u);
   const Database db = database_from(rows);
-  ASSERT_EQ(db.ntotal(), 1108);
+  ASSERT_EQ(db.ntotal(), 1112);
   for (const SpeciesRow& row : rows) {
     SCOPED_TRACE(row.name);
     const Name20 name(row.name);

@@ -52,7 +52,7 @@ bool all_finite(const ReactionProperties& r) {
 }
 
 TEST_F(EverySpecies, FiniteWhereTheEquationsApply) {
-  ASSERT_EQ(species.size(), 1108u);
+  ASSERT_EQ(species.size(), 1112u);
   struct Point {
     double t, P;  // degC, bar
   };
@@ -73,7 +73,7 @@ TEST_F(EverySpecies, FiniteWhereTheEquationsApply) {
     }
   }
   // At 25 C and 1 bar every species is within its equations.
-  EXPECT_EQ(applied[0], 1108);
+  EXPECT_EQ(applied[0], 1112);
   for (std::size_t p = 1; p < std::size(points); ++p) EXPECT_GT(applied[p], 0) << points[p].t << " C";
 }
 

@@ -86,7 +86,7 @@ void add_output_options(CLI::App& app, OutputOptionsText& o) {
   app.add_option("-o,--output", o.output, "write to this file instead of standard output")->check(file_name_given());
   app.add_flag("--force", o.force, "replace an existing output file");
   app.add_option("--units", o.units, "units of input and output, any of C|K, bar|MPa, cal|J, e.g. K,MPa,J");
-  app.add_option("--db", o.db, "a thermodynamic database file instead of the bundled one");
+  app.add_option("--db", o.db, "a thermodynamic database file instead of the bundled one, or dew (the bundled DEW species)");
   add_water_options(app, o.water, o.dielectric, o.dew_numerics);
   app.add_option("-j,--threads", o.threads, "threads to compute on (default: all cores)");
 }
@@ -385,6 +385,7 @@ struct DbCommand {
   std::string kind, grep;
   std::string name;
   std::vector<std::string> mkdb_args;
+  std::string overlay;
   bool force = false;
 
   int list() const {
@@ -407,6 +408,7 @@ struct DbCommand {
     std::vector<std::string> args;
     if (dump) args.push_back("--dump");
     if (force) args.push_back("--force");
+    if (!overlay.empty()) args.insert(args.end(), {"--overlay", overlay});
     args.insert(args.end(), mkdb_args.begin(), mkdb_args.end());
     return run_mkdb(args, standard_output(), std::cerr);
   }
@@ -642,7 +644,7 @@ int run_command_line(int argc, char** argv) {
   runc->add_option("--rxn", run.rxn, "RXN file of the reactions")->required();
   runc->add_option("--tab", run.tab, "TAB file to write")->required();
   runc->add_option("--plot", run.plot, "prefix of the six x-y plot files");
-  runc->add_option("--db", run.db, "a thermodynamic database file instead of kovadata.dat");
+  runc->add_option("--db", run.db, "a thermodynamic database file instead of kovadata.dat, or dew (the bundled DEW species)");
   runc->add_flag("--force", run.force, "replace existing TAB and plot files");
   runc->footer("Example:\n  tavirkon run --grid one-phase --rxn examples/gypsum.rxn --tab gypsum.tab --plot gypsum");
 
@@ -652,15 +654,17 @@ int run_command_line(int argc, char** argv) {
   CLI::App* list = db->add_subcommand("list", "species names, kinds and formulas");
   list->add_option("--kind", dbc.kind, "mineral, gas or aqueous");
   list->add_option("--grep", dbc.grep, "only names or formulas holding this text");
-  list->add_option("--db", dbc.db, "a database file instead of the bundled one");
+  list->add_option("--db", dbc.db, "a database file instead of the bundled one, or dew (the bundled DEW species)");
   list->footer("Example:\n  tavirkon db list --grep Cl --kind aqueous");
   CLI::App* show = db->add_subcommand("show", "every parameter of a species with its unit, formula and citation");
   show->add_option("name", dbc.name, "the species name")->required();
-  show->add_option("--db", dbc.db, "a database file instead of the bundled one");
+  show->add_option("--db", dbc.db, "a database file instead of the bundled one, or dew (the bundled DEW species)");
   show->footer("Example:\n  tavirkon db show QUARTZ");
   CLI::App* build = db->add_subcommand("build", "a database file from a species table (CSV)");
   build->add_option("files", dbc.mkdb_args, "TABLE.csv DATABASE")->expected(2)->required();
   build->add_flag("--force", dbc.force, "replace an existing database file");
+  build->add_option("--overlay", dbc.overlay,
+                    "a species table whose rows replace the table's of the same name and add new species");
   build->footer("Example:\n  tavirkon db build data/species.csv my.dat");
   CLI::App* dump = db->add_subcommand("dump", "the species table of a database file");
   dump->add_option("files", dbc.mkdb_args, "DATABASE [TABLE.csv]")->expected(1, 2)->required();

@@ -59,7 +59,7 @@ ExportCommand::ExportCommand(CLI::App& app) {
       ->check(CLI::IsMember({"phreeqc", "logk-table"}));
   command_->add_option("--format", table_format_, "of logk-table: csv (the default) or json")
       ->check(CLI::IsMember({"csv", "json"}));
-  command_->add_option("--db", db_, "a thermodynamic database file instead of the bundled one");
+  command_->add_option("--db", db_, "a thermodynamic database file instead of the bundled one, or dew (the bundled DEW species)");
   command_->add_option("--basis", basis_, "a basis file instead of the default basis (data/basis.dat)");
   command_->add_option("--species", species_, "all (the default) or species names, separated by blanks");
   command_->add_option("--T", T_, "temperatures (default 0.01,25,60,100,150,200,250,300), a range or a list");
