@@ -10,6 +10,7 @@
 #include "database/species_records.h"
 #include "species/g_function.h"
 #include "species/reaction_work.h"
+#include "species/species_constants.h"
 
 namespace tavirkon {
 
@@ -34,6 +35,7 @@ struct SolventModel {
   int g_function_option = shock_g_function_option;
   GFunctionRange g_range = GFunctionRange::shock_1992;
   double omega_reference_above = std::numeric_limits<double>::infinity();  // bar
+  double volume_factor = CM3BAR;  // cm3 bar cal-1 of the aqueous volumes
 };
 
 // H2O at the state point, as the aqueous equations read it.
@@ -46,8 +48,10 @@ struct SolventProperties {
 };
 
 // One species, given omega(P, T) from the g-function.
+// volume_factor: cm3 bar cal-1 of V.
 void aqueous_species_properties(const AqueousRecord& species, double P, double T, const BornCoefficient& w,
-                                const SolventProperties& h2o, const BornReference& ref, SpeciesProperties& result);
+                                const SolventProperties& h2o, const BornReference& ref, SpeciesProperties& result,
+                                double volume_factor = CM3BAR);
 
 // Aqueous species of any number into `results`; the g-function is evaluated
 // once for the point, and not at all when there are none.

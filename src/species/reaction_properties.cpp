@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "species/gas.h"
 #include "species/mineral.h"
@@ -100,8 +101,11 @@ SpeciesModel dew_species_model(bool spreadsheet_numerics) {
   constexpr double sheet_omega_reference_above = 6000.0;  // bar
   constexpr double sheet_gas_constant = 1.9858775;        // cal mol-1 K-1
   constexpr double hkf_mineral_volume_range = 5000.0;     // bar
+  constexpr double dew_volume_factor = 41.84;             // cm3 bar cal-1
   SpeciesModel m;
   m.solvent.born = dew_born_reference;
+  m.solvent.volume_factor = dew_volume_factor;
+  m.log_k_ln10 = std::numbers::ln10;
   m.solvent.g_range = GFunctionRange::unbounded;
   m.aqueous_P_limit = std::numeric_limits<double>::infinity();
   m.aqueous_t_limit = std::numeric_limits<double>::infinity();
@@ -109,6 +113,7 @@ SpeciesModel dew_species_model(bool spreadsheet_numerics) {
   if (spreadsheet_numerics) {
     m.solvent.omega_reference_above = sheet_omega_reference_above;
     m.log_k_gas_constant = sheet_gas_constant;
+    m.log_k_ln10 = ln10;
   }
   return m;
 }
@@ -133,7 +138,7 @@ ReactionProperties reaction_properties(const ReactionTermsView& terms, const Spe
   for (std::size_t i = 0; i < species.gases.size(); ++i) gas_point(species.gases[i], T, water, steam, results.gases[i]);
   const SolventProperties solvent{rho, h2o.beta, h2o.alpha, h2o.daldT, h2o.Z, h2o.Q, h2o.Y, h2o.X};
   aqueous_properties(species.aqueous, P, T, solvent, model.solvent, results.aqueous);
-  return reaction_sums(terms, results.view(), T, h2o, model.log_k_gas_constant);
+  return reaction_sums(terms, results.view(), T, h2o, model.log_k_gas_constant, model.log_k_ln10);
 }
 
 void reaction_properties(const ReactionRecord& reaction, const SpeciesRecords& species, double t, double P,
@@ -148,7 +153,7 @@ void reaction_properties(const ReactionRecord& reaction, const SpeciesRecords& s
 }
 
 ReactionProperties reaction_sums(const ReactionTermsView& terms, const SpeciesResultsView& results, double T,
-                                 const H2OProperties& h2o, double R) {
+                                 const H2OProperties& h2o, double R, double ln_10) {
   const PropertySums m = species_sum(terms.coefm, results.minerals);
   const PropertySums g = species_sum(terms.coefg, results.gases);
   const PropertySums a = species_sum(terms.coefa, results.aqueous);
@@ -161,9 +166,9 @@ ReactionProperties reaction_sums(const ReactionTermsView& terms, const SpeciesRe
   r.dH = delta(m.H, g.H, a.H, w * h2o.H);
   r.dG = delta(m.G, g.G, a.G, w * h2o.G);
 
-  r.logK = -r.dG / (T * R * ln10);
-  r.dlogK_dT = r.dH / (T * T * R * ln10);
-  r.dlogK_dP = -(r.dV * CALBAR) / (T * R * ln10);
+  r.logK = -r.dG / (T * R * ln_10);
+  r.dlogK_dT = r.dH / (T * T * R * ln_10);
+  r.dlogK_dP = -(r.dV * CALBAR) / (T * R * ln_10);
   return r;
 }
 

@@ -67,6 +67,7 @@ struct SpeciesResultsSpans {
 struct SpeciesModel {
   SolventModel solvent;
   double log_k_gas_constant = gas_constant;  // cal mol-1 K-1
+  double log_k_ln10 = ln10;                  // ln 10 as log K takes it
   // Beyond these the aqueous equations do not apply; a model that sets its
   // own range of states (the Deep Earth Water model) lifts them.
   double aqueous_P_limit = 5000.00001;         // bar
@@ -75,9 +76,11 @@ struct SpeciesModel {
 };
 
 // The Deep Earth Water model: Born reference of its species data, the
-// g-function at every state, the range of its H2O model, and the caution on
-// mineral volumes above 5 kbar. Its spreadsheet's numerics also hold omega at
-// omega_r above 6 kbar and take its gas constant in log K.
+// g-function at every state, the range of its H2O model, the caution on
+// mineral volumes above 5 kbar, 41.84 cm3 bar cal-1 in the aqueous volumes
+// and ln 10 to full precision. Its spreadsheet's numerics hold omega at
+// omega_r above 6 kbar and take its gas constant and ln 10 = 2.302585 in
+// log K.
 SpeciesModel dew_species_model(bool spreadsheet_numerics);
 
 // Every species of a reaction of any size at (t, P) into `results`, and the
@@ -94,9 +97,9 @@ ReactionProperties reaction_properties(const ReactionTermsView& terms, const Spe
 
 // The stoichiometric sums with the H2O term, and log K with its derivatives,
 // at T (K): each kind summed in order, then ((minerals + gases) + aqueous) +
-// H2O. R is the gas constant of log K.
+// H2O. R and ln_10 as log K takes them.
 ReactionProperties reaction_sums(const ReactionTermsView& terms, const SpeciesResultsView& results, double T,
-                                 const H2OProperties& h2o, double R = gas_constant);
+                                 const H2OProperties& h2o, double R = gas_constant, double ln_10 = ln10);
 
 // The validity flags of the point, from the phase regions and
 // pressure-shifted transition temperatures in `results`.
