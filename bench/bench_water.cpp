@@ -112,8 +112,49 @@ void BM_critical_380C_250bar(benchmark::State& s) { run_request(s, {0, 2, 380.0,
 void BM_critical_380C_230bar(benchmark::State& s) { run_request(s, {0, 2, 380.0, 230.0, 0.0}); }
 void BM_critical_saturation_372C(benchmark::State& s) { run_request(s, {1, 1, 372.0, 0.0, 0.0}); }
 
+// The Deep Earth Water model with its full property set (G, S, H, Cp, ρ and
+// its derivatives, ε and the Born functions) beside Haar–Gallagher–Kell with
+// Johnson–Norton at the same (T, P), through the typed request.
+void run_typed_request(benchmark::State& state, WaterEquation equation, DielectricEquation dielectric, double t,
+                       double P, DewNumerics numerics = DewNumerics::sound) {
+  WaterWorkspace ws;
+  WaterModelRequest request{equation, dielectric, WaterRequestKind::temperature_pressure, t, P, 0.0};
+  request.dew_numerics = numerics;
+  if (water_model_properties(ws, request).out_of_range) state.SkipWithError("request out of range");
+  const long long before = allocation_count.load();
+  for (auto _ : state) {
+    WaterModelResult r = water_model_properties(ws, request);
+    benchmark::DoNotOptimize(r);
+    benchmark::ClobberMemory();
+  }
+  const long long allocations = allocation_count.load() - before;
+  state.counters["allocs_per_call"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+}
+
+constexpr auto dew = WaterEquation::dew;
+constexpr auto power_function = DielectricEquation::sverjensky2014;
+void BM_dew_300C_2000bar(benchmark::State& s) { run_typed_request(s, dew, power_function, 300.0, 2000.0); }
+void BM_dew_600C_5000bar(benchmark::State& s) { run_typed_request(s, dew, power_function, 600.0, 5000.0); }
+void BM_dew_1000C_20000bar(benchmark::State& s) { run_typed_request(s, dew, power_function, 1000.0, 20000.0); }
+void BM_dew_spreadsheet_600C_5000bar(benchmark::State& s) {
+  run_typed_request(s, dew, power_function, 600.0, 5000.0, DewNumerics::spreadsheet);
+}
+constexpr auto hgk = WaterEquation::hgk;
+constexpr auto jn = DielectricEquation::johnson_norton;
+void BM_hgk_typed_300C_2000bar(benchmark::State& s) { run_typed_request(s, hgk, jn, 300.0, 2000.0); }
+void BM_hgk_typed_600C_5000bar(benchmark::State& s) { run_typed_request(s, hgk, jn, 600.0, 5000.0); }
+void BM_hgk_typed_1000C_20000bar(benchmark::State& s) { run_typed_request(s, hgk, jn, 1000.0, 20000.0); }
+
 }  // namespace
 
+BENCHMARK(BM_dew_300C_2000bar)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_hgk_typed_300C_2000bar)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_dew_600C_5000bar)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_hgk_typed_600C_5000bar)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_dew_1000C_20000bar)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_hgk_typed_1000C_20000bar)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_dew_spreadsheet_600C_5000bar)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(BM_liquid_25C_1bar)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_compressed_liquid_300C_1000bar)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_vapour_300C_1bar)->Repetitions(5)->ReportAggregatesOnly(true);
