@@ -65,7 +65,7 @@ make --no-print-directory -f "$web/Makefile" OBJDIR="$objects" -j"$jobs"
 mkdir -p "$out/vendor"
 cp "$web/site/index.html" "$web/site/app.js" "$web/site/tavirkon.js" "$web/site/style.css" "$out/"
 cp "$objects/tavirkon_module.js" "$objects/tavirkon_module.wasm" "$out/"
-cp "$root/data/kovadata.dat" "$out/"
+cp "$root/data/kovadata.dat" "$root/data/dew.dat" "$out/"
 cp "$uplot/dist/uPlot.esm.js" "$uplot/dist/uPlot.min.css" "$out/vendor/"
 cp "$uplot/LICENSE" "$out/vendor/uPlot.LICENSE"
 

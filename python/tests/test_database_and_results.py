@@ -41,6 +41,17 @@ def test_a_database_file_by_path(tmp_path, db):
     assert mine.info("QUARTZ")["citations"] == ["HDNB78"]  # no references.md beside it: the keys alone
 
 
+def test_the_bundled_dew_database_by_name(tmp_path, monkeypatch, db):
+    dew = tavirkon.Database("dew")
+    assert dew.path.endswith("dew.dat") and len(dew) == len(db) + 31
+    assert "CaO,aq" in dew and "CaO,aq" not in db
+    assert dew.info("HCl,aq")["parameters"]["Gf"] == -30410
+    # A file named dew is ./dew.
+    monkeypatch.chdir(tmp_path)
+    shutil.copy(os.path.join(SOURCE_DIR, "data", "kovadata.dat"), tmp_path / "dew")
+    assert len(tavirkon.Database("./dew")) == len(db) and len(tavirkon.Database("dew")) == len(dew)
+
+
 def test_result_fields_units_and_dict(db):
     r = db.reaction("CALCITE + H+ = Ca+2 + HCO3-", T=[25, 600], P=500, units="J")
     assert r.fields == ("T", "P", "rho", "logK", "dG", "dH", "dS", "dV", "dCp")

@@ -498,6 +498,101 @@ TEST(SpeciesRules, RowsInTheOrderOfTheSections) {
   }
 }
 
+// ------------------------------------------------------------ overlays
+
+std::string table_text(const std::vector<Cells>& rows) {
+  std::string text = header_line() + "\n";
+  for (const Cells& row : rows) text += table_line(row) + "\n";
+  return text;
+}
+
+struct Overlaid {
+  bool ok = false;
+  std::vector<SpeciesRow> rows;
+  std::string messages;
+};
+
+Overlaid overlay(const std::string& table, const std::string& over) {
+  std::istringstream in(table), overlay_in(over);
+  std::ostringstream messages;
+  Overlaid r;
+  r.ok = read_species_table(in, "t.csv", overlay_in, "dir/over.csv", r.rows, messages);
+  r.messages = messages.str();
+  return r;
+}
+
+std::vector<std::string> names_of(const std::vector<SpeciesRow>& rows) {
+  std::vector<std::string> names;
+  for (const SpeciesRow& row : rows) names.push_back(row.name);
+  return names;
+}
+
+const Cells sodium = bundled("Na+");
+const std::string small_table = table_text({calcite, quartz, co2_gas, calcium, sodium});
+
+TEST(SpeciesTableOverlay, ReplacesRowsOfItsNamesInPlaceAndAddsNewOnesToTheirSections) {
+  const Overlaid r = overlay(small_table, table_text({with(calcium, {{"hkf_a1_x10", "-0.245"}}), bundled("HCl,aq"),
+                                                      acanthite, with(calcite, {{"Gf", "-269881"}})}));
+  ASSERT_TRUE(r.ok) << r.messages;
+  EXPECT_EQ(names_of(r.rows), (std::vector<std::string>{"CALCITE", "QUARTZ", "ACANTHITE", "CO2,g", "Ca+2", "Na+",
+                                                        "HCl,aq"}));
+  EXPECT_EQ(r.rows[0].Gf, -269881);
+  EXPECT_EQ(r.rows[4].a1, -0.245);
+  EXPECT_EQ(r.rows[5].a1, 1.839);  // the table's own row
+  // An empty overlay gives the table back.
+  const Overlaid same = overlay(small_table, header_line() + "\n");
+  ASSERT_TRUE(same.ok) << same.messages;
+  EXPECT_EQ(species_table_lines(same.rows), test::lines_of(small_table));
+}
+
+TEST(SpeciesTableOverlay, RefusesAnOverlayThatIsNotATableOfTheSameColumnsOrBreaksARule) {
+  struct Case {
+    const char* what;
+    std::string overlay;
+    const char* message;
+  } cases[] = {
+      {"an unknown column", header_line() + ",logK\n" + table_line(calcium) + ",1\n",
+       "dir/over.csv, line 1: more columns than the table has"},
+      {"a column renamed", "nom" + header_line().substr(4) + "\n",
+       "dir/over.csv, line 1, column 1 (name): the header must name this column \"name\""},
+      {"no header", "", "dir/over.csv, line 1: no header line"},
+      {"a bad number on its line", table_text({sodium, with(calcium, {{"S", "x"}})}), "dir/over.csv, line 3, column 7 (S)"},
+      {"a name twice", table_text({calcium, calcium}), "dir/over.csv, line 3, column 1 (name): duplicate name \"Ca+2\", already on line 2"},
+      {"a replaced row that breaks a rule", table_text({with(calcium, {{"charge", "1"}})}),
+       "dir/over.csv, line 2, column 41 (charge): charge differs"},
+      {"a replaced row of another kind", table_text({with(co2_gas, {{"name", "CALCITE"}})}),
+       "t.csv, line 3, column 1 (name): out of order: \"QUARTZ\" must come before \"CALCITE\" (over.csv line 2)"},
+  };
+  for (const Case& c : cases) {
+    const Overlaid r = overlay(small_table, c.overlay);
+    EXPECT_FALSE(r.ok) << c.what;
+    EXPECT_TRUE(r.rows.empty()) << c.what;
+    EXPECT_NE(r.messages.find(c.message), std::string::npos) << c.what << ":\n" << r.messages;
+  }
+}
+
+// A known Gf-Hf-S exception holds for its published values only.
+TEST(SpeciesRules, KnownGfHfSExceptionsHoldForThePublishedValuesOnly) {
+  const Cells complex = bundled("Ca(HCO3)+");
+  struct Case {
+    Cells row;
+    bool accepted;
+  } cases[] = {
+      {complex, true},
+      {with(complex, {{"Hf", "-294351"}}), false},
+      {with(complex, {{"S", "26.1"}}), false},
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(table_text({c.row}));
+    std::ostringstream messages;
+    std::vector<SpeciesRow> rows;
+    EXPECT_EQ(read_species_table(in, "t.csv", rows, messages), c.accepted) << messages.str();
+    EXPECT_NE(messages.str().find(c.accepted ? "warning: Gf, Hf and S disagree" : "(more than 1000; a mistyped digit?)"),
+              std::string::npos)
+        << messages.str();
+  }
+}
+
 // ------------------------------------------------------------------ tool
 
 class MkdbTool : public ::testing::Test {
@@ -546,6 +641,32 @@ TEST_F(MkdbTool, BuildsAndDumpsThroughFiles) {
   EXPECT_EQ(out.str(), table);
   ASSERT_EQ(run({"--dump", path("small.dat"), path("back.csv")}), 0) << err.str();
   EXPECT_EQ(read_file(path("back.csv")), table);
+}
+
+TEST_F(MkdbTool, BuildsWithAnOverlayNamingItsFileInRefusals) {
+  write("small.csv", small_table);
+  write("over.csv", table_text({with(calcium, {{"hkf_a1_x10", "-0.245"}}), bundled("HCl,aq")}));
+  ASSERT_EQ(run({"--overlay", path("over.csv"), path("small.csv"), path("small.dat")}), 0) << err.str();
+  EXPECT_NE(out.str().find("small.dat: 6 species"), std::string::npos) << out.str();
+  EXPECT_EQ(run({"--dump", path("small.dat"), path("back.csv")}), 0) << err.str();
+  const std::vector<std::string> back = file_lines(path("back.csv"));
+  ASSERT_EQ(back.size(), 7u);
+  EXPECT_EQ(back[4].substr(0, 5), "Ca+2,");
+  EXPECT_NE(back[4].find(",-0.245,"), std::string::npos) << back[4];
+  EXPECT_EQ(back[6].substr(0, 9), "\"HCl,aq\",");
+
+  write("bad.csv", table_text({with(calcium, {{"S", "x"}})}));
+  EXPECT_EQ(run({"--force", "--overlay", path("bad.csv"), path("small.csv"), path("small.dat")}), 1);
+  EXPECT_NE(err.str().find("bad.csv, line 2, column 7 (S)"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("small.csv with " + path("bad.csv") + " refused"), std::string::npos) << err.str();
+  // The overlay is an input: never the output, never with --dump, always named.
+  EXPECT_EQ(run({"--force", "--overlay", path("over.csv"), path("small.csv"), path("over.csv")}), 1);
+  EXPECT_NE(err.str().find("is the input file"), std::string::npos) << err.str();
+  EXPECT_EQ(run({"--overlay", path("missing.csv"), path("small.csv"), path("other.dat")}), 1);
+  EXPECT_NE(err.str().find("cannot open overlay table"), std::string::npos) << err.str();
+  EXPECT_EQ(run({"--dump", "--overlay", path("over.csv"), path("small.dat")}), 2);
+  EXPECT_EQ(run({path("small.csv"), path("other.dat"), "--overlay"}), 2);
+  EXPECT_EQ(read_file(path("over.csv")), table_text({with(calcium, {{"hkf_a1_x10", "-0.245"}}), bundled("HCl,aq")}));
 }
 
 TEST_F(MkdbTool, UnreadableInputsAndWrongCommandLines) {

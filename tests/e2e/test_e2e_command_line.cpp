@@ -227,6 +227,29 @@ TEST_F(CommandLine, FindLogKRefusesWhatItCannotSearch) {
   }
 }
 
+// --db dew opens the bundled DEW database wherever a subcommand takes --db.
+TEST_F(CommandLine, DbDewNamesTheBundledDewDatabase) {
+  struct Case {
+    const char* arguments;
+    const char* expected;  // in the standard output
+  } cases[] = {
+      {"db show CaO,aq --db dew", "CaO,aq  (aqueous, formula CaO)"},
+      {"db list --db dew --grep HSiO3", "Fe(HSiO3)+"},
+      {"species CaO,aq --T 300 --P 1000 --db dew --format csv", "CaO,aq"},
+      {"reaction \"CaO,aq + 2 H+ = Ca+2 + H2O\" --T 25 --P 1 --db dew --format csv", "25,1,"},
+      {"export phreeqc --db dew --species CaO,aq", "CaO"},
+  };
+  for (const Case& c : cases) {
+    const CommandRun r = tavirkon(c.arguments);
+    EXPECT_EQ(r.status, 0) << c.arguments << ": " << r.err;
+    EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.arguments << ":\n" << r.out.substr(0, 2000);
+  }
+  // Not in the default database, and the DEW row where both have one.
+  EXPECT_EQ(tavirkon("db show CaO,aq").status, 1);
+  EXPECT_NE(tavirkon("db show HCl,aq --db dew").out.find("-30410"), std::string::npos);
+  EXPECT_NE(tavirkon("db show HCl,aq").out.find("-30411"), std::string::npos);
+}
+
 TEST_F(CommandLine, AnExistingOutputFileIsRefusedUnlessForced) {
   write_file("out.csv", "mine\n");
   const CommandRun refused = tavirkon("water --T 25 --P 1 --format csv -o out.csv");

@@ -10,6 +10,11 @@ const $ = (id) => document.getElementById(id);
 
 const defaults = { reaction: "", T: "0:350:25", P: "psat", units: "C,bar,cal", water: "hgk", dielectric: "johnson-norton" };
 
+// The bundled databases by the name the page's choice gives; the default one
+// is loaded at start, another when it is first chosen.
+const databaseFiles = { default: "kovadata.dat", dew: "dew.dat" };
+const loaded = {};
+
 // The DEW model's numerics are part of the question only under that model.
 function questionFromForm() {
   const mode = $("P-mode").value;
@@ -20,6 +25,7 @@ function questionFromForm() {
     units: [$("T-unit").value, $("P-unit").value, $("energy").value].join(","),
     water: $("water").value,
     dielectric: $("dielectric").value,
+    database: $("database").value,
   };
   if (q.water === "dew") q.dew_numerics = $("dew_numerics").value;
   return q;
@@ -38,6 +44,7 @@ function fillForm(q) {
   $("water").value = q.water;
   $("dielectric").value = q.dielectric;
   $("dew_numerics").value = q.dew_numerics || "sound";
+  $("database").value = q.database in databaseFiles ? q.database : "default";
   showPressureValues();
   showDewNumerics();
 }
@@ -50,12 +57,14 @@ function questionFromURL() {
     if (!p.has("dielectric")) q.dielectric = "sverjensky2014";
     q.dew_numerics = p.get("dew_numerics") || "sound";
   }
+  q.database = p.get("database") in databaseFiles ? p.get("database") : "default";
   return q;
 }
 
 function urlOf(q) {
   const p = new URLSearchParams();
-  for (const [key, value] of Object.entries(q)) p.set(key, value);
+  // The default database is left out, so that its links stay as they were.
+  for (const [key, value] of Object.entries(q)) if (key !== "database" || value !== "default") p.set(key, value);
   return `${location.pathname}?${p}`;
 }
 
@@ -211,7 +220,9 @@ function compute(q, { record = true } = {}) {
   shown = q;
   $("results").hidden = false;
   const numerics = r.water_model.dew_numerics === "spreadsheet" ? "-spreadsheet" : "";
-  $("result-title").textContent = `${r.equation}   (H2O: ${r.water_model.water}${numerics}, dielectric constant: ${r.water_model.dielectric})`;
+  const database = q.database && q.database !== "default" ? `, database: ${databaseFiles[q.database]}` : "";
+  $("result-title").textContent =
+    `${r.equation}   (H2O: ${r.water_model.water}${numerics}, dielectric constant: ${r.water_model.dielectric}${database})`;
   showTable(r);
   showPlot(r, q);
   const url = urlOf(q);
@@ -377,6 +388,26 @@ function wireReactionField() {
   input.addEventListener("blur", () => setTimeout(hideCompletion, 100));
 }
 
+// ---- The database ----
+
+// Makes the chosen bundled database the page's (loading it the first time);
+// false, with the reason beside the choice, when it cannot be loaded.
+async function useDatabase(name) {
+  const key = name in databaseFiles ? name : "default";
+  try {
+    loaded[key] ??= load({ database: databaseFiles[key] });
+    tavirkon = await loaded[key];
+  } catch (e) {
+    delete loaded[key];
+    $("database-error").textContent = `The database could not be loaded: ${e.message}`;
+    return false;
+  }
+  $("database-error").textContent = "";
+  window.tavirkon = tavirkon;
+  catalogue = tavirkon.catalogue();
+  return true;
+}
+
 // ---- Start ----
 
 async function start() {
@@ -389,6 +420,7 @@ async function start() {
     $("load-status").textContent = `The equations could not be loaded: ${e.message}`;
     throw e;
   }
+  loaded.default = Promise.resolve(tavirkon);
   window.tavirkon = tavirkon;
   catalogue = tavirkon.catalogue();
   $("load-status").textContent = "";
@@ -397,7 +429,8 @@ async function start() {
   $("question").addEventListener("submit", (event) => {
     event.preventDefault();
     hideCompletion();
-    compute(questionFromForm());
+    const q = questionFromForm();
+    useDatabase(q.database).then((ok) => ok && compute(q));
   });
   $("download").addEventListener("click", downloadCSV);
   window.addEventListener("resize", () => {
@@ -405,8 +438,10 @@ async function start() {
   });
   const q = questionFromURL();
   if (q.reaction !== "") {
-    checkBalance();
-    compute(q, { record: false });
+    if (await useDatabase(q.database)) {
+      checkBalance();
+      compute(q, { record: false });
+    }
   }
 }
 

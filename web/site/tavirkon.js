@@ -161,6 +161,8 @@ class Tavirkon {
 // Loads the module and the database (a URL relative to this file).
 export async function load({ database = "kovadata.dat" } = {}) {
   const url = new URL(database, import.meta.url);
+  // The database under its own file name in the module's file system.
+  const file = `/data/${url.pathname.split("/").pop() || "kovadata.dat"}`;
   const [module, bytes] = await Promise.all([
     createTavirkonModule(),
     fetch(url).then(
@@ -175,11 +177,11 @@ export async function load({ database = "kovadata.dat" } = {}) {
   ]);
   try {
     module.FS.mkdir("/data");
-    module.FS.writeFile("/data/kovadata.dat", new Uint8Array(bytes));
+    module.FS.writeFile(file, new Uint8Array(bytes));
   } catch (e) {
     throw new TavirkonError({ message: `cannot hold the database in the page: ${e.message || e}`, field: "database" });
   }
-  const calculator = new module.Calculator("/data/kovadata.dat");
+  const calculator = new module.Calculator(file);
   const error = calculator.error();
   if (error) throw new TavirkonError({ message: error, field: "database" });
   return new Tavirkon(module, calculator);
