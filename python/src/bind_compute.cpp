@@ -56,15 +56,15 @@ struct Request {
 };
 
 Request request(const std::string& state, const Values& a, const Values& b, const std::string& phase,
-                const std::string& units, int threads, const std::string& water, const std::string& dielectric) {
+                const std::string& units, int threads, const std::string& water, const std::string& dielectric,
+                const std::string& dew_numerics) {
   Request r;
   r.input = parse_state_input(state);
   r.phase = parse_phase(phase);
   r.units = api::parse_units(units);
   if (threads < 0) throw api::Error("threads must be 1 or more (or None for one per core)");
   r.options.threads = static_cast<unsigned>(threads);
-  r.options.water.equation = api::parse_water_equation(water);
-  r.options.water.dielectric = api::parse_dielectric_equation(dielectric);
+  r.options.water = api::parse_water_model(water, dielectric, dew_numerics);
   r.a = {a.data(), static_cast<std::size_t>(a.size())};
   r.b = {b.data(), static_cast<std::size_t>(b.size())};
   const bool two_inputs = r.input == StateInput::T_P || r.input == StateInput::T_rho;
@@ -146,20 +146,30 @@ struct StateColumns {
   }
 };
 
+// The last two only under the DEW model, which alone sets them.
 struct FlagColumns {
-  static constexpr std::size_t bytes = 4 * sizeof(bool);
+  static std::size_t bytes(const api::WaterModel& m) { return (dew(m) ? 6 : 4) * sizeof(bool); }
+  static bool dew(const api::WaterModel& m) { return m.equation == api::WaterEquation::dew; }
   bool *dG_only, *near_transition, *beyond_T_limit, *beyond_P_limit;
+  bool *mineral_volume_constant = nullptr, *h2o_extrapolated = nullptr;
 
-  FlagColumns(Columns& c)
+  FlagColumns(Columns& c, const api::WaterModel& m)
       : dG_only(c.flag("dG_only")),
         near_transition(c.flag("near_transition")),
         beyond_T_limit(c.flag("beyond_T_limit")),
-        beyond_P_limit(c.flag("beyond_P_limit")) {}
+        beyond_P_limit(c.flag("beyond_P_limit")) {
+    if (!dew(m)) return;
+    mineral_volume_constant = c.flag("mineral_volume_constant");
+    h2o_extrapolated = c.flag("h2o_extrapolated");
+  }
   void set(std::size_t i, const api::ValidityFlags& f) const {
     dG_only[i] = f.dG_only;
     near_transition[i] = f.near_transition;
     beyond_T_limit[i] = f.beyond_T_limit;
     beyond_P_limit[i] = f.beyond_P_limit;
+    if (mineral_volume_constant == nullptr) return;
+    mineral_volume_constant[i] = f.mineral_volume_constant;
+    h2o_extrapolated[i] = f.h2o_extrapolated;
   }
 };
 
@@ -195,12 +205,12 @@ void compute_into(const Request& r, const std::function<void(const api::ComputeO
 py::dict compute_reaction(const api::Database& db, const ReactionGiven& given, bool check_balance,
                           const std::string& state, const Values& a, const Values& b, const std::string& phase,
                           const std::string& units, int threads, const std::string& water,
-                          const std::string& dielectric) {
-  const Request r = request(state, a, b, phase, units, threads, water, dielectric);
+                          const std::string& dielectric, const std::string& dew_numerics) {
+  const Request r = request(state, a, b, phase, units, threads, water, dielectric, dew_numerics);
   const api::Reaction reaction = make_reaction(db, given, check_balance);
-  Columns c(r.a.size(), StateColumns::bytes + FlagColumns::bytes + 6 * sizeof(double));
+  Columns c(r.a.size(), StateColumns::bytes + FlagColumns::bytes(r.options.water) + 6 * sizeof(double));
   const StateColumns s(c);
-  const FlagColumns f(c);
+  const FlagColumns f(c, r.options.water);
   double* logK = c.number("logK");
   double* dG = c.number("dG");
   double* dH = c.number("dH");
@@ -230,11 +240,12 @@ py::dict compute_reaction(const api::Database& db, const ReactionGiven& given, b
 
 py::dict compute_species(const api::Database& db, const std::string& name, const std::string& state, const Values& a,
                          const Values& b, const std::string& phase, const std::string& units, int threads,
-                         const std::string& water, const std::string& dielectric) {
-  const Request r = request(state, a, b, phase, units, threads, water, dielectric);
-  Columns c(r.a.size(), StateColumns::bytes + FlagColumns::bytes + 5 * sizeof(double));
+                         const std::string& water, const std::string& dielectric,
+                         const std::string& dew_numerics) {
+  const Request r = request(state, a, b, phase, units, threads, water, dielectric, dew_numerics);
+  Columns c(r.a.size(), StateColumns::bytes + FlagColumns::bytes(r.options.water) + 5 * sizeof(double));
   const StateColumns s(c);
-  const FlagColumns f(c);
+  const FlagColumns f(c, r.options.water);
   double* G = c.number("G");
   double* H = c.number("H");
   double* S = c.number("S");
@@ -275,12 +286,14 @@ double water_value_out(double v, api::WaterProperty::Unit unit, const api::Units
 
 py::dict compute_water(const std::string& state, const Values& a, const Values& b, const std::string& phase,
                        const std::string& units, int threads, const std::string& water,
-                       const std::string& dielectric) {
-  const Request r = request(state, a, b, phase, units, threads, water, dielectric);
-  Columns c(r.a.size(), StateColumns::bytes + sizeof(bool) + sizeof(double) +
+                       const std::string& dielectric, const std::string& dew_numerics) {
+  const Request r = request(state, a, b, phase, units, threads, water, dielectric, dew_numerics);
+  const bool dew = FlagColumns::dew(r.options.water);
+  Columns c(r.a.size(), StateColumns::bytes + (dew ? 2 : 1) * sizeof(bool) + sizeof(double) +
                             api::water_properties_reported.size() * sizeof(double));
   const StateColumns s(c);
   bool* critical = c.flag("in_critical_region");
+  bool* extrapolated = dew ? c.flag("h2o_extrapolated") : nullptr;
   double* density = c.number("density");
   std::vector<double*> properties;
   for (const api::WaterProperty& w : api::water_properties_reported)
@@ -293,6 +306,7 @@ py::dict compute_water(const std::string& state, const Values& a, const Values& 
       [&](std::size_t i, const api::WaterPoint& p) {
         s.set(i, p.state, p.rejection, r.units);
         critical[i] = p.in_critical_region;
+        if (extrapolated != nullptr) extrapolated[i] = p.extrapolated;
         density[i] = p.state.rho;
         for (std::size_t k = 0; k < properties.size(); ++k) {
           const api::WaterProperty& w = api::water_properties_reported[k];
@@ -326,12 +340,12 @@ py::dict water_property_units() {
 void bind_compute(py::module_& m) {
   m.def("compute_reaction", &compute_reaction, py::arg("db"), py::arg("reaction"), py::arg("check_balance"),
         py::arg("state"), py::arg("a"), py::arg("b"), py::arg("phase"), py::arg("units"), py::arg("threads"),
-        py::arg("water"), py::arg("dielectric"));
+        py::arg("water"), py::arg("dielectric"), py::arg("dew_numerics") = "");
   m.def("compute_species", &compute_species, py::arg("db"), py::arg("name"), py::arg("state"), py::arg("a"),
         py::arg("b"), py::arg("phase"), py::arg("units"), py::arg("threads"), py::arg("water"),
-        py::arg("dielectric"));
+        py::arg("dielectric"), py::arg("dew_numerics") = "");
   m.def("compute_water", &compute_water, py::arg("state"), py::arg("a"), py::arg("b"), py::arg("phase"),
-        py::arg("units"), py::arg("threads"), py::arg("water"), py::arg("dielectric"));
+        py::arg("units"), py::arg("threads"), py::arg("water"), py::arg("dielectric"), py::arg("dew_numerics") = "");
   m.def("water_property_units", &water_property_units);
   m.def("rejection_reasons", [] {
     std::vector<std::string> texts;

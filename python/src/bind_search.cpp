@@ -28,14 +28,14 @@ py::array_t<T> column(std::size_t n) {
 
 py::dict find_logK(const api::Database& db, const ReactionGiven& given, bool check_balance, double logK,
                    const std::string& searched, const Values& isopleths, double min, double max,
-                   const std::string& units, int threads, const std::string& water, const std::string& dielectric) {
+                   const std::string& units, int threads, const std::string& water, const std::string& dielectric,
+                   const std::string& dew_numerics) {
   const api::Units u = api::parse_units(units);
   if (searched != "T" && searched != "P") throw api::Error("the searched variable is T or P, not \"" + searched + "\"");
   if (threads < 0) throw api::Error("threads must be 1 or more (or None for one per core)");
   api::ComputeOptions options;
   options.threads = static_cast<unsigned>(threads);
-  options.water.equation = api::parse_water_equation(water);
-  options.water.dielectric = api::parse_dielectric_equation(dielectric);
+  options.water = api::parse_water_model(water, dielectric, dew_numerics);
   api::LogKSearch search;
   search.logK = logK;
   const bool by_T = searched == "T";
@@ -62,7 +62,8 @@ py::dict find_logK(const api::Database& db, const ReactionGiven& given, bool che
     values.push_back(column<double>(n));
     d[name] = values.back();
   }
-  const char* flags[] = {"dG_only", "near_transition", "beyond_T_limit", "beyond_P_limit", "found"};
+  const char* flags[] = {"dG_only", "near_transition",         "beyond_T_limit",  "beyond_P_limit",
+                         "found",   "mineral_volume_constant", "h2o_extrapolated"};
   std::vector<py::array_t<bool>> bits;
   for (const char* name : flags) {
     bits.push_back(column<bool>(n));
@@ -84,8 +85,9 @@ py::dict find_logK(const api::Database& db, const ReactionGiven& given, bool che
                         p.dV,
                         api::energy_out(p.dCp, e)};
     for (std::size_t k = 0; k < values.size(); ++k) values[k].mutable_data()[i] = v[k];
-    const bool b[] = {p.flags.dG_only, p.flags.near_transition, p.flags.beyond_T_limit, p.flags.beyond_P_limit,
-                      found[i].found()};
+    const bool b[] = {p.flags.dG_only,          p.flags.near_transition,         p.flags.beyond_T_limit,
+                      p.flags.beyond_P_limit,   found[i].found(),                p.flags.mineral_volume_constant,
+                      p.flags.h2o_extrapolated};
     for (std::size_t k = 0; k < bits.size(); ++k) bits[k].mutable_data()[i] = b[k];
     rejection.mutable_data()[i] = static_cast<std::int8_t>(p.rejection);
     std::string reason(api::search_failure_text(found[i].failure));
@@ -109,7 +111,7 @@ py::dict find_logK(const api::Database& db, const ReactionGiven& given, bool che
 void bind_search(py::module_& m) {
   m.def("find_logK", &find_logK, py::arg("db"), py::arg("reaction"), py::arg("check_balance"), py::arg("logK"),
         py::arg("searched"), py::arg("isopleths"), py::arg("min"), py::arg("max"), py::arg("units"),
-        py::arg("threads"), py::arg("water"), py::arg("dielectric"));
+        py::arg("threads"), py::arg("water"), py::arg("dielectric"), py::arg("dew_numerics") = "");
 }
 
 }  // namespace tavirkon::python

@@ -58,10 +58,15 @@ _STATE_DOC = """
                           cal|J, comma-separated, in any order
       threads=None        threads to compute on (None: one per core); the
                           numbers are the same for any count
-      water="hgk"         H2O equation of state: "hgk" (Haar-Gallagher-Kell)
-                          or "iapws95"
-      dielectric="johnson-norton"  dielectric equation of H2O:
-                          "johnson-norton" or "iapws97"
+      water="hgk"         H2O equation of state: "hgk" (Haar-Gallagher-Kell),
+                          "iapws95", or "dew" (the Deep Earth Water model,
+                          100-1200 degC and 1-60 kbar)
+      dielectric=None     dielectric equation of H2O: "johnson-norton" (the
+                          default with hgk and iapws95), "iapws97" or
+                          "sverjensky2014" (the default with dew)
+      dew_numerics=None   with water="dew": "sound" (the default) or
+                          "spreadsheet" (the published DEW spreadsheet's
+                          numerics, which reproduce published DEW tables)
       phase="liquid"      on the saturation curve: "liquid" or "vapour"
 """
 
@@ -185,12 +190,12 @@ class Database:
         return self._db.info(_name(name))
 
     def reaction(self, equation_or_terms, T=None, P=None, rho=None, *, units="C,bar,cal", check_balance=True,
-                 threads=None, water="hgk", dielectric="johnson-norton", phase="liquid"):
+                 threads=None, water="hgk", dielectric=None, dew_numerics=None, phase="liquid"):
         given = _reaction_given(equation_or_terms)
         s = _states(T, P, rho)
-        columns = _tavirkon.compute_reaction(self._db, given, bool(check_balance), s.kind, s.a, s.b,
-                                             **_options(phase, units, threads, water, dielectric))
-        return ReactionResult(columns, s, units, water, dielectric)
+        o = _options(phase, units, threads, water, dielectric, dew_numerics)
+        columns = _tavirkon.compute_reaction(self._db, given, bool(check_balance), s.kind, s.a, s.b, **o)
+        return ReactionResult(columns, s, units, water, o["dielectric"], dew_numerics)
 
     reaction.__doc__ = """log K, dG, dH, dS, dV and dCp of a reaction at every state point.
 
@@ -221,11 +226,11 @@ class Database:
     """
 
     def species(self, name, T=None, P=None, rho=None, *, units="C,bar,cal", threads=None, water="hgk",
-                dielectric="johnson-norton", phase="liquid"):
+                dielectric=None, dew_numerics=None, phase="liquid"):
         s = _states(T, P, rho)
-        columns = _tavirkon.compute_species(self._db, _name(name), s.kind, s.a, s.b,
-                                            **_options(phase, units, threads, water, dielectric))
-        return SpeciesResult(columns, s, units, water, dielectric, name)
+        o = _options(phase, units, threads, water, dielectric, dew_numerics)
+        columns = _tavirkon.compute_species(self._db, _name(name), s.kind, s.a, s.b, **o)
+        return SpeciesResult(columns, s, units, water, o["dielectric"], name, dew_numerics)
 
     species.__doc__ = """The apparent standard molal properties of one species at every state
     point: G, H (energy/mol, apparent from the elements), S, Cp
@@ -241,7 +246,7 @@ class Database:
 
 
     def find_logK(self, equation_or_terms, logK, *, T=None, P=None, T_range=None, P_range=None, units="C,bar,cal",
-                  check_balance=True, threads=None, water="hgk", dielectric="johnson-norton"):
+                  check_balance=True, threads=None, water="hgk", dielectric=None, dew_numerics=None):
         given = _reaction_given(equation_or_terms)
         logK = _real("logK", logK)
         if (P is None) == (T is None) or (T_range is None) == (P_range is None) or (
@@ -251,13 +256,13 @@ class Database:
         searched, name, values, bounds = ("T", "P", P, T_range) if T is None else ("P", "T", T, P_range)
         x = _number_array(name, values)
         low, high = _pair(f"{searched}_range", bounds)
-        o = _options("liquid", units, threads, water, dielectric)
+        o = _options("liquid", units, threads, water, dielectric, dew_numerics)
         del o["phase"]
         columns = _tavirkon.find_logK(self._db, given, bool(check_balance), logK, searched,
                                       np.ascontiguousarray(x).ravel(), low, high, **o)
         s = _States(f"{searched}(logK) on {'isobars' if searched == 'T' else 'isotherms'}", x.shape, x.ravel(),
                     np.empty(0), {name: x})
-        return LogKSearchResult(columns, s, units, water, dielectric, logK, searched, (low, high))
+        return LogKSearchResult(columns, s, units, water, o["dielectric"], logK, searched, (low, high), dew_numerics)
 
     find_logK.__doc__ = """The temperature on each isobar, or the pressure on each isotherm, at
     which log K of a reaction takes the value logK, with the reaction's
@@ -267,7 +272,7 @@ class Database:
     P=..., T_range=(min, max): search T along each isobar P (any shape)
       between min and max.
     T=..., P_range=(min, max): search P along each isotherm T.
-    units, threads, water, dielectric: as for reaction().
+    units, threads, water, dielectric, dew_numerics: as for reaction().
 
     The search is the dialogue's: a golden-section search on |log K - logK|
     between the two bounds (never evaluated themselves), to within
@@ -302,11 +307,12 @@ def _pair(name, value):
     return _real(f"{name}[0]", low), _real(f"{name}[1]", high)
 
 
-def water(T=None, P=None, rho=None, *, units="C,bar,cal", threads=None, water="hgk", dielectric="johnson-norton",
-          phase="liquid"):
+def water(T=None, P=None, rho=None, *, units="C,bar,cal", threads=None, water="hgk", dielectric=None,
+          dew_numerics=None, phase="liquid"):
     s = _states(T, P, rho)
-    columns = _tavirkon.compute_water(s.kind, s.a, s.b, **_options(phase, units, threads, water, dielectric))
-    return WaterResult(columns, s, units, water, dielectric)
+    o = _options(phase, units, threads, water, dielectric, dew_numerics)
+    columns = _tavirkon.compute_water(s.kind, s.a, s.b, **o)
+    return WaterResult(columns, s, units, water, o["dielectric"], dew_numerics)
 
 
 water.__doc__ = """Every property of H2O at every state point.

@@ -7,6 +7,8 @@ from . import _tavirkon
 
 _REASONS = np.array(_tavirkon.rejection_reasons())
 _CAUTIONS = ("dG_only", "near_transition", "beyond_T_limit", "beyond_P_limit")
+# Set only under the DEW model; its results alone carry them.
+_DEW_CAUTIONS = ("mineral_volume_constant", "h2o_extrapolated")
 
 
 def unit_names(units):
@@ -32,19 +34,26 @@ class Result:
     charged species at low density; ``near_transition``: a mineral within
     25 K of a phase transition, no dCp; ``beyond_T_limit``,
     ``beyond_P_limit``: beyond the heat-capacity limits of a mineral or
-    gas) leave the numbers in place. ``flagged`` is set where the point is
-    rejected or has any caution.
+    gas) leave the numbers in place. Under water="dew" two more:
+    ``mineral_volume_constant`` (minerals above 5 kbar, whose volumes are
+    held constant) and ``h2o_extrapolated`` (above 1000 degC, beyond the
+    1-kbar fit of the Gibbs energy of H2O). ``flagged`` is set where the
+    point is rejected or has any caution.
     """
 
     kind = "result"
     _flags = ("rejected",) + _CAUTIONS
+    _dew_flags = _DEW_CAUTIONS
 
-    def __init__(self, columns, states, units, properties, water, dielectric, label):
+    def __init__(self, columns, states, units, properties, water, dielectric, label, dew_numerics=None):
         shape = states.shape
         self.shape = shape
         self.state = states.kind
         self.requested = states.requested
         self.water_model = {"water": water, "dielectric": dielectric}
+        if water == "dew":
+            self.water_model["dew_numerics"] = dew_numerics or "sound"
+            self._flags = self._flags + self._dew_flags
         self.label = label
         self._data = {}
         self.units = {}
@@ -171,8 +180,9 @@ class ReactionResult(Result):
     properties = (("logK", "none"), ("dG", "energy"), ("dH", "energy"), ("dS", "entropy"), ("dV", "volume"),
                   ("dCp", "entropy"))
 
-    def __init__(self, columns, states, units, water, dielectric):
-        super().__init__(columns, states, units, self.properties, water, dielectric, columns["equation"])
+    def __init__(self, columns, states, units, water, dielectric, dew_numerics=None):
+        super().__init__(columns, states, units, self.properties, water, dielectric, columns["equation"],
+                         dew_numerics)
         self.equation = columns["equation"]
         self.imbalance = columns["imbalance"]
 
@@ -188,8 +198,8 @@ class LogKSearchResult(ReactionResult):
     kind = "log K search"
     _flags = ReactionResult._flags + ("found",)
 
-    def __init__(self, columns, states, units, water, dielectric, logK, searched, search_range):
-        super().__init__(columns, states, units, water, dielectric)
+    def __init__(self, columns, states, units, water, dielectric, logK, searched, search_range, dew_numerics=None):
+        super().__init__(columns, states, units, water, dielectric, dew_numerics)
         self.logK_sought = logK
         self.searched = searched
         self.search_range = search_range
@@ -214,8 +224,8 @@ class SpeciesResult(Result):
     kind = "species"
     properties = (("G", "energy"), ("H", "energy"), ("S", "entropy"), ("Cp", "entropy"), ("V", "volume"))
 
-    def __init__(self, columns, states, units, water, dielectric, name):
-        super().__init__(columns, states, units, self.properties, water, dielectric, name)
+    def __init__(self, columns, states, units, water, dielectric, name, dew_numerics=None):
+        super().__init__(columns, states, units, self.properties, water, dielectric, name, dew_numerics)
         self.name = name
 
 
@@ -226,14 +236,16 @@ class WaterResult(Result):
     beta (1/pressure unit), epsilon (dielectric constant), Z (= -1/epsilon),
     Y (1/K), Q (1/pressure unit), dalpha_dT (1/K2), X (1/K2). Flags:
     rejected (with reason) and in_critical_region (the scaled equation near
-    the critical point gave the values)."""
+    the critical point gave the values); under water="dew" also
+    h2o_extrapolated (above 1000 degC)."""
 
     kind = "water"
     _flags = ("rejected", "in_critical_region")
+    _dew_flags = ("h2o_extrapolated",)
 
-    def __init__(self, columns, states, units, water, dielectric):
+    def __init__(self, columns, states, units, water, dielectric, dew_numerics=None):
         props = (("density", "rho"),) + tuple(_tavirkon.water_property_units().items())
-        super().__init__(columns, states, units, props, water, dielectric, "H2O")
+        super().__init__(columns, states, units, props, water, dielectric, "H2O", dew_numerics)
 
     @property
     def flagged(self):

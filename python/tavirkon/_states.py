@@ -95,12 +95,24 @@ def text_option(name, value, choices=None):
     return value
 
 
-def options(phase, units, threads, water, dielectric):
+def dielectric_of(water, dielectric):
+    """The dielectric equation chosen, or the one that goes with the H2O
+    equation: sverjensky2014 with dew, johnson-norton with the others."""
+    if dielectric is None:
+        return "sverjensky2014" if water == "dew" else "johnson-norton"
+    return dielectric
+
+
+def options(phase, units, threads, water, dielectric, dew_numerics=None):
     """The keyword arguments of the core shared by every computation."""
     text_option("phase", phase, ("liquid", "vapour", "vapor"))
     text_option("units", units)
     text_option("water", water)
-    text_option("dielectric", dielectric)
+    dielectric = text_option("dielectric", dielectric_of(water, dielectric))
+    if dew_numerics is not None:
+        text_option("dew_numerics", dew_numerics, ("sound", "spreadsheet"))
+        if water != "dew":
+            raise ValueError(f"dew_numerics goes with water=\"dew\", not water={water!r}")
     _tavirkon.units(units)  # refuses an unknown unit before anything is computed
     return {"phase": phase, "units": units, "threads": threads_count(threads), "water": water,
-            "dielectric": dielectric}
+            "dielectric": dielectric, "dew_numerics": dew_numerics or ""}

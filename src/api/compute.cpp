@@ -66,6 +66,15 @@ Rejection impossible_state(const StatePoint& s) {
 
 // The reason for a state the H2O model refused, by the limit it crossed.
 Rejection h2o_rejection(WaterEquation equation, WaterLimit limit) {
+  if (equation == WaterEquation::dew) {
+    switch (limit) {
+      case WaterLimit::temperature: return Rejection::dew_temperature;
+      case WaterLimit::pressure: return Rejection::dew_pressure;
+      case WaterLimit::no_solution: return Rejection::dew_no_solution;
+      case WaterLimit::request_kind: return Rejection::dew_request_kind;
+      default: return Rejection::h2o_out_of_range;
+    }
+  }
   const bool hgk = equation == WaterEquation::hgk;
   switch (limit) {
     case WaterLimit::temperature: return hgk ? Rejection::hgk_temperature : Rejection::iapws95_temperature;
@@ -74,6 +83,7 @@ Rejection h2o_rejection(WaterEquation equation, WaterLimit limit) {
     case WaterLimit::ice: return hgk ? Rejection::hgk_ice : Rejection::iapws95_ice;
     case WaterLimit::saturation: return hgk ? Rejection::hgk_saturation : Rejection::iapws95_saturation;
     case WaterLimit::no_solution: return hgk ? Rejection::hgk_no_solution : Rejection::iapws95_no_solution;
+    case WaterLimit::request_kind:
     case WaterLimit::none: break;
   }
   return Rejection::h2o_out_of_range;
@@ -92,6 +102,7 @@ struct H2OAtPoint {
   PointState state;
   bool in_critical_region = false;
   bool dielectric_out_of_range = false;
+  bool extrapolated = false;  // beyond the fits of the H2O model
   PhaseGroup phase{};
   H2OProperties h2o;
 };
@@ -107,6 +118,7 @@ H2OAtPoint h2o_at(const StatePoint& s, const WaterModel& model, WaterWorkspace& 
   WaterModelRequest request;
   request.equation = core_equation(model.equation);
   request.dielectric = core_dielectric(model.dielectric);
+  request.dew_numerics = core_dew_numerics(model.dew_numerics);
   request.kind = request_kind(s.kind);
   request.T = s.T;
   request.P = s.P;
@@ -128,6 +140,7 @@ H2OAtPoint h2o_at(const StatePoint& s, const WaterModel& model, WaterWorkspace& 
   out.state.rho = used.rho;
   out.in_critical_region = r.in_critical_region;
   out.dielectric_out_of_range = r.dielectric_out_of_range;
+  out.extrapolated = r.extrapolated;
   out.phase = used.props;
   // A state whose numbers are not all finite (a density so small that the
   // terms overflow) is beyond what the equations give.
@@ -151,6 +164,9 @@ H2OAtPoint h2o_at(const StatePoint& s, const WaterModel& model, WaterWorkspace& 
 BornReference born_reference(const WaterModel& model) {
   if (model.equation == WaterEquation::hgk && model.dielectric == DielectricEquation::johnson_norton)
     return fixed_born_reference;
+  // The DEW species data were regressed with its own reference (and its H2O
+  // model does not reach 25 degC and 1 bar).
+  if (model.equation == WaterEquation::dew) return dew_born_reference;
   auto ws = std::make_unique<WaterWorkspace>();
   StatePoint reference;
   reference.T = 25.0;
@@ -159,13 +175,26 @@ BornReference born_reference(const WaterModel& model) {
   return {a.phase[slot::born_z], a.phase[slot::born_y]};
 }
 
+SpeciesModel species_model(const WaterModel& model) {
+  SpeciesModel m;
+  if (model.equation == WaterEquation::dew) m = dew_species_model(model.dew_numerics == DewNumerics::spreadsheet);
+  m.solvent.born = born_reference(model);
+  return m;
+}
+
+Rejection dielectric_rejection(const WaterModel& model) {
+  return model.dielectric == DielectricEquation::sverjensky2014 ? Rejection::sverjensky2014_dielectric
+                                                                : Rejection::iapws97_dielectric;
+}
+
 namespace {
 
 ReactionPoint reaction_point(const Reaction& reaction, const StatePoint& s, const WaterModel& model,
-                             const BornReference& born, Worker& w) {
+                             const SpeciesModel& species, Worker& w) {
   ReactionPoint p;
   H2OProperties h2o;
   double t = s.T, P = s.P, rho = 0;
+  bool extrapolated = false;
   if (reaction.needs_h2o() || s.kind != StateKind::temperature_pressure) {
     const H2OAtPoint a = h2o_at(s, model, *w.water);
     p.state = a.state;
@@ -175,9 +204,10 @@ ReactionPoint reaction_point(const Reaction& reaction, const StatePoint& s, cons
     }
     // The aqueous species need the Born functions, which need ε.
     if (a.dielectric_out_of_range && reaction.aqueous_count() > 0) {
-      p.rejection = Rejection::iapws97_dielectric;
+      p.rejection = dielectric_rejection(model);
       return p;
     }
+    extrapolated = a.extrapolated;
     h2o = a.h2o;
     t = a.state.T;
     P = a.state.P;
@@ -191,10 +221,11 @@ ReactionPoint reaction_point(const Reaction& reaction, const StatePoint& s, cons
   const ReactionTermsView terms = reaction.terms_view();
   const SpeciesRecordsView records = reaction.records_view();
   const SpeciesResultsSpans results = w.results();
-  const ReactionProperties r = reaction_properties(terms, records, results, t, P, rho, h2o, born,
-                                                   shock_g_function_option, *w.water, w.steam);
-  const tavirkon::ValidityFlags limits = reaction_limits(terms, records, results.view(), t, P, rho);
+  const ReactionProperties r =
+      reaction_properties(terms, records, results, t, P, rho, h2o, species, *w.water, w.steam);
+  const tavirkon::ValidityFlags limits = reaction_limits(terms, records, results.view(), t, P, rho, species);
   p.flags = public_flags(limits);
+  p.flags.h2o_extrapolated = extrapolated;
   if (p.flags.aqueous_out_of_range) {
     switch (limits.aqueous_limit) {
       case AqueousLimit::ion_density: p.rejection = Rejection::aqueous_ion_density; break;
@@ -235,7 +266,8 @@ WaterPoint water_point(const StatePoint& s, const WaterModel& model, WaterWorksp
   p.in_critical_region = a.in_critical_region;
   if (a.rejection == Rejection::none) p.props = a.phase;
   else p.props.fill(no_number);
-  if (a.rejection == Rejection::none && a.dielectric_out_of_range) p.rejection = Rejection::iapws97_dielectric;
+  if (a.rejection == Rejection::none && a.dielectric_out_of_range) p.rejection = dielectric_rejection(model);
+  p.extrapolated = a.rejection == Rejection::none && a.extrapolated;
   return p;
 }
 
@@ -247,26 +279,73 @@ std::string lower(std::string_view text) {
 
 }  // namespace
 
-std::string_view model_name(WaterEquation e) { return e == WaterEquation::iapws95 ? "iapws95" : "hgk"; }
+std::string_view model_name(WaterEquation e) {
+  switch (e) {
+    case WaterEquation::iapws95: return "iapws95";
+    case WaterEquation::dew: return "dew";
+    case WaterEquation::hgk: break;
+  }
+  return "hgk";
+}
 std::string_view model_name(DielectricEquation d) {
-  return d == DielectricEquation::iapws97 ? "iapws97" : "johnson-norton";
+  switch (d) {
+    case DielectricEquation::iapws97: return "iapws97";
+    case DielectricEquation::sverjensky2014: return "sverjensky2014";
+    case DielectricEquation::johnson_norton: break;
+  }
+  return "johnson-norton";
+}
+std::string_view model_name(DewNumerics n) { return n == DewNumerics::spreadsheet ? "spreadsheet" : "sound"; }
+
+std::string_view water_model_label(const WaterModel& m) {
+  if (m.equation == WaterEquation::dew && m.dew_numerics == DewNumerics::spreadsheet) return "dew-spreadsheet";
+  return model_name(m.equation);
+}
+
+DielectricEquation default_dielectric(WaterEquation e) {
+  return e == WaterEquation::dew ? DielectricEquation::sverjensky2014 : DielectricEquation::johnson_norton;
+}
+
+WaterModel dew_water_model(DewNumerics numerics) {
+  return {WaterEquation::dew, DielectricEquation::sverjensky2014, numerics};
 }
 
 WaterEquation parse_water_equation(std::string_view text) {
   const std::string s = lower(text);
   if (s == "hgk") return WaterEquation::hgk;
   if (s == "iapws95" || s == "iapws-95") return WaterEquation::iapws95;
-  throw Error("unknown H2O equation \"" + std::string(text) + "\" (hgk or iapws95)");
+  if (s == "dew") return WaterEquation::dew;
+  throw Error("unknown H2O equation \"" + std::string(text) + "\" (hgk, iapws95 or dew)");
 }
 
 DielectricEquation parse_dielectric_equation(std::string_view text) {
   const std::string s = lower(text);
   if (s == "johnson-norton" || s == "jn") return DielectricEquation::johnson_norton;
   if (s == "iapws97" || s == "iapws-97" || s == "r8-97") return DielectricEquation::iapws97;
-  throw Error("unknown dielectric equation \"" + std::string(text) + "\" (johnson-norton or iapws97)");
+  if (s == "sverjensky2014") return DielectricEquation::sverjensky2014;
+  throw Error("unknown dielectric equation \"" + std::string(text) +
+              "\" (johnson-norton, iapws97 or sverjensky2014)");
 }
 
-const std::array<Rejection, 24> rejections{
+DewNumerics parse_dew_numerics(std::string_view text) {
+  const std::string s = lower(text);
+  if (s == "sound") return DewNumerics::sound;
+  if (s == "spreadsheet") return DewNumerics::spreadsheet;
+  throw Error("unknown DEW numerics \"" + std::string(text) + "\" (sound or spreadsheet)");
+}
+
+WaterModel parse_water_model(std::string_view equation, std::string_view dielectric, std::string_view dew_numerics) {
+  WaterModel m;
+  m.equation = parse_water_equation(equation);
+  m.dielectric = dielectric.empty() ? default_dielectric(m.equation) : parse_dielectric_equation(dielectric);
+  if (!dew_numerics.empty()) m.dew_numerics = parse_dew_numerics(dew_numerics);
+  if (m.dew_numerics == DewNumerics::spreadsheet && m.equation != WaterEquation::dew)
+    throw Error("the spreadsheet numerics are those of the DEW model: they go with the H2O equation dew, not " +
+                std::string(model_name(m.equation)));
+  return m;
+}
+
+const std::array<Rejection, 29> rejections{
     Rejection::none,
     Rejection::h2o_out_of_range,
     Rejection::two_phase_point,
@@ -291,6 +370,11 @@ const std::array<Rejection, 24> rejections{
     Rejection::aqueous_ion_near_critical,
     Rejection::aqueous_neutral_density,
     Rejection::hgk_no_solution,
+    Rejection::dew_temperature,
+    Rejection::dew_pressure,
+    Rejection::dew_no_solution,
+    Rejection::dew_request_kind,
+    Rejection::sverjensky2014_dielectric,
 };
 
 std::string_view rejection_text(Rejection r) {
@@ -323,6 +407,14 @@ std::string_view rejection_text(Rejection r) {
     case Rejection::iapws95_no_solution: return "no IAPWS-95 state found here";
     case Rejection::iapws97_dielectric:
       return "outside 238 to 1200 K or above 10000 bar (range of the IAPWS R8-97 dielectric constant)";
+    case Rejection::dew_temperature:
+      return "outside 100 to 1200 degC (temperature range of the DEW H2O model)";
+    case Rejection::dew_pressure: return "outside 1000 to 60000 bar (pressure range of the DEW H2O model)";
+    case Rejection::dew_no_solution: return "no DEW H2O state found here";
+    case Rejection::dew_request_kind:
+      return "not a temperature and pressure (the DEW H2O model has no saturation curve or density requests)";
+    case Rejection::sverjensky2014_dielectric:
+      return "outside 100 to 1200 degC or 1000 to 60000 bar (range of the Sverjensky et al. 2014 dielectric constant)";
     case Rejection::not_finite: break;
   }
   return "no finite number from the equations at this state";
@@ -374,7 +466,7 @@ std::vector<Worker> reaction_workers(const Reaction& reaction, const ComputeOpti
   work.reserve(workers);
   for (unsigned k = 0; k < workers; ++k) {
     work.emplace_back(&reaction);
-    work.back().steam.equation = core_equation(options.water.equation);
+    work.back().steam.equation = steam_equation(options.water.equation);
   }
   return work;
 }
@@ -396,11 +488,11 @@ SpeciesPoint species_point(const ReactionPoint& r) {
 
 void compute_reaction(const Reaction& reaction, const PointGrid& grid, const ComputeOptions& options,
                       const ResultStream<ReactionPoint>& stream) {
-  const BornReference born = born_reference(options.water);
+  const SpeciesModel species = species_model(options.water);
   const unsigned workers = worker_count(options.threads, grid.size());
   std::vector<Worker> work = reaction_workers(reaction, options, workers);
   stream_points(grid, options, workers, stream, [&](unsigned worker, const StatePoint& s) {
-    return reaction_point(reaction, s, options.water, born, work[worker]);
+    return reaction_point(reaction, s, options.water, species, work[worker]);
   });
 }
 
@@ -427,11 +519,11 @@ void compute_species(const Database& db, std::string_view name, const PointGrid&
                      const ComputeOptions& options, const ResultStream<SpeciesPoint>& stream) {
   // One species is the reaction of one mole of it: its sums are its own values.
   const Reaction reaction(db, {{std::string(name), 1.0}}, BalanceCheck::skip);
-  const BornReference born = born_reference(options.water);
+  const SpeciesModel species = species_model(options.water);
   const unsigned workers = worker_count(options.threads, grid.size());
   std::vector<Worker> work = reaction_workers(reaction, options, workers);
   stream_points(grid, options, workers, stream, [&](unsigned worker, const StatePoint& s) {
-    return species_point(reaction_point(reaction, s, options.water, born, work[worker]));
+    return species_point(reaction_point(reaction, s, options.water, species, work[worker]));
   });
 }
 

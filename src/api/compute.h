@@ -24,22 +24,46 @@ namespace tavirkon::api {
 inline constexpr double no_number = std::numeric_limits<double>::quiet_NaN();
 
 // The H2O equation of state: Haar-Gallagher-Kell (with its critical-region
-// equation, as the dialogue uses it) or IAPWS-95.
-enum class WaterEquation { hgk, iapws95 };
-// The dielectric constant of H2O: Johnson and Norton, or IAPWS R8-97.
-enum class DielectricEquation { johnson_norton, iapws97 };
+// equation, as the dialogue uses it), IAPWS-95, or the Deep Earth Water model
+// (Zhang and Duan density, Gibbs energy from its 1-kbar fit and the integral
+// of V dP; 100 to 1200 degC, 1 to 60 kbar).
+enum class WaterEquation { hgk, iapws95, dew };
+// The dielectric constant of H2O: Johnson and Norton, IAPWS R8-97, or the
+// power function of Sverjensky, Harrison and Azzolini (2014).
+enum class DielectricEquation { johnson_norton, iapws97, sverjensky2014 };
+// The numerics of the Deep Earth Water model: sound (the exact density root,
+// analytic derivatives and integral, omega from g at every pressure, the
+// program's gas constant), or its published spreadsheet's, which reproduce
+// published DEW tables.
+enum class DewNumerics { sound, spreadsheet };
 
 // The H2O equation of state and dielectric equation of a computation; the
-// default is the dialogue's.
+// default is the dialogue's. dew_numerics matters only under the DEW model.
 struct WaterModel {
   WaterEquation equation = WaterEquation::hgk;
   DielectricEquation dielectric = DielectricEquation::johnson_norton;
+  DewNumerics dew_numerics = DewNumerics::sound;
 };
-std::string_view model_name(WaterEquation e);       // "hgk", "iapws95"
-std::string_view model_name(DielectricEquation d);  // "johnson-norton", "iapws97"
+std::string_view model_name(WaterEquation e);       // "hgk", "iapws95", "dew"
+std::string_view model_name(DielectricEquation d);  // "johnson-norton", "iapws97", "sverjensky2014"
+std::string_view model_name(DewNumerics n);         // "sound", "spreadsheet"
+// The equation of state as outputs name it: its name, and under the DEW
+// model with the spreadsheet's numerics "dew-spreadsheet".
+std::string_view water_model_label(const WaterModel& m);
+// The dielectric equation that goes with an equation of state when none is
+// chosen: Sverjensky et al. 2014 with DEW, Johnson-Norton with the others.
+DielectricEquation default_dielectric(WaterEquation e);
+// The DEW model with its dielectric equation.
+WaterModel dew_water_model(DewNumerics numerics = DewNumerics::sound);
 // Throw Error naming the text and the choices.
 WaterEquation parse_water_equation(std::string_view text);
 DielectricEquation parse_dielectric_equation(std::string_view text);
+DewNumerics parse_dew_numerics(std::string_view text);
+// A model from the texts of the front ends: an empty dielectric is the
+// equation of state's default, empty numerics the sound ones. Throws Error
+// for an unknown name and for the spreadsheet numerics without the DEW model.
+WaterModel parse_water_model(std::string_view equation, std::string_view dielectric = {},
+                             std::string_view dew_numerics = {});
 
 // Where the species equations stop applying at a point, as the cautions of
 // the TAB file say it. Which limit of the aqueous equations a point lies
@@ -50,6 +74,9 @@ struct ValidityFlags {
   bool near_transition = false;       // a mineral within 25 K of a phase transition
   bool beyond_T_limit = false;        // T above Tmax of a mineral or gas, or below 0 degC
   bool beyond_P_limit = false;        // P above the mineral and gas pressure limit
+  // DEW model only (never set with the others, whose outputs do not show them):
+  bool mineral_volume_constant = false;  // minerals above 5 kbar, where their volumes are held constant
+  bool h2o_extrapolated = false;         // H2O beyond the fits of its model, extrapolated
 };
 
 // The H2O property slots of one phase: index k is slot k of
@@ -86,9 +113,14 @@ enum class Rejection {
   aqueous_ion_near_critical,
   aqueous_neutral_density,
   hgk_no_solution,  // within the bounds of the Haar-Gallagher-Kell equations, no state found
+  dew_temperature,  // the limits of the Deep Earth Water model
+  dew_pressure,
+  dew_no_solution,
+  dew_request_kind,  // a saturation or density request, which the DEW model does not answer
+  sverjensky2014_dielectric,  // beyond the range of the Sverjensky et al. 2014 dielectric constant
 };
 // Every reason in the order of its value.
-extern const std::array<Rejection, 24> rejections;
+extern const std::array<Rejection, 29> rejections;
 std::string_view rejection_text(Rejection r);
 
 // The state of a point as computed: the requested values and what H2O gave
@@ -139,6 +171,7 @@ struct WaterPoint {
   // makes only ε, Z, Y, Q and X no numbers.
   Rejection rejection = Rejection::none;
   bool in_critical_region = false;  // the scaled critical-region equation gave the values
+  bool extrapolated = false;        // beyond the fits of the H2O model (DEW: above 1000 degC), extrapolated
   WaterSlots props{};               // by the slots of water_properties_reported, NaN when rejected
 };
 

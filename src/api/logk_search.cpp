@@ -27,7 +27,7 @@ struct SearchWorker {
   std::vector<MineralPhase> phases;
   explicit SearchWorker(const Reaction& r, WaterEquation equation)
       : minerals(r.mineral_count()), gases(r.gas_count()), aqueous(r.aqueous_count()), phases(r.mineral_count()) {
-    steam.equation = core_equation(equation);
+    steam.equation = steam_equation(equation);
   }
 };
 
@@ -68,7 +68,7 @@ struct IsoplethEnd {
 };
 
 IsoplethEnd search_isopleth(const Reaction& reaction, const LogKSearch& s, double x, const WaterModel& model,
-                            const BornReference& born, SearchWorker& w) {
+                            const SpeciesModel& species, SearchWorker& w) {
   const ReactionTermsView terms = reaction.terms_view();
   const SpeciesRecordsView records = reaction.records_view();
   const SpeciesResultsSpans results{w.minerals, w.gases, w.aqueous, w.phases};
@@ -86,6 +86,7 @@ IsoplethEnd search_isopleth(const Reaction& reaction, const LogKSearch& s, doubl
       WaterModelRequest request;
       request.equation = core_equation(model.equation);
       request.dielectric = core_dielectric(model.dielectric);
+      request.dew_numerics = core_dew_numerics(model.dew_numerics);
       request.T = t;
       request.P = P;
       const WaterModelResult r = water_model_properties(*w.water, request);
@@ -98,8 +99,7 @@ IsoplethEnd search_isopleth(const Reaction& reaction, const LogKSearch& s, doubl
       rho = r.vapour.rho;
       h2o = h2o_from_phase_group(r.vapour.props, rho);
     }
-    const ReactionProperties p = reaction_properties(terms, records, results, t, P, rho, h2o, born,
-                                                     shock_g_function_option, *w.water, w.steam);
+    const ReactionProperties p = reaction_properties(terms, records, results, t, P, rho, h2o, species, *w.water, w.steam);
     return std::fabs(p.logK - s.logK);
   };
   bool ended = false;
@@ -122,7 +122,7 @@ std::string_view search_failure_text(SearchFailure f) {
 std::vector<LogKFound> find_logK(const Reaction& reaction, const LogKSearch& search, const ComputeOptions& options) {
   check(search);
   const std::size_t n = search.isopleths.size();
-  const BornReference born = born_reference(options.water);
+  const SpeciesModel species = species_model(options.water);
   const unsigned workers = worker_count(options.threads, n);
   std::vector<SearchWorker> work;
   work.reserve(workers);
@@ -132,7 +132,7 @@ std::vector<LogKFound> find_logK(const Reaction& reaction, const LogKSearch& sea
       n, workers,
       [&](unsigned worker, std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i)
-          ends[i] = search_isopleth(reaction, search, search.isopleths[i], options.water, born, work[worker]);
+          ends[i] = search_isopleth(reaction, search, search.isopleths[i], options.water, species, work[worker]);
       },
       options.progress);
 

@@ -68,7 +68,7 @@ void write_csv(std::ostream& out, const SpeciationExport& data, const Units& uni
 
 void write_json(std::ostream& out, const SpeciationExport& data, const Units& units) {
   const auto json_number = [](double v) { return number_or(v, "null"); };
-  out << "{\"water_model\": " << json_string(model_name(data.water.equation))
+  out << "{\"water_model\": " << json_string(water_model_label(data.water))
       << ", \"dielectric\": " << json_string(model_name(data.water.dielectric)) << ",\n \"description\": [";
   const std::vector<std::string> description = export_description(data);
   for (std::size_t k = 0; k < description.size(); ++k) out << (k ? ", " : "") << json_string(description[k]);

@@ -129,10 +129,14 @@ std::string rejected_text(const std::vector<RejectedPoint>& rejected) {
 
 std::vector<std::string> export_description(const SpeciationExport& data) {
   std::vector<std::string> lines;
-  lines.push_back("H2O: equation of state " + std::string(model_name(data.water.equation)) + ", dielectric constant " +
+  lines.push_back("H2O: equation of state " + std::string(water_model_label(data.water)) + ", dielectric constant " +
                   std::string(model_name(data.water.dielectric)) + " (--water " +
                   std::string(model_name(data.water.equation)) + " --dielectric " +
-                  std::string(model_name(data.water.dielectric)) + ")");
+                  std::string(model_name(data.water.dielectric)) +
+                  (data.water.equation == WaterEquation::dew
+                       ? " --dew-numerics " + std::string(model_name(data.water.dew_numerics))
+                       : std::string()) +
+                  ")");
   std::string T;
   for (const StatePoint& p : data.points) T += (T.empty() ? "" : ", ") + shortest_text(p.T);
   const bool isobar = std::all_of(data.points.begin(), data.points.end(), [&](const StatePoint& p) {

@@ -171,20 +171,26 @@ ColumnUnits column_units(const Units& u) {
 }
 
 std::string model_text(const WaterModel& m) {
-  return "H2O: " + std::string(model_name(m.equation)) + ", dielectric constant: " + std::string(model_name(m.dielectric));
+  return "H2O: " + std::string(water_model_label(m)) + ", dielectric constant: " + std::string(model_name(m.dielectric));
 }
+
+bool dew(const WaterModel& m) { return m.equation == WaterEquation::dew; }
 
 double T_out(const PointState& s, const Units& u) { return temperature_out(s.T, u.temperature); }
 double P_out(const PointState& s, const Units& u) { return pressure_out(s.P, u.pressure); }
 double E_out(double v, const Units& u) { return energy_out(v, u.energy); }
 
-// The flag columns of a reaction or species point, in order.
-constexpr std::array<std::string_view, 4> flag_names{"dG_only", "near_transition", "beyond_T_limit",
-                                                     "beyond_P_limit"};
+// The flag columns of a reaction or species point, in order; the last two
+// only under the DEW model, which alone sets them.
+constexpr std::array<std::string_view, 6> flag_names{"dG_only",        "near_transition",         "beyond_T_limit",
+                                                     "beyond_P_limit", "mineral_volume_constant", "h2o_extrapolated"};
 
-std::array<bool, 4> flag_values(const ValidityFlags& f) {
-  return {f.dG_only, f.near_transition, f.beyond_T_limit, f.beyond_P_limit};
+std::array<bool, 6> flag_values(const ValidityFlags& f) {
+  return {f.dG_only, f.near_transition, f.beyond_T_limit, f.beyond_P_limit, f.mineral_volume_constant,
+          f.h2o_extrapolated};
 }
+
+std::size_t flag_count(const WaterModel& m) { return dew(m) ? 6 : 4; }
 
 // Caution words for the table format.
 std::string caution_text(Rejection r, const ValidityFlags& f) {
@@ -198,6 +204,8 @@ std::string caution_text(Rejection r, const ValidityFlags& f) {
   if (f.near_transition) add("within 25 K of a phase transition");
   if (f.beyond_T_limit) add("beyond the T limit of Cp coefficients");
   if (f.beyond_P_limit) add("beyond the P limit of minerals and gases");
+  if (f.mineral_volume_constant) add("mineral volumes held constant above 5 kbar");
+  if (f.h2o_extrapolated) add("H2O extrapolated beyond the fits of its model");
   return s;
 }
 
@@ -236,7 +244,8 @@ double column_value(const ValueColumn& c, double v, const Units& u) {
 }
 
 template <std::size_t N>
-std::string csv_header(std::string_view first, const std::array<ValueColumn, N>& cols, const ColumnUnits& cu) {
+std::string csv_header(std::string_view first, const std::array<ValueColumn, N>& cols, const ColumnUnits& cu,
+                       std::size_t flags) {
   std::string h(first);
   h += ",T_" + cu.T + ",P_" + cu.P + ",rho_g/cm3";
   for (const ValueColumn& c : cols) {
@@ -246,7 +255,7 @@ std::string csv_header(std::string_view first, const std::array<ValueColumn, N>&
     if (!unit.empty()) h += "_" + unit;
   }
   h += ",rejected";
-  for (std::size_t k = 0; k < 4; ++k) h += "," + std::string(flag_names[k]);
+  for (std::size_t k = 0; k < flags; ++k) h += "," + std::string(flag_names[k]);
   return h;
 }
 
@@ -258,13 +267,15 @@ void write_csv_row(Text& t, std::string_view label, const PointState& s, Rejecti
   t.csv_cell(label).put(',').number(T_out(s, u)).put(',').number(P_out(s, u)).put(',').number(s.rho);
   for (std::size_t k = 0; k < N; ++k) t.put(',').number(column_value(cols[k], values[k], u));
   t.put(',').csv_cell(rejection_text(rejection));
-  for (bool f : flag_values(flags)) t.put(',').put(f ? '1' : '0');
-  t.put(',').put(model_name(o.water.equation)).put(',').put(model_name(o.water.dielectric)).put('\n');
+  const auto fv = flag_values(flags);
+  for (std::size_t k = 0; k < flag_count(o.water); ++k) t.put(',').put(fv[k] ? '1' : '0');
+  t.put(',').put(water_model_label(o.water)).put(',').put(model_name(o.water.dielectric)).put('\n');
 }
 
 template <std::size_t N>
 void write_json_point(Text& t, const PointState& s, Rejection rejection, const ValidityFlags& flags,
-                      const std::array<ValueColumn, N>& cols, const std::array<double, N>& values, const Units& u) {
+                      const std::array<ValueColumn, N>& cols, const std::array<double, N>& values, const Units& u,
+                      std::size_t flag_columns) {
   t.put("{\"T\": ").json_number(T_out(s, u)).put(", \"P\": ").json_number(P_out(s, u)).put(", \"rho\": ").json_number(s.rho);
   for (std::size_t k = 0; k < N; ++k) {
     t.put(", \"").put(cols[k].name).put("\": ").json_number(column_value(cols[k], values[k], u));
@@ -274,7 +285,7 @@ void write_json_point(Text& t, const PointState& s, Rejection rejection, const V
   else t.json_string(rejection_text(rejection));
   t.put(", \"flags\": {");
   const auto fv = flag_values(flags);
-  for (std::size_t k = 0; k < 4; ++k) t.put(k ? ", \"" : "\"").put(flag_names[k]).put("\": ").put(fv[k] ? "true" : "false");
+  for (std::size_t k = 0; k < flag_columns; ++k) t.put(k ? ", \"" : "\"").put(flag_names[k]).put("\": ").put(fv[k] ? "true" : "false");
   t.put("}}");
 }
 
@@ -330,9 +341,11 @@ class TablesLayout {
 
   void begin(Text& t) const {
     switch (o_.format) {
-      case Format::csv: t.put(csv_header(label_column_, cols_, cu_)).put(",water_model,dielectric\n"); break;
+      case Format::csv:
+        t.put(csv_header(label_column_, cols_, cu_, flag_count(o_.water))).put(",water_model,dielectric\n");
+        break;
       case Format::json:
-        t.put("{\"water_model\": ").json_string(model_name(o_.water.equation));
+        t.put("{\"water_model\": ").json_string(water_model_label(o_.water));
         t.put(", \"dielectric\": ").json_string(model_name(o_.water.dielectric)).put(", ");
         json_units(t, cols_, cu_);
         t.put(", \"").put(json_key_).put("\": [");
@@ -358,7 +371,7 @@ class TablesLayout {
       case Format::csv: write_csv_row(t, labels_[k], p.state, p.rejection, p.flags, cols_, values_of(p), o_); break;
       case Format::json:
         t.put(i ? ",\n    " : "\n    ");
-        write_json_point(t, p.state, p.rejection, p.flags, cols_, values_of(p), o_.units);
+        write_json_point(t, p.state, p.rejection, p.flags, cols_, values_of(p), o_.units, flag_count(o_.water));
         break;
       case Format::table: table_row(t, p.state, p.rejection, p.flags, cols_, values_of(p), o_.units, widths_); break;
     }
@@ -435,10 +448,11 @@ class WaterLayout {
           const std::string unit = water_unit(w.unit, cu_);
           if (!unit.empty()) t.put('_').put(unit);
         }
-        t.put(",rejected,in_critical_region,water_model,dielectric\n");
+        t.put(",rejected,in_critical_region").put(dew(o_.water) ? ",h2o_extrapolated" : "");
+        t.put(",water_model,dielectric\n");
         break;
       case Format::json:
-        t.put("{\"water_model\": ").json_string(model_name(o_.water.equation));
+        t.put("{\"water_model\": ").json_string(water_model_label(o_.water));
         t.put(", \"dielectric\": ").json_string(model_name(o_.water.dielectric));
         t.put(", \"units\": {\"T\": ").json_string(cu_.T).put(", \"P\": ").json_string(cu_.P).put(", \"rho\": \"g/cm3\"");
         for (const WaterProperty& w : props) t.put(", \"").put(w.name).put("\": ").json_string(water_unit(w.unit, cu_));
@@ -465,7 +479,8 @@ class WaterLayout {
         for (const WaterProperty& w : props)
           t.put(',').number(water_value(w, p.props[static_cast<std::size_t>(w.slot)], u));
         t.put(',').csv_cell(rejection_text(p.rejection)).put(',').put(p.in_critical_region ? '1' : '0');
-        t.put(',').put(model_name(o_.water.equation)).put(',').put(model_name(o_.water.dielectric)).put('\n');
+        if (dew(o_.water)) t.put(',').put(p.extrapolated ? '1' : '0');
+        t.put(',').put(water_model_label(o_.water)).put(',').put(model_name(o_.water.dielectric)).put('\n');
         break;
       case Format::json:
         t.put(i ? ",\n  " : "\n  ").put("{\"T\": ").json_number(T_out(p.state, u));
@@ -475,7 +490,9 @@ class WaterLayout {
         t.put(", \"rejected\": ");
         if (p.rejection == Rejection::none) t.put("null");
         else t.json_string(rejection_text(p.rejection));
-        t.put(", \"in_critical_region\": ").put(p.in_critical_region ? "true" : "false").put('}');
+        t.put(", \"in_critical_region\": ").put(p.in_critical_region ? "true" : "false");
+        if (dew(o_.water)) t.put(", \"h2o_extrapolated\": ").put(p.extrapolated ? "true" : "false");
+        t.put('}');
         break;
       case Format::table:
         t.fixed(T_out(p.state, u), 11, 3).fixed(P_out(p.state, u), 12, 4).fixed(p.state.rho, 12, 6);
@@ -488,6 +505,7 @@ class WaterLayout {
         }
         if (p.rejection != Rejection::none) t.put("  ").put(rejection_text(p.rejection));
         else if (p.in_critical_region) t.put("  critical-region equation");
+        else if (p.extrapolated) t.put("  H2O extrapolated beyond the fits of its model");
         t.put('\n');
         break;
     }
@@ -590,7 +608,8 @@ void write_search(std::ostream& out, const LogKSearch& search, std::span<const S
   Text t;
   switch (o.format) {
     case Format::csv:
-      t.put(csv_header("reaction", cols, cu)).put(",water_model,dielectric,logK_sought,found,not_found_reason\n");
+      t.put(csv_header("reaction", cols, cu, flag_count(o.water)))
+          .put(",water_model,dielectric,logK_sought,found,not_found_reason\n");
       for (const SearchTable& table : tables) {
         for (const LogKFound& f : table.isopleths) {
           const ReactionPoint& p = f.point;
@@ -602,7 +621,7 @@ void write_search(std::ostream& out, const LogKSearch& search, std::span<const S
       }
       break;
     case Format::json:
-      t.put("{\"water_model\": ").json_string(model_name(o.water.equation));
+      t.put("{\"water_model\": ").json_string(water_model_label(o.water));
       t.put(", \"dielectric\": ").json_string(model_name(o.water.dielectric)).put(", ");
       json_units(t, cols, cu);
       t.put(", \"search\": {\"logK\": ").json_number(search.logK).put(", \"variable\": ");
@@ -620,7 +639,7 @@ void write_search(std::ostream& out, const LogKSearch& search, std::span<const S
           const LogKFound& f = tables[k].isopleths[i];
           const ReactionPoint& p = f.point;
           t.put(i ? ",\n    " : "\n    ");
-          write_json_point(t, p.state, p.rejection, p.flags, cols, values_of(p), o.units);
+          write_json_point(t, p.state, p.rejection, p.flags, cols, values_of(p), o.units, flag_count(o.water));
           t.buffer().pop_back();  // the point's closing brace: the search's fields follow
           t.put(", \"found\": ").put(f.found() ? "true" : "false").put(", \"not_found_reason\": ");
           if (f.found()) t.put("null");

@@ -14,7 +14,8 @@ constexpr double Psi = 2600.0;   // bar, pressure parameter of the nonsolvation 
 }  // namespace
 
 void aqueous_species_properties(const AqueousRecord& s, double P, double T, const BornCoefficient& w,
-                                const SolventProperties& h2o, const BornReference& ref, SpeciesProperties& result) {
+                                const SolventProperties& h2o, const BornReference& ref, SpeciesProperties& result,
+                                double volume_factor) {
   const double Z = h2o.Z, Q = h2o.Q, Y = h2o.Y, X = h2o.X;
   const double wr = s.omega;
 
@@ -28,8 +29,8 @@ void aqueous_species_properties(const AqueousRecord& s, double P, double T, cons
   const double Tth2 = Tth * Tth;
   const double theta2 = theta * theta;
 
-  const double Vs = CM3BAR * ((-Z - 1.0) * w.dwdP - Q * w.w);
-  result.V = CM3BAR * (s.a4 / PPsi / Tth + s.a2 / PPsi + s.a3 / Tth + s.a1) + Vs;
+  const double Vs = volume_factor * ((-Z - 1.0) * w.dwdP - Q * w.w);
+  result.V = volume_factor * (s.a4 / PPsi / Tth + s.a2 / PPsi + s.a3 / Tth + s.a1) + Vs;
 
   const double Ss = (Y * w.w - wr * ref.Y_PrTr) - (-Z - 1.0) * w.dwdT;
   result.S = Ss + s.S + s.c1 * std::log(T / Tr) - (s.c2 / theta) * (D + LT / theta) + A / Tth2;
@@ -49,11 +50,19 @@ void aqueous_species_properties(const AqueousRecord& s, double P, double T, cons
 
 void aqueous_properties(std::span<const AqueousRecord> aqueous, double P, double T, const SolventProperties& h2o,
                         const BornReference& ref, int g_function_option, std::span<SpeciesProperties> results) {
+  aqueous_properties(aqueous, P, T, h2o, SolventModel{ref, g_function_option}, results);
+}
+
+void aqueous_properties(std::span<const AqueousRecord> aqueous, double P, double T, const SolventProperties& h2o,
+                        const SolventModel& model, std::span<SpeciesProperties> results) {
   if (aqueous.empty()) return;
-  const GFunction g = g_function(T - kelvin_offset, P, h2o.rho, h2o.beta, h2o.alpha, h2o.daldT, g_function_option);
+  const bool omega_held = P > model.omega_reference_above;
+  const GFunction g = g_function(T - kelvin_offset, P, h2o.rho, h2o.beta, h2o.alpha, h2o.daldT,
+                                 model.g_function_option, model.g_range);
   for (std::size_t i = 0; i < aqueous.size(); ++i) {
-    const BornCoefficient w = effective_born_coefficient(g, aqueous[i].omega, aqueous[i].charge);
-    aqueous_species_properties(aqueous[i], P, T, w, h2o, ref, results[i]);
+    const BornCoefficient w = omega_held ? BornCoefficient{aqueous[i].omega, 0.0, 0.0, 0.0}
+                                         : effective_born_coefficient(g, aqueous[i].omega, aqueous[i].charge);
+    aqueous_species_properties(aqueous[i], P, T, w, h2o, model.born, results[i], model.volume_factor);
   }
 }
 

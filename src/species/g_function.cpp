@@ -34,8 +34,9 @@ constexpr double g_ref = 0.0;     // g at the reference state
 
 }  // namespace
 
-GFunction g_function(double t, double P, double rho, double beta, double alpha, double daldT, int g_function_option) {
-  if (t > t_bound || P > P_bound) return {};
+GFunction g_function(double t, double P, double rho, double beta, double alpha, double daldT, int g_function_option,
+                     GFunctionRange range) {
+  if (range == GFunctionRange::shock_1992 && (t > t_bound || P > P_bound)) return {};
   if (g_function_option != shock_g_function_option) return {};
   return g_function_shock(t, P, rho, beta, alpha, daldT);
 }

@@ -17,10 +17,17 @@ struct GFunction {
 // gives g = 0.
 inline constexpr int shock_g_function_option = 3;
 
+// Where the equation is taken: within the 1000 degC and 5000 bar of its fit
+// (zero beyond), or at every state, as the Deep Earth Water model takes it
+// (zero only where the density reaches 1 g cm-3; its coefficient functions of
+// t extrapolated above 1000 degC).
+enum class GFunctionRange { shock_1992, unbounded };
+
 // g and its derivatives at (t, P) from the density of H2O, its compressibility
-// beta (bar-1), expansivity alpha (K-1) and dalpha/dT (K-2). Zero above
-// 1000 degC or 5000 bar, and at densities of 1 g cm-3 or more.
-GFunction g_function(double t, double P, double rho, double beta, double alpha, double daldT, int g_function_option);
+// beta (bar-1), expansivity alpha (K-1) and dalpha/dT (K-2). Zero beyond the
+// range, and at densities of 1 g cm-3 or more.
+GFunction g_function(double t, double P, double rho, double beta, double alpha, double daldT, int g_function_option,
+                     GFunctionRange range = GFunctionRange::shock_1992);
 GFunction g_function_shock(double t, double P, double rho, double beta, double alpha, double daldT);
 
 struct BornCoefficient {

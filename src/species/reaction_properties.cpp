@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "species/gas.h"
 #include "species/mineral.h"
@@ -16,8 +17,6 @@ namespace {
 // temperature limits and the density limits of charged and neutral species,
 // the last four as single-precision numbers.
 constexpr double mineral_P_limit = 10000.00001;
-constexpr double aqueous_P_limit = 5000.00001;
-constexpr double aqueous_t_limit = 1000.0000099999997;
 constexpr double charged_density_limit = 0.3499999940395355;
 constexpr double neutral_density_limit = 0.05000000074505806;
 constexpr double transition_window = 25.0;  // K
@@ -97,17 +96,49 @@ H2OProperties h2o_from_phase_group(const PhaseGroup& phase, double density) {
   return h;
 }
 
+SpeciesModel dew_species_model(bool spreadsheet_numerics) {
+  // The spreadsheet's ω rule and gas constant.
+  constexpr double sheet_omega_reference_above = 6000.0;  // bar
+  constexpr double sheet_gas_constant = 1.9858775;        // cal mol-1 K-1
+  constexpr double hkf_mineral_volume_range = 5000.0;     // bar
+  constexpr double dew_volume_factor = 41.84;             // cm3 bar cal-1
+  SpeciesModel m;
+  m.solvent.born = dew_born_reference;
+  m.solvent.volume_factor = dew_volume_factor;
+  m.log_k_ln10 = std::numbers::ln10;
+  m.solvent.g_range = GFunctionRange::unbounded;
+  m.aqueous_P_limit = std::numeric_limits<double>::infinity();
+  m.aqueous_t_limit = std::numeric_limits<double>::infinity();
+  m.mineral_volume_caution_above = hkf_mineral_volume_range;
+  if (spreadsheet_numerics) {
+    m.solvent.omega_reference_above = sheet_omega_reference_above;
+    m.log_k_gas_constant = sheet_gas_constant;
+    m.log_k_ln10 = ln10;
+  }
+  return m;
+}
+
 ReactionProperties reaction_properties(const ReactionTermsView& terms, const SpeciesRecordsView& species,
                                        const SpeciesResultsSpans& results, double t, double P, double rho,
                                        const H2OProperties& h2o, const BornReference& born, int g_function_option,
                                        WaterWorkspace& water, SteamRequest& steam) {
+  SpeciesModel model;
+  model.solvent.born = born;
+  model.solvent.g_function_option = g_function_option;
+  return reaction_properties(terms, species, results, t, P, rho, h2o, model, water, steam);
+}
+
+ReactionProperties reaction_properties(const ReactionTermsView& terms, const SpeciesRecordsView& species,
+                                       const SpeciesResultsSpans& results, double t, double P, double rho,
+                                       const H2OProperties& h2o, const SpeciesModel& model, WaterWorkspace& water,
+                                       SteamRequest& steam) {
   const double T = t + kelvin_offset;
   for (std::size_t i = 0; i < species.minerals.size(); ++i)
     mineral_point(species.minerals[i], P, T, results.minerals[i], results.mineral_phase[i]);
   for (std::size_t i = 0; i < species.gases.size(); ++i) gas_point(species.gases[i], T, water, steam, results.gases[i]);
   const SolventProperties solvent{rho, h2o.beta, h2o.alpha, h2o.daldT, h2o.Z, h2o.Q, h2o.Y, h2o.X};
-  aqueous_properties(species.aqueous, P, T, solvent, born, g_function_option, results.aqueous);
-  return reaction_sums(terms, results.view(), T, h2o);
+  aqueous_properties(species.aqueous, P, T, solvent, model.solvent, results.aqueous);
+  return reaction_sums(terms, results.view(), T, h2o, model.log_k_gas_constant, model.log_k_ln10);
 }
 
 void reaction_properties(const ReactionRecord& reaction, const SpeciesRecords& species, double t, double P,
@@ -122,7 +153,7 @@ void reaction_properties(const ReactionRecord& reaction, const SpeciesRecords& s
 }
 
 ReactionProperties reaction_sums(const ReactionTermsView& terms, const SpeciesResultsView& results, double T,
-                                 const H2OProperties& h2o) {
+                                 const H2OProperties& h2o, double R, double ln_10) {
   const PropertySums m = species_sum(terms.coefm, results.minerals);
   const PropertySums g = species_sum(terms.coefg, results.gases);
   const PropertySums a = species_sum(terms.coefa, results.aqueous);
@@ -135,9 +166,9 @@ ReactionProperties reaction_sums(const ReactionTermsView& terms, const SpeciesRe
   r.dH = delta(m.H, g.H, a.H, w * h2o.H);
   r.dG = delta(m.G, g.G, a.G, w * h2o.G);
 
-  r.logK = -r.dG / (T * gas_constant * ln10);
-  r.dlogK_dT = r.dH / (T * T * gas_constant * ln10);
-  r.dlogK_dP = -(r.dV * CALBAR) / (T * gas_constant * ln10);
+  r.logK = -r.dG / (T * R * ln_10);
+  r.dlogK_dT = r.dH / (T * T * R * ln_10);
+  r.dlogK_dP = -(r.dV * CALBAR) / (T * R * ln_10);
   return r;
 }
 
@@ -146,11 +177,13 @@ void reaction_sums(const ReactionRecord& reaction, double T, const H2OProperties
 }
 
 ValidityFlags reaction_limits(const ReactionTermsView& terms, const SpeciesRecordsView& species,
-                              const SpeciesResultsView& results, double t, double P, double rho) {
+                              const SpeciesResultsView& results, double t, double P, double rho,
+                              const SpeciesModel& model) {
   ValidityFlags f;
   const double T = t + kelvin_offset;
   const std::size_t nm = terms.coefm.size(), ng = terms.coefg.size(), na = terms.coefa.size();
 
+  f.mineral_volume_constant = nm > 0 && P > model.mineral_volume_caution_above;
   if (nm > 0 || ng > 0) {
     f.beyond_P_limit = P > mineral_P_limit;
     for (std::size_t i = 0; i < ng; ++i) f.beyond_T_limit = f.beyond_T_limit || species.gases[i].Tmax < T;
@@ -165,7 +198,7 @@ ValidityFlags reaction_limits(const ReactionTermsView& terms, const SpeciesRecor
   }
 
   if (na > 0) {
-    if (P > aqueous_P_limit || t > aqueous_t_limit) {
+    if (P > model.aqueous_P_limit || t > model.aqueous_t_limit) {
       f.aqueous_out_of_range = true;
       f.aqueous_limit = AqueousLimit::temperature_pressure;
       return f;

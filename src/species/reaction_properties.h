@@ -4,12 +4,14 @@
 // with H2O, log K and its derivatives, and the validity flags of the point.
 // t in degC, T in K, P in bar, energies in cal mol-1, volumes in cm3 mol-1.
 #include <array>
+#include <limits>
 #include <span>
 
 #include "database/reaction_record.h"
 #include "database/species_records.h"
 #include "species/aqueous.h"
 #include "species/reaction_work.h"
+#include "species/species_constants.h"
 #include "water/shared/property_vector.h"
 
 namespace tavirkon {
@@ -57,6 +59,30 @@ struct SpeciesResultsSpans {
   SpeciesResultsView view() const { return {minerals, gases, aqueous, mineral_phase}; }
 };
 
+// What the species equations take from the H2O model of a computation
+// besides H2O's properties: how the aqueous equations read it, the gas
+// constant of log K, the range of the aqueous equations in T and P, and the
+// pressure above which a mineral's constant volume is a caution. The default
+// is the program's own.
+struct SpeciesModel {
+  SolventModel solvent;
+  double log_k_gas_constant = gas_constant;  // cal mol-1 K-1
+  double log_k_ln10 = ln10;                  // ln 10 as log K takes it
+  // Beyond these the aqueous equations do not apply; a model that sets its
+  // own range of states (the Deep Earth Water model) lifts them.
+  double aqueous_P_limit = 5000.00001;         // bar
+  double aqueous_t_limit = 1000.0000099999997;  // degC
+  double mineral_volume_caution_above = std::numeric_limits<double>::infinity();  // bar
+};
+
+// The Deep Earth Water model: Born reference of its species data, the
+// g-function at every state, the range of its H2O model, the caution on
+// mineral volumes above 5 kbar, 41.84 cm3 bar cal-1 in the aqueous volumes
+// and ln 10 to full precision. Its spreadsheet's numerics hold omega at
+// omega_r above 6 kbar and take its gas constant and ln 10 = 2.302585 in
+// log K.
+SpeciesModel dew_species_model(bool spreadsheet_numerics);
+
 // Every species of a reaction of any size at (t, P) into `results`, and the
 // reaction's sums: the same arithmetic as the fixed records of the dialogue.
 // `steam` serves steam as a gas.
@@ -64,17 +90,22 @@ ReactionProperties reaction_properties(const ReactionTermsView& terms, const Spe
                                        const SpeciesResultsSpans& results, double t, double P, double rho,
                                        const H2OProperties& h2o, const BornReference& born, int g_function_option,
                                        WaterWorkspace& water, SteamRequest& steam);
+ReactionProperties reaction_properties(const ReactionTermsView& terms, const SpeciesRecordsView& species,
+                                       const SpeciesResultsSpans& results, double t, double P, double rho,
+                                       const H2OProperties& h2o, const SpeciesModel& model, WaterWorkspace& water,
+                                       SteamRequest& steam);
 
 // The stoichiometric sums with the H2O term, and log K with its derivatives,
 // at T (K): each kind summed in order, then ((minerals + gases) + aqueous) +
-// H2O.
+// H2O. R and ln_10 as log K takes them.
 ReactionProperties reaction_sums(const ReactionTermsView& terms, const SpeciesResultsView& results, double T,
-                                 const H2OProperties& h2o);
+                                 const H2OProperties& h2o, double R = gas_constant, double ln_10 = ln10);
 
 // The validity flags of the point, from the phase regions and
 // pressure-shifted transition temperatures in `results`.
 ValidityFlags reaction_limits(const ReactionTermsView& terms, const SpeciesRecordsView& species,
-                              const SpeciesResultsView& results, double t, double P, double rho);
+                              const SpeciesResultsView& results, double t, double P, double rho,
+                              const SpeciesModel& model = {});
 
 // Fills the species results and the reaction property record of `work` at
 // (t, P) with H2O of density rho and properties h2o there. `born` holds the

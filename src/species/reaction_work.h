@@ -57,6 +57,7 @@ struct ValidityFlags {
   bool near_transition = false;       // a mineral within 25 K of a phase transition
   bool beyond_T_limit = false;        // T above Tmax of a mineral or gas
   bool beyond_P_limit = false;        // P above the mineral and gas pressure limit
+  bool mineral_volume_constant = false;  // minerals at a pressure where their constant volumes are a caution
   AqueousLimit aqueous_limit = AqueousLimit::none;  // with aqueous_out_of_range
 };
 

@@ -30,6 +30,7 @@
 #include "cli/error_report.h"
 #include "cli/export_command.h"
 #include "cli/output_file.h"
+#include "cli/water_options.h"
 #include "common/open_file.h"
 #include "common/stop_run.h"
 #include "database/database_builder.h"
@@ -63,7 +64,8 @@ struct OutputOptionsText {
   std::string units;
   std::string db;
   std::string water = "hgk";
-  std::string dielectric = "johnson-norton";
+  std::string dielectric;  // the equation of state's default
+  std::string dew_numerics;
   unsigned threads = 0;
 };
 
@@ -85,10 +87,7 @@ void add_output_options(CLI::App& app, OutputOptionsText& o) {
   app.add_flag("--force", o.force, "replace an existing output file");
   app.add_option("--units", o.units, "units of input and output, any of C|K, bar|MPa, cal|J, e.g. K,MPa,J");
   app.add_option("--db", o.db, "a thermodynamic database file instead of the bundled one, or dew (the bundled DEW species)");
-  app.add_option("--water", o.water, "H2O equation of state: hgk (Haar-Gallagher-Kell, the default) or iapws95")
-      ->check(CLI::IsMember({"hgk", "iapws95"}));
-  app.add_option("--dielectric", o.dielectric, "dielectric constant of H2O: johnson-norton (the default) or iapws97")
-      ->check(CLI::IsMember({"johnson-norton", "iapws97"}));
+  add_water_options(app, o.water, o.dielectric, o.dew_numerics);
   app.add_option("-j,--threads", o.threads, "threads to compute on (default: all cores)");
 }
 
@@ -171,15 +170,14 @@ api::Database open_database(const std::string& path) { return path.empty() ? api
 
 ComputeOptions compute_options(const OutputOptionsText& o) {
   ComputeOptions c;
-  c.water = {parse_water_equation(o.water), parse_dielectric_equation(o.dielectric)};
+  c.water = water_model_or_usage(o.water, o.dielectric, o.dew_numerics);
   c.threads = o.threads;
   c.progress = progress_bar();
   return c;
 }
 
 OutputOptions output_options(const OutputOptionsText& o, const Units& u) {
-  return {parse_format(o.format), u, {parse_water_equation(o.water), parse_dielectric_equation(o.dielectric)},
-          o.threads};
+  return {parse_format(o.format), u, water_model_or_usage(o.water, o.dielectric, o.dew_numerics), o.threads};
 }
 
 // ---- The subcommands ----

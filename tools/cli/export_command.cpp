@@ -14,6 +14,7 @@
 #include "api/states.h"
 #include "api/units.h"
 #include "cli/output_file.h"
+#include "cli/water_options.h"
 
 namespace tavirkon::cli {
 namespace {
@@ -69,10 +70,7 @@ ExportCommand::ExportCommand(CLI::App& app) {
   command_->add_option("--fit", fit_, "terms of the log K fit: 6 (the default) or 5 (without A6 T^2)")
       ->check(CLI::IsMember({5, 6}));
   command_->add_option("--units", units_, "units of --T, --P and of the logk-table: any of C|K, bar|MPa, cal|J");
-  command_->add_option("--water", water_, "H2O equation of state: hgk (the default) or iapws95")
-      ->check(CLI::IsMember({"hgk", "iapws95"}));
-  command_->add_option("--dielectric", dielectric_, "dielectric constant of H2O: johnson-norton (the default) or iapws97")
-      ->check(CLI::IsMember({"johnson-norton", "iapws97"}));
+  add_water_options(*command_, water_, dielectric_, dew_numerics_);
   command_->add_option("-j,--threads", threads_, "threads to compute on (default: all cores)");
   command_->add_option("-o,--output", output_, "write to this file instead of standard output")
       ->check(file_name_given());
@@ -118,7 +116,7 @@ int ExportCommand::run() const {
     ExportRequest request;
     request.points = export_points(T_, P_, units);
     request.fit_terms = fit_;
-    request.compute.water = {parse_water_equation(water_), parse_dielectric_equation(dielectric_)};
+    request.compute.water = water_model_or_usage(water_, dielectric_, dew_numerics_);
     request.compute.threads = threads_;
     if (!(species_.size() == 1 && species_.front() == "all")) request.species = species_;
     // An existing file is refused before anything is computed.

@@ -27,7 +27,7 @@ class ExportCommand {
   std::string format_;
   std::string table_format_ = "csv";
   std::string db_, basis_, T_, P_ = "psat1", units_, output_;
-  std::string water_ = "hgk", dielectric_ = "johnson-norton";
+  std::string water_ = "hgk", dielectric_, dew_numerics_;
   std::vector<std::string> species_{"all"};
   int fit_ = 6;
   unsigned threads_ = 0;

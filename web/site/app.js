@@ -15,9 +15,10 @@ const defaults = { reaction: "", T: "0:350:25", P: "psat", units: "C,bar,cal", w
 const databaseFiles = { default: "kovadata.dat", dew: "dew.dat" };
 const loaded = {};
 
+// The DEW model's numerics are part of the question only under that model.
 function questionFromForm() {
   const mode = $("P-mode").value;
-  return {
+  const q = {
     reaction: $("reaction").value.trim(),
     T: $("T").value.trim(),
     P: mode === "value" ? $("P").value.trim() : mode,
@@ -26,6 +27,8 @@ function questionFromForm() {
     dielectric: $("dielectric").value,
     database: $("database").value,
   };
+  if (q.water === "dew") q.dew_numerics = $("dew_numerics").value;
+  return q;
 }
 
 function fillForm(q) {
@@ -40,14 +43,20 @@ function fillForm(q) {
   if (energy) $("energy").value = energy;
   $("water").value = q.water;
   $("dielectric").value = q.dielectric;
+  $("dew_numerics").value = q.dew_numerics || "sound";
   $("database").value = q.database in databaseFiles ? q.database : "default";
   showPressureValues();
+  showDewNumerics();
 }
 
 function questionFromURL() {
   const p = new URLSearchParams(location.search);
   const q = { ...defaults };
   for (const key of Object.keys(defaults)) if (p.has(key)) q[key] = p.get(key);
+  if (q.water === "dew") {
+    if (!p.has("dielectric")) q.dielectric = "sverjensky2014";
+    q.dew_numerics = p.get("dew_numerics") || "sound";
+  }
   q.database = p.get("database") in databaseFiles ? p.get("database") : "default";
   return q;
 }
@@ -60,17 +69,29 @@ function urlOf(q) {
 }
 
 function computeOptions(q) {
-  return { T: q.T, P: q.P, units: q.units, water: q.water, dielectric: q.dielectric };
+  const o = { T: q.T, P: q.P, units: q.units, water: q.water, dielectric: q.dielectric };
+  if (q.dew_numerics) o.dew_numerics = q.dew_numerics;
+  return o;
 }
 
 function showPressureValues() {
   $("P-values").hidden = $("P-mode").value !== "value";
 }
 
+function showDewNumerics() {
+  $("dew-numerics-field").hidden = $("water").value !== "dew";
+}
+
+// Choosing an H2O equation chooses the dielectric constant that goes with it.
+function waterChosen() {
+  $("dielectric").value = $("water").value === "dew" ? "sverjensky2014" : "johnson-norton";
+  showDewNumerics();
+}
+
 // ---- Errors beside the fields ----
 
 const errorPlace = { equation: "reaction", name: "reaction", T: "T", P: "P", rho: "P", units: "units", water: "water",
-  dielectric: "dielectric", phase: "P" };
+  dielectric: "dielectric", dew_numerics: "dew_numerics", phase: "P" };
 
 function clearErrors() {
   for (const el of document.querySelectorAll(".error")) el.textContent = "";
@@ -109,6 +130,8 @@ function caution(r, i) {
   if (r.near_transition[i]) words.push("within 25 K of a phase transition");
   if (r.beyond_T_limit[i]) words.push("beyond the T limit of Cp coefficients");
   if (r.beyond_P_limit[i]) words.push("beyond the P limit of minerals and gases");
+  if (r.mineral_volume_constant && r.mineral_volume_constant[i]) words.push("mineral volumes held constant above 5 kbar");
+  if (r.h2o_extrapolated && r.h2o_extrapolated[i]) words.push("H2O extrapolated beyond the fits of its model");
   return words.join("; ");
 }
 
@@ -196,9 +219,10 @@ function compute(q, { record = true } = {}) {
   }
   shown = q;
   $("results").hidden = false;
+  const numerics = r.water_model.dew_numerics === "spreadsheet" ? "-spreadsheet" : "";
   const database = q.database && q.database !== "default" ? `, database: ${databaseFiles[q.database]}` : "";
   $("result-title").textContent =
-    `${r.equation}   (H2O: ${r.water_model.water}, dielectric constant: ${r.water_model.dielectric}${database})`;
+    `${r.equation}   (H2O: ${r.water_model.water}${numerics}, dielectric constant: ${r.water_model.dielectric}${database})`;
   showTable(r);
   showPlot(r, q);
   const url = urlOf(q);
@@ -388,6 +412,7 @@ async function useDatabase(name) {
 
 async function start() {
   $("P-mode").addEventListener("change", showPressureValues);
+  $("water").addEventListener("change", waterChosen);
   fillForm(questionFromURL());
   try {
     tavirkon = await load();

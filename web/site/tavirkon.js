@@ -11,8 +11,11 @@
 // (g/cm3), or T: "psat" with P (the saturation curve by pressure). A value
 // is a number, an array of numbers, or a text "first:last:step" or "a,b,c".
 // Other options: units ("C,bar,cal"; any of C|K, bar|MPa, cal|J), water
-// ("hgk" | "iapws95"), dielectric ("johnson-norton" | "iapws97"), phase
-// ("liquid" | "vapour", on the saturation curve), checkBalance (true).
+// ("hgk" | "iapws95" | "dew"), dielectric ("johnson-norton" | "iapws97" |
+// "sverjensky2014"; the default goes with the water: sverjensky2014 with
+// dew, johnson-norton with the others), dew_numerics ("sound" |
+// "spreadsheet", with dew), phase ("liquid" | "vapour", on the saturation
+// curve), checkBalance (true).
 //
 // Results are plain objects of arrays, one entry per point, with units by
 // name; a point the equations reject has NaN in every property, rejected set
@@ -81,6 +84,7 @@ function unpack(packed) {
     out[name] = column(flags, k, (v) => v === 1);
   });
   out.water_model = { water: packed.water, dielectric: packed.dielectric };
+  if (packed.dew_numerics !== undefined) out.water_model.dew_numerics = packed.dew_numerics;
   return out;
 }
 

@@ -200,9 +200,12 @@ Request request(const val& o, double bytes_per_point, Stage& stage) {
   stage.field = "units";
   r.units = api::parse_units(text_option(o, "units", "C,bar,cal"));
   stage.field = "water";
-  r.water.equation = parse_water_equation(text_option(o, "water", "hgk"));
+  const std::string water = text_option(o, "water", "hgk");
+  r.water.equation = parse_water_equation(water);
   stage.field = "dielectric";
-  r.water.dielectric = parse_dielectric_equation(text_option(o, "dielectric", "johnson-norton"));
+  const std::string dielectric = text_option(o, "dielectric", "");
+  stage.field = "dew_numerics";
+  r.water = api::parse_water_model(water, dielectric, text_option(o, "dew_numerics", ""));
   stage.field = "phase";
   const std::string phase = text_option(o, "phase", "liquid");
   if (phase != "liquid" && phase != "vapour") throw Error("unknown phase \"" + phase + "\" (liquid or vapour)");
@@ -257,6 +260,7 @@ class Columns {
     out.set("reasons", reasons);
     out.set("water", std::string(model_name(model.equation)));
     out.set("dielectric", std::string(model_name(model.dielectric)));
+    if (model.equation == WaterEquation::dew) out.set("dew_numerics", std::string(model_name(model.dew_numerics)));
     return out;
   }
 
@@ -301,7 +305,7 @@ constexpr double bytes_per_point(std::size_t numbers, std::size_t flags, bool cs
   const double packed = sizeof(StatePoint) + sizeof(Point) + 8.0 * numbers + flags + 1;
   return csv ? packed + 3 * 24.0 * (numbers + flags + 1) : packed;
 }
-constexpr std::size_t reaction_numbers = 9, species_numbers = 8, caution_flags = 4;
+constexpr std::size_t reaction_numbers = 9, species_numbers = 8, caution_flags = 6;
 const std::size_t water_numbers = 3 + water_properties_reported.size();
 
 std::string energy_unit(const Units& u) { return std::string(unit_name(u.energy)); }
@@ -317,12 +321,16 @@ Columns state_columns(const std::vector<Point>& points, const Units& u, std::siz
   return c;
 }
 
+// The last two only under the DEW model, which alone sets them.
 template <class Point>
-void caution_columns(Columns& c, const std::vector<Point>& points) {
+void caution_columns(Columns& c, const std::vector<Point>& points, const WaterModel& model) {
   c.flag(points, "dG_only", [](const Point& p) { return p.flags.dG_only; });
   c.flag(points, "near_transition", [](const Point& p) { return p.flags.near_transition; });
   c.flag(points, "beyond_T_limit", [](const Point& p) { return p.flags.beyond_T_limit; });
   c.flag(points, "beyond_P_limit", [](const Point& p) { return p.flags.beyond_P_limit; });
+  if (model.equation != WaterEquation::dew) return;
+  c.flag(points, "mineral_volume_constant", [](const Point& p) { return p.flags.mineral_volume_constant; });
+  c.flag(points, "h2o_extrapolated", [](const Point& p) { return p.flags.h2o_extrapolated; });
 }
 
 val reaction_object(const std::string& equation, const std::vector<ReactionPoint>& points, const Request& r) {
@@ -336,7 +344,7 @@ val reaction_object(const std::string& equation, const std::vector<ReactionPoint
   c.number(points, "dS", eu + "/(mol K)", [e](const P& p) { return energy_out(p.dS, e); });
   c.number(points, "dV", "cm3/mol", [](const P& p) { return p.dV; });
   c.number(points, "dCp", eu + "/(mol K)", [e](const P& p) { return energy_out(p.dCp, e); });
-  caution_columns(c, points);
+  caution_columns(c, points, r.water);
   const Rejections rejected = rejection_codes(points);
   val out = c.packed(rejected.codes, rejected.reasons, r.water);
   out.set("equation", equation);
@@ -353,7 +361,7 @@ val species_object(const std::string& name, const std::vector<SpeciesPoint>& poi
   c.number(points, "S", eu + "/(mol K)", [e](const P& p) { return energy_out(p.S, e); });
   c.number(points, "Cp", eu + "/(mol K)", [e](const P& p) { return energy_out(p.Cp, e); });
   c.number(points, "V", "cm3/mol", [](const P& p) { return p.V; });
-  caution_columns(c, points);
+  caution_columns(c, points, r.water);
   const Rejections rejected = rejection_codes(points);
   val out = c.packed(rejected.codes, rejected.reasons, r.water);
   out.set("name", name);
@@ -387,6 +395,8 @@ val water_object(const std::vector<WaterPoint>& points, const Request& r) {
              [&](const WaterPoint& p) { return water_value(w.unit, p.props[slot], r.units); });
   }
   c.flag(points, "in_critical_region", [](const WaterPoint& p) { return p.in_critical_region; });
+  if (r.water.equation == WaterEquation::dew)
+    c.flag(points, "h2o_extrapolated", [](const WaterPoint& p) { return p.extrapolated; });
   const Rejections rejected = rejection_codes(points);
   return c.packed(rejected.codes, rejected.reasons, r.water);
 }
