@@ -588,12 +588,19 @@ double own_log_a(const Setup& s, const Formed& f) { return f.kind == SpeciesKind
 
 // log K of f at the points (0 for a primary species itself where its own
 // equations give a number, NaN where they do not).
+// `why` gets the reason at the first point where there is none.
 std::vector<double> logK_at(const Setup& s, const Formed& f, const std::vector<StatePoint>& points,
-                            const ComputeOptions& options, std::vector<PointState>* states = nullptr) {
+                            const ComputeOptions& options, std::string* why = nullptr) {
   std::vector<double> out(points.size(), no_number);
+  const auto reason = [&](Rejection r) {
+    if (why && why->empty() && r != Rejection::none) *why = std::string(rejection_text(r));
+  };
   if (f.identity) {
     const std::vector<SpeciesPoint> p = compute_species(*s.db, f.name, points, options);
-    for (std::size_t i = 0; i < p.size(); ++i) out[i] = p[i].rejection == Rejection::none ? 0.0 : no_number;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      out[i] = p[i].rejection == Rejection::none ? 0.0 : no_number;
+      reason(p[i].rejection);
+    }
     return out;
   }
   const std::vector<ReactionPoint> p = points.size() == 1
@@ -601,7 +608,7 @@ std::vector<double> logK_at(const Setup& s, const Formed& f, const std::vector<S
                                            : compute_reaction(*f.reaction, points, options);
   for (std::size_t i = 0; i < p.size(); ++i) {
     out[i] = p[i].logK;
-    if (states && p[i].rejection == Rejection::none && std::isfinite(p[i].state.rho)) (*states)[i] = p[i].state;
+    reason(p[i].rejection);
   }
   return out;
 }
@@ -655,10 +662,7 @@ void exact_fields(const Setup& s, const StateLogK& k, Diagram& d) {
   std::vector<int> field_of(s.candidates.size(), -1);
   double claimed = 0;
   for (std::size_t i = 0; i < s.candidates.size(); ++i) {
-    if (!valid[i]) {
-      d.candidates[i].note = "no log K at this state";
-      continue;
-    }
+    if (!valid[i]) continue;
     std::vector<DiagramPoint> poly = rect;
     for (std::size_t j = 0; j < s.candidates.size() && !poly.empty(); ++j) {
       if (j == i || !valid[j]) continue;
@@ -925,7 +929,9 @@ Diagram compute_diagram(const Basis& basis, const DiagramRequest& r) {
     ks[i].saturating.resize(s.saturating.size());
   }
   for (std::size_t k = 0; k < s.candidates.size(); ++k) {
-    const std::vector<double> v = logK_at(s, s.candidates[k], points, options);
+    std::string why;
+    const std::vector<double> v = logK_at(s, s.candidates[k], points, options, &why);
+    if (!why.empty()) d.candidates[k].note = "no log K " + std::string(points.size() == 1 ? "here" : "at some states") + ": " + why;
     for (std::size_t i = 0; i < points.size(); ++i) ks[i].candidates[k] = v[i];
   }
   for (std::size_t k = 0; k < s.saturating.size(); ++k) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 #include <sstream>
 
 #include "api/api_error.h"
@@ -129,6 +130,12 @@ int DiagramCommand::run() const {
   const Diagram d = compute_diagram(basis, r);
   write_diagram(output.stream(), d, format);
   output.finish();
+  // Ground that no candidate wins is drawn grey; say so.
+  if (d.unclaimed_area > 0) {
+    const double plot = (d.x.max - d.x.min) * (d.y.max - d.y.min);
+    std::cerr << "tavirkon diagram: no candidate has a log K over " << std::lround(100 * d.unclaimed_area / plot)
+              << "% of the plot\n";
+  }
   return 0;
 }
 
