@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -18,6 +19,8 @@
 #include "api/diagram.h"
 #include "api/logk_search.h"
 #include "api/reaction.h"
+#include "database/database_builder.h"
+#include "support/scratch_directory.h"
 
 namespace tavirkon::api {
 namespace {
@@ -240,6 +243,35 @@ TEST_P(Tiling, FieldsCoverThePlotOnceEachWhereItsSpeciesWins) {
 
 INSTANTIATE_TEST_SUITE_P(States, Tiling,
                          ::testing::Values(std::tuple{25.0, 1.0, false}, std::tuple{300.0, 0.0, true}));
+
+// Two candidates with the same affinity everywhere (a copy of hematite under
+// another name): the first takes the field, the copy none, and the fields
+// still tile the plot without overlap.
+TEST(Diagram, ACandidateTiedEverywhereLeavesNoSecondField) {
+  test::ScratchDirectory scratch;
+  std::ifstream in(std::string(TAVIRKON_SOURCE_DIR) + "/data/species.csv");
+  std::ofstream out("twin.csv");
+  for (std::string line; std::getline(in, line);) {
+    out << line << '\n';
+    if (line.starts_with("HEMATITE,")) out << "HEMATITE-TWIN" << line.substr(8) << '\n';
+  }
+  out.close();
+  std::ostringstream messages;
+  ASSERT_EQ(run_mkdb({"twin.csv", "twin.dat"}, messages, messages), 0) << messages.str();
+  const Database db("twin.dat");
+  const Basis basis = Basis::parse(db, "primary Fe+2\nsecondary Fe+3\n", "fe basis");
+  const Diagram d = compute_diagram(basis, iron(25, 1, false));
+  double sum = 0;
+  bool hematite = false;
+  for (const DiagramField& f : d.fields) {
+    EXPECT_NE(f.species, "HEMATITE-TWIN");
+    hematite = hematite || f.species == "HEMATITE";
+    sum += f.area;
+  }
+  EXPECT_TRUE(hematite);
+  EXPECT_NEAR(sum, 14 * 2.2, 1e-9);
+  EXPECT_EQ(d.fields.size(), compute_diagram(default_basis(), iron(25, 1, false)).fields.size());
+}
 
 // A T-log a diagram: its K-feldspar-muscovite boundary is where the log K
 // search finds the reaction's log K at each log a(K+)/a(H+).
