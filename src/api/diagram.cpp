@@ -268,9 +268,10 @@ std::string line_equation(const Affine& f, const Plot& plot) {
   const std::string lhs = axis_label(in_y ? plot.y : plot.x);
   const double k = in_y ? -f.c / f.y : -f.c / f.x;
   const double m = in_y ? -f.x / f.y : 0;
+  const bool sloped = in_y && std::abs(m) * plot.width() > 1e-9 * plot.height();
+  if (sloped && k == 0) return lhs + " = " + number_text(m, 4) + " " + axis_label(plot.x);
   std::string s = lhs + " = " + number_text(k, 4);
-  if (in_y && std::abs(m) * plot.width() > 1e-9 * plot.height())
-    s += (m < 0 ? " - " : " + ") + number_text(std::abs(m), 4) + " " + axis_label(plot.x);
+  if (sloped) s += (m < 0 ? " - " : " + ") + number_text(std::abs(m), 4) + " " + axis_label(plot.x);
   return s;
 }
 
