@@ -161,15 +161,15 @@ struct DiagramLimit {
   std::vector<std::pair<DiagramPoint, DiagramPoint>> segments;
 };
 
-// A candidate considered and why it has no field where it has none at all
-// (its log K not computed at the state: the reason).
+// A candidate considered: its formation from the basis, the atoms of the
+// balanced elements it holds, whether it won a field, and a note.
 struct DiagramCandidate {
   std::string species;
   SpeciesKind kind = SpeciesKind::aqueous;
   std::string formation;  // its formation reaction from the basis
   double atoms = 1;       // of the balanced elements in it
   bool has_field = false;
-  std::string note;  // why it has no number, or empty
+  std::string note;  // why it has no log K somewhere, that it is a saturation limit, or empty
 };
 
 // The grid of a raster diagram: the axis values of the grid points and, row
@@ -193,7 +193,9 @@ struct Diagram {
   WaterModel water;
   Units units;
   double total_activity = 1e-6;
-  std::vector<FixedActivity> activities;  // every basis species fixed, defaults included
+  // Every basis species held fixed, defaults included (the primary species
+  // of the balanced elements, at the total activity, apart).
+  std::vector<FixedActivity> activities;
   std::vector<DiagramCandidate> candidates;
   std::vector<DiagramField> fields;  // the candidates that win somewhere
   std::vector<DiagramBoundary> boundaries;
