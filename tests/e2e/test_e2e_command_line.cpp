@@ -105,7 +105,7 @@ TEST_F(CommandLine, RefusalsSayWhyWithTheirExitStatus) {
       {"reaction \"QUARTZ = SiO2,aq\" --points bad.csv", 1, "bad.csv, line 2: \"25;1\" is not a T,P pair of numbers"},
       {"frobnicate", 2,
        "tavirkon: frobnicate is not a subcommand; the subcommands are reaction, species, water, run, db, export, "
-       "plot\n"},
+       "diagram, plot\n"},
       {"db frobnicate", 2, "tavirkon: frobnicate is not a subcommand of tavirkon db; the subcommands are list, show,"},
       {"reaction \"QUARTZ = SiO2,aq\" --t 25 --P 1", 2,
        "tavirkon: --t is not an option of tavirkon reaction; did you mean --T? (options are case-sensitive)"},
