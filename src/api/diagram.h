@@ -93,8 +93,8 @@ struct DiagramRequest {
   // balanced element is drawn as its saturation limit.
   std::vector<std::string> species, minerals, aqueous, gases;
   DiagramAxis x, y;
-  // The state, where no axis gives it: T, and P or the saturation curve
-  // (psat: the liquid side, at least 1.01322 bar).
+  // The state, where no axis gives it: T, and P or the liquid side of the
+  // saturation curve (psat).
   double T = 25;
   double P = 1;
   bool psat = false;
@@ -149,8 +149,8 @@ struct DiagramBoundary {
 // and H2,g at 1 bar) and the saturation of a candidate that holds no
 // balanced element (a mineral at unit activity): its reaction, log K, line,
 // equation and segment inside the plot (none when it does not cross it).
-// `above` tells on which side of the line a x + b y + c > 0 the limit is
-// exceeded (H2O oxidised or reduced, the mineral supersaturated).
+// The limit is exceeded (H2O oxidised or reduced, the mineral
+// supersaturated) where a x + b y + c > 0.
 struct DiagramLimit {
   enum class Kind { h2o_oxidation, h2o_reduction, saturation } kind = Kind::saturation;
   std::string species;  // "O2,g", "H2,g", or the mineral
