@@ -322,8 +322,8 @@ class Database:
     x, y: the axes, as texts "VARIABLE:MIN:MAX" or (VARIABLE, MIN, MAX):
       pH, Eh (V), pe, log fO2, "log a SiO2,aq", "log a K+/H+" (an activity
       ratio a(X)/a(H+)^z), "log f CO2,g", T, P.
-    T, P: the state where no axis gives it (P="psat": the saturation curve,
-      at least 1.01322 bar), in the units of units=.
+    T, P: the state where no axis gives it (P="psat": the liquid side of
+      the saturation curve), in the units of units=.
     activities: {basis species: activity} held fixed (others: 1e-3; H2O 1,
       pH 7, pe 0); total_activity: of each aqueous candidate (1e-6).
     species, minerals, aqueous, gases: the candidates, as lists or texts of
