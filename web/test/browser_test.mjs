@@ -619,15 +619,21 @@ async function main() {
       for (let k = 0; k < 2000; ++k) t.water({ T: 300, P: 1000 });
       const waterCallUs = ((performance.now() - start) / 2000) * 1000;
       const requestUs = t.h2oRequestSeconds(300, 1000, 20000, 7) * 1e6;
-      const iron = { element: "Fe", x: "pH:0:14", y: "Eh:-1:1.2", T: 25, P: 1 };
-      for (let k = 0; k < 5; ++k) t.diagram(iron);
-      start = performance.now();
-      for (let k = 0; k < 50; ++k) t.diagram(iron);
-      const diagramMs = (performance.now() - start) / 50;
+      // The iron Eh-pH diagram at temperatures a slider gives, as the view recomputes it.
+      let diagramMs = NaN;
+      try {
+        const iron = (T) => t.diagram({ element: "Fe", x: "pH:0:14", y: "Eh:-1:1.2", T, P: "psat" });
+        for (let k = 0; k < 5; ++k) iron(25 + k);
+        start = performance.now();
+        for (let k = 0; k < 50; ++k) iron(25 + 5 * k);
+        diagramMs = (performance.now() - start) / 50;
+      } catch (e) {
+        console.log(`the diagram could not be timed: ${e.message}`);
+      }
       return { reactionMs, waterCallUs, requestUs, diagramMs };
     });
     console.log(`        one reaction at 15 temperatures along the saturation curve: ${speed.reactionMs.toFixed(3)} ms`);
-    console.log(`        the Eh-pH diagram of iron over every Fe species, computed and parsed: ${speed.diagramMs.toFixed(2)} ms`);
+    console.log(`        the Eh-pH diagram of iron over every Fe species (25 to 270 degC, Psat), computed and parsed: ${speed.diagramMs.toFixed(2)} ms`);
     console.log(`        one H2O request (300 degC, 1000 bar) in the module: ${speed.requestUs.toFixed(2)} us; tavirkon.water for it: ${speed.waterCallUs.toFixed(2)} us`);
     if (args.timing) {
       const nativeUs = Number(native(args.timing, ["300", "1000", "20000", "7"]).trim()) * 1e6;
