@@ -28,6 +28,7 @@
 #include "api/units.h"
 #include "api/writers.h"
 #include "cli/error_report.h"
+#include "cli/diagram_command.h"
 #include "cli/export_command.h"
 #include "cli/output_file.h"
 #include "common/open_file.h"
@@ -670,6 +671,7 @@ int run_command_line(int argc, char** argv) {
   dump->footer("Example:\n  tavirkon db dump data/kovadata.dat species.csv");
 
   const ExportCommand export_command(app);
+  const DiagramCommand diagram_command(app);
 
   CLI::App* plot = app.add_subcommand("plot", "a log K plot (runs the Python package with matplotlib)");
   plot->allow_extras();
@@ -718,6 +720,7 @@ int run_command_line(int argc, char** argv) {
     else if (*dump) status = dbc.mkdb(true);
     else if (*plot) status = wants_help(plot->remaining()) ? plot_help(*plot) : run_plot(plot->remaining());
     else if (export_command.chosen()) status = export_command.run();
+    else if (diagram_command.chosen()) status = diagram_command.run();
     if (status == 0) finish_standard_output();
     return status;
   } catch (const Error& e) {
