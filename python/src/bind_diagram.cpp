@@ -55,7 +55,13 @@ py::array_t<double> segment_array(const std::vector<std::pair<api::DiagramPoint,
   return a;
 }
 
-py::tuple line_tuple(const api::AxisLine& l) { return py::make_tuple(l.a, l.b, l.c); }
+py::dict line_dict(const api::AxisLine& l) {
+  py::dict d;
+  d["a"] = l.a;
+  d["b"] = l.b;
+  d["c"] = l.c;
+  return d;
+}
 
 py::dict axis_dict(const api::DiagramAxis& a, const api::Units& u) {
   py::dict d;
@@ -87,12 +93,12 @@ py::dict diagram_dict(const api::Diagram& d) {
   state["T"] = d.state.T;
   state["P"] = d.state.P;
   state["rho"] = d.state.rho;
+  state["psat"] = d.psat;
   out["state"] = state;
-  out["psat"] = d.psat;
   py::dict models;
   models["water"] = std::string(api::model_name(d.water.equation));
   models["dielectric"] = std::string(api::model_name(d.water.dielectric));
-  out["water_model"] = models;
+  out["models"] = models;
   py::dict units;
   units["T"] = std::string(api::unit_name(d.units.temperature));
   units["P"] = std::string(api::unit_name(d.units.pressure));
@@ -134,7 +140,7 @@ py::dict diagram_dict(const api::Diagram& d) {
     e["right"] = b.right;
     e["reaction"] = b.reaction;
     e["logK"] = b.logK;
-    e["line"] = line_tuple(b.line);
+    e["line"] = line_dict(b.line);
     e["equation"] = b.equation;
     e["segments"] = segment_array(b.segments);
     boundaries.append(e);
@@ -148,14 +154,16 @@ py::dict diagram_dict(const api::Diagram& d) {
     e["species"] = l.species;
     e["reaction"] = l.reaction;
     e["logK"] = l.logK;
-    e["line"] = line_tuple(l.line);
+    e["line"] = line_dict(l.line);
     e["equation"] = l.equation;
     e["segments"] = segment_array(l.segments);
     limits.append(e);
   }
   out["limits"] = limits;
-  out["unclaimed_area"] = d.unclaimed_area;
-  out["unclaimed"] = polygon_list(d.unclaimed);
+  py::dict unclaimed;
+  unclaimed["area"] = d.unclaimed_area;
+  unclaimed["polygons"] = polygon_list(d.unclaimed);
+  out["unclaimed"] = unclaimed;
 
   if (d.kind == api::DiagramKind::raster) {
     const std::size_t nx = d.grid.x.size(), ny = d.grid.y.size();

@@ -47,20 +47,23 @@ class DiagramResult:
                     or "raster" (a T or P axis: a grid of winners)
     x, y            the axes: variable, species, min, max, label, unit
     elements        the balanced elements
-    state           {"T", "P", "rho"} of the diagram (NaN where an axis gives it)
-    psat, water_model, units, total_activity, activities (every basis
-                    species held fixed, defaults included)
+    state           T, P, rho of the diagram (NaN where an axis gives it) and
+                    psat (on the saturation curve)
+    models          the H2O equations: water, dielectric
+    units, total_activity, activities (every basis species held fixed,
+                    defaults included)
     fields          the species that win somewhere: species, kind, polygons
                     (a list of (n, 2) arrays of axis values; raster: none),
                     area (in axis units), label (x, y inside the field)
     boundaries      between two fields: left, right, reaction, logK, line
-                    (a, b, c of a x + b y + c = 0), equation (as text), and
+                    (a, b, c of a x + b y + c = 0; raster: zeros), equation
+                    (as text), and
                     segments (an (n, 2, 2) array: segment, end, x and y)
     limits          lines that are not between fields: the stability limits
                     of H2O ("h2o_oxidation", "h2o_reduction") and saturations
     candidates      every species considered, with its formation reaction
                     and, where it has no field, why (note)
-    unclaimed_area, unclaimed  where no candidate wins
+    unclaimed       where no candidate wins: area, polygons
     grid            raster diagrams: x, y (1-d arrays) and winner (an array
                     of shape (len(y), len(x)): the index in fields, -1
                     where none wins); None for an exact diagram
@@ -68,10 +71,12 @@ class DiagramResult:
 
     def __init__(self, values):
         values = dict(values)
-        for key in ("x", "y", "state", "water_model", "units"):
+        for key in ("x", "y", "state", "models", "units", "unclaimed"):
             values[key] = Record(values[key])
         for key in ("fields", "boundaries", "limits", "candidates"):
             values[key] = [Record(v) for v in values[key]]
+        for line in values["boundaries"] + values["limits"]:
+            line.line = Record(line.line)
         if values["grid"] is not None:
             values["grid"] = Record(values["grid"])
         self.__dict__.update(values)
@@ -92,8 +97,15 @@ class DiagramResult:
         return names[np.where(self.grid.winner < 0, len(self.fields), self.grid.winner)]
 
     def to_dict(self):
-        """Every member as plain lists, dicts, numbers and texts (NaN as None)."""
-        return {k: _plain(v) for k, v in self.__dict__.items()}
+        """Every member as plain lists, dicts, numbers and texts (NaN as
+        None), laid out as the command line's JSON (the winners of the grid
+        row by row in one list; no grid for an exact diagram)."""
+        out = {k: _plain(v) for k, v in self.__dict__.items()}
+        if self.grid is None:
+            del out["grid"]
+        else:
+            out["grid"]["winner"] = self.grid.winner.ravel().tolist()
+        return out
 
     def __repr__(self):
         return (f"<tavirkon.DiagramResult {self.kind} {self.x.label} vs {self.y.label}: "

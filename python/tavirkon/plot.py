@@ -148,7 +148,7 @@ def _state_text(d):
     if d.x.variable != "T" and d.y.variable != "T":
         parts.append(f"T = {d.state.T:g} {_unit_text(d.units.T)}")
     if d.x.variable != "P" and d.y.variable != "P":
-        parts.append("P = Psat" if d.psat else f"P = {d.state.P:g} {_unit_text(d.units.P)}")
+        parts.append("P = Psat" if d.state.psat else f"P = {d.state.P:g} {_unit_text(d.units.P)}")
     return ", ".join(parts)
 
 
@@ -187,7 +187,7 @@ def diagram(d, ax=None, *, labels=True, limits=True, colours=None):
         for f, c in zip(d.fields, colour):
             for p in f.polygons:
                 ax.add_patch(Polygon(p, closed=True, facecolor=c, edgecolor="none"))
-    for p in d.unclaimed:
+    for p in d.unclaimed.polygons:
         ax.add_patch(Polygon(p, closed=True, facecolor="white", edgecolor="gray", hatch="//", linewidth=0))
     segments = [s for b in d.boundaries for s in b.segments]
     if segments:
@@ -199,8 +199,8 @@ def diagram(d, ax=None, *, labels=True, limits=True, colours=None):
     if labels:
         for f in d.fields:
             ax.text(f.label[0], f.label[1], f.species, ha="center", va="center", fontsize="small")
-        if d.unclaimed_area > 0 and d.grid is None:
-            biggest = max(d.unclaimed, key=len)
+        if d.unclaimed.area > 0 and d.grid is None:
+            biggest = max(d.unclaimed.polygons, key=len)
             ax.text(*np.mean(biggest, axis=0), "no candidate", ha="center", va="center", fontsize="small",
                     color="gray")
     ax.set_xlim(d.x.min, d.x.max)

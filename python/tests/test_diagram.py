@@ -29,7 +29,7 @@ DIAGRAMS = [
 def native_json(arguments):
     if not os.path.exists(TAVIRKON):
         pytest.skip("built without the command line")
-    p = subprocess.run([TAVIRKON, "diagram", *arguments, "--format", "json", "-o", "-"], capture_output=True, text=True)
+    p = subprocess.run([TAVIRKON, "diagram", *arguments, "--format", "json"], capture_output=True, text=True)
     assert p.returncode == 0, p.stderr
     return json.loads(p.stdout)
 
@@ -54,7 +54,7 @@ def assert_same(ours, theirs, where="diagram"):
 def test_the_diagram_of_the_command_line(db, arguments, question):
     d = db.diagram(**question)
     assert_same(d.to_dict(), native_json(arguments))
-    assert sum(f.area for f in d.fields) + d.unclaimed_area == pytest.approx(
+    assert sum(f.area for f in d.fields) + d.unclaimed.area == pytest.approx(
         (d.x.max - d.x.min) * (d.y.max - d.y.min), rel=1e-9)
 
 
@@ -66,7 +66,7 @@ def test_exact_fields_are_polygons_and_boundaries_lines(db):
         assert all(p.ndim == 2 and p.shape[1] == 2 for p in f.polygons) and f.area > 0
     # Fe+2/Fe+3 is horizontal: the line holds no pH term.
     b = next(b for b in d.boundaries if {b.left, b.right} == {"Fe+2", "Fe+3"})
-    assert b.line[0] == pytest.approx(0, abs=1e-12) and b.segments.shape[1:] == (2, 2)
+    assert b.line.a == pytest.approx(0, abs=1e-12) and b.segments.shape[1:] == (2, 2)
     assert {l.kind for l in d.limits} == {"h2o_oxidation", "h2o_reduction"}
     with pytest.raises(KeyError, match="fields: "):
         d.field("QUARTZ")
@@ -114,7 +114,7 @@ def test_drawn_with_fields_labels_and_units(db, tmp_path):
 
     d = db.diagram("Fe", x="pH:0:14", y="Eh:-1:1.2", T=25, P=1)
     ax = tavirkon.plot.diagram(d)
-    assert len(ax.patches) == sum(len(f.polygons) for f in d.fields) + len(d.unclaimed)
+    assert len(ax.patches) == sum(len(f.polygons) for f in d.fields) + len(d.unclaimed.polygons)
     assert {t.get_text() for t in ax.texts} >= {f.species for f in d.fields}
     assert ax.get_xlabel() == "pH" and ax.get_ylabel() == "Eh (V)" and "25 °C" in ax.get_title()
     assert ax.get_xlim() == (0, 14) and ax.get_ylim() == (-1, 1.2)

@@ -455,7 +455,7 @@ function computeDiagram() {
   diagramShown = { options, diagram: d };
   drawDiagram($("diagram"), d);
   $("diagram").dataset.T = String(options.T);  // the temperature drawn
-  const none = d.unclaimed_area > 0 ? "; part of the plot is won by no candidate (grey)" : "";
+  const none = d.unclaimed && d.unclaimed.area > 0 ? "; part of the plot is won by no candidate (grey)" : "";
   $("diagram-status").className = "status";
   $("diagram-status").textContent = `${d.fields.length} fields, ${d.kind}, computed in ${ms.toFixed(1)} ms${none}`;
   const body = $("d-boundaries").tBodies[0];

@@ -77,7 +77,7 @@ export function drawDiagram(svg, d) {
       for (const polygon of f.polygons || [])
         plot.append(element("path", { d: path(polygon), fill: fills[k % fills.length], "data-species": f.species }));
     });
-    for (const polygon of d.unclaimed || []) plot.append(element("path", { d: path(polygon), fill: "#f4f4f4", class: "unclaimed" }));
+    for (const polygon of (d.unclaimed && d.unclaimed.polygons) || []) plot.append(element("path", { d: path(polygon), fill: "#f4f4f4", class: "unclaimed" }));
   }
   const line = (s, attributes) => {
     const [a, b] = ends(s);

@@ -539,7 +539,7 @@ async function main() {
       { args: ["--minerals", "K-FELDSPAR MUSCOVITE KAOLINITE QUARTZ", "--x", "log a SiO2,aq:-6:-1", "--y", "log a K+/H+:0:8", "--T", "200", "--P", "psat"],
         options: { minerals: "K-FELDSPAR MUSCOVITE KAOLINITE QUARTZ", x: "log a SiO2,aq:-6:-1", y: "log a K+/H+:0:8", T: 200, P: "psat" } },
     ];
-    const diagramArguments = (args, format) => ["diagram", ...args, "--format", format, "-o", "-"];
+    const diagramArguments = (args, format) => ["diagram", ...args, "--format", format];
 
     await check("tavirkon.diagram gives the command line's JSON and SVG byte for byte", async () => {
       for (const c of diagrams) {
@@ -563,7 +563,7 @@ async function main() {
         }
         return null;
       });
-      const message = nativeRefusal(args.tavirkon, ["diagram", "Fe", "--x", "pH:14:0", "--y", "Eh:-1:1.2", "--format", "json", "-o", "-"]);
+      const message = nativeRefusal(args.tavirkon, ["diagram", "Fe", "--x", "pH:14:0", "--y", "Eh:-1:1.2", "--format", "json"]);
       expect(refused !== null && refused.name === "TavirkonError" && message.includes(refused.message),
         `a reversed range: ${JSON.stringify(refused)} for "${message}"`);
     });
@@ -583,7 +583,7 @@ async function main() {
       });
       await page.waitForFunction(() => document.querySelector("#diagram").dataset.T === "300");
       const at300 = JSON.parse(native(args.tavirkon, ["diagram", "Fe", "--x", "pH:0:14", "--y", "Eh:-1:1.2", "--T", "300", "--P", "1",
-        "--format", "json", "-o", "-"]));
+        "--format", "json"]));
       labels = await drawn();
       expect(labels.join(" ") === at300.fields.map((f) => f.species).join(" "), `labels ${labels} at 300 degC`);
       await page.screenshot({ path: join(artifacts, "diagram.png"), fullPage: true });
