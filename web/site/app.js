@@ -455,7 +455,9 @@ function computeDiagram() {
   diagramShown = { options, diagram: d };
   drawDiagram($("diagram"), d);
   $("diagram").dataset.T = String(options.T);  // the temperature drawn
-  const none = d.unclaimed && d.unclaimed.area > 0 ? "; part of the plot is won by no candidate (grey)" : "";
+  const note = (d.candidates.find((c) => c.note) || {}).note;
+  const none = d.fields.length === 0 ? `; no candidate has a number here${note ? ` (${note})` : ""}`
+    : d.unclaimed && d.unclaimed.area > 0 ? "; part of the plot is won by no candidate (grey)" : "";
   $("diagram-status").className = "status";
   $("diagram-status").textContent = `${d.fields.length} fields, ${d.kind}, computed in ${ms.toFixed(1)} ms${none}`;
   const body = $("d-boundaries").tBodies[0];

@@ -577,15 +577,16 @@ async function main() {
       expect(labels.join(" ") === at25.fields.map((f) => f.species).join(" "), `labels ${labels} at 25 degC`);
       const paths = await page.$$eval("#diagram path[data-species]", (p) => p.length);
       expect(paths === at25.fields.reduce((n, f) => n + f.polygons.length, 0), `${paths} field paths`);
+      await page.select("#d-P-mode", "psat");
       await page.$eval("#d-T", (t) => {
         t.value = "300";
         t.dispatchEvent(new Event("input", { bubbles: true }));
       });
       await page.waitForFunction(() => document.querySelector("#diagram").dataset.T === "300");
-      const at300 = JSON.parse(native(args.tavirkon, ["diagram", "Fe", "--x", "pH:0:14", "--y", "Eh:-1:1.2", "--T", "300", "--P", "1",
+      const at300 = JSON.parse(native(args.tavirkon, ["diagram", "Fe", "--x", "pH:0:14", "--y", "Eh:-1:1.2", "--T", "300", "--P", "psat",
         "--format", "json"]));
       labels = await drawn();
-      expect(labels.join(" ") === at300.fields.map((f) => f.species).join(" "), `labels ${labels} at 300 degC`);
+      expect(labels.length > 0 && labels.join(" ") === at300.fields.map((f) => f.species).join(" "), `labels ${labels} at 300 degC`);
       await page.screenshot({ path: join(artifacts, "diagram.png"), fullPage: true });
       expect(problems.length === 0, problems.join("\n"));
       await page.click("#view-logk");
