@@ -63,15 +63,15 @@ fi
 make --no-print-directory -f "$web/Makefile" OBJDIR="$objects" -j"$jobs"
 
 mkdir -p "$out/vendor"
-cp "$web/site/index.html" "$web/site/app.js" "$web/site/tavirkon.js" "$web/site/style.css" "$out/"
+cp "$web/site/index.html" "$web/site/app.js" "$web/site/diagram.js" "$web/site/tavirkon.js" "$web/site/style.css" "$out/"
 cp "$objects/tavirkon_module.js" "$objects/tavirkon_module.wasm" "$out/"
-cp "$root/data/kovadata.dat" "$root/data/dew.dat" "$out/"
+cp "$root/data/kovadata.dat" "$root/data/dew.dat" "$root/data/basis.dat" "$out/"
 cp "$uplot/dist/uPlot.esm.js" "$uplot/dist/uPlot.min.css" "$out/vendor/"
 cp "$uplot/LICENSE" "$out/vendor/uPlot.LICENSE"
 
 # What a first visit fetches.
 bytes=0
-for f in index.html app.js tavirkon.js style.css tavirkon_module.js tavirkon_module.wasm kovadata.dat \
+for f in index.html app.js diagram.js tavirkon.js style.css tavirkon_module.js tavirkon_module.wasm kovadata.dat basis.dat \
          vendor/uPlot.esm.js vendor/uPlot.min.css; do
   bytes=$((bytes + $(stat -c %s "$out/$f")))
 done

@@ -17,6 +17,7 @@ namespace tavirkon::python {
 void bind_database(pybind11::module_& m);
 void bind_compute(pybind11::module_& m);
 void bind_search(pybind11::module_& m);
+void bind_diagram(pybind11::module_& m);
 
 // A reaction as the package hands it over: an equation, or (name,
 // coefficient) terms.

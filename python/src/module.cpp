@@ -157,4 +157,5 @@ PYBIND11_MODULE(_tavirkon, m) {
   python::bind_database(m);
   python::bind_compute(m);
   python::bind_search(m);
+  python::bind_diagram(m);
 }

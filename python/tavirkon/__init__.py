@@ -8,9 +8,9 @@ for aqueous species, Maier-Kelly heat capacities for minerals and gases).
     >>> r = db.reaction("QUARTZ = SiO2,aq", T=[25, 100, 200], P="psat")
     >>> r.logK                      # numpy array, one value per temperature
 
-Contents: Database (species, reactions), water (H2O properties),
+Contents: Database (species, reactions, diagrams), water (H2O properties),
 UnknownSpeciesError (a KeyError), UnbalancedReactionError (a ValueError),
-and the submodule tavirkon.plot (log K plots with matplotlib).
+and the submodule tavirkon.plot (log K plots and diagrams with matplotlib).
 
 Units: the keyword units="..." takes a comma-separated list of C or K
 (temperature), bar or MPa (pressure), cal or J (energy), in any order and
@@ -25,6 +25,10 @@ import os
 import numpy as np
 
 from . import _build, _tavirkon
+from ._diagram import DiagramResult
+from ._diagram import activities_option as _activities_option
+from ._diagram import axis_option as _axis_option
+from ._diagram import names_option as _names_option
 from ._results import LogKSearchResult, ReactionResult, Result, SpeciesResult, WaterResult, unit_names
 from ._states import States as _States
 from ._states import _number_array
@@ -38,7 +42,7 @@ UnknownSpeciesError.__module__ = UnbalancedReactionError.__module__ = __name__
 
 __version__ = _build.VERSION
 __all__ = ["Database", "water", "UnknownSpeciesError", "UnbalancedReactionError", "Result", "ReactionResult",
-           "LogKSearchResult", "SpeciesResult", "WaterResult", "unit_names", "plot"]
+           "LogKSearchResult", "SpeciesResult", "WaterResult", "DiagramResult", "unit_names", "plot"]
 
 _KINDS = ("mineral", "gas", "aqueous")
 
@@ -290,6 +294,66 @@ class Database:
 
         r = db.find_logK("QUARTZ = SiO2,aq", -2.9, P=[500, 1000, 1500], T_range=(100, 350))
         r.T, r.found        # [113.75..., 105.06..., nan], [True, True, False]
+    """
+
+    def diagram(self, element=None, *, x, y, T=25, P=1, activities=None, total_activity=1e-6, species=None,
+                minerals=None, aqueous=None, gases=None, resolution=200, basis=None, units="C,bar,cal", threads=None,
+                water="hgk", dielectric="johnson-norton"):
+        elements = _names_option("element", element)
+        if isinstance(P, str):
+            if P != "psat":
+                raise ValueError(f"P must be a number or \"psat\", not {P!r}")
+            P = None
+        else:
+            P = _real("P", P)
+        if isinstance(resolution, bool) or not isinstance(resolution, numbers.Integral):
+            raise TypeError(f"resolution must be a whole number, not {type(resolution).__name__}")
+        if basis is None:
+            basis = _bundled_path("basis.dat")
+        else:
+            basis = os.fsdecode(os.fspath(basis))
+            if not os.path.exists(basis):
+                raise FileNotFoundError(f"no basis file {basis!r}")
+        o = _options("liquid", units, threads, water, dielectric)
+        del o["phase"]
+        values = _tavirkon.compute_diagram(
+            self._db, elements, _axis_option("x", x), _axis_option("y", y), _real("T", T), P,
+            _activities_option(activities), _real("total_activity", total_activity), _names_option("species", species),
+            _names_option("minerals", minerals), _names_option("aqueous", aqueous), _names_option("gases", gases),
+            int(resolution), basis, **o)
+        return DiagramResult(values)
+
+    diagram.__doc__ = """A predominance or activity diagram: which candidate species is stable
+    where over two axes, by the maximum-affinity method (the command line's
+    tavirkon diagram, with the same numbers).
+
+    element: the element to balance on ("Fe"), a list of them, or None for
+      the elements of the candidates that no axis or fixed species carries.
+    x, y: the axes, as texts "VARIABLE:MIN:MAX" or (VARIABLE, MIN, MAX):
+      pH, Eh (V), pe, log fO2, "log a SiO2,aq", "log a K+/H+" (an activity
+      ratio a(X)/a(H+)^z), "log f CO2,g", T, P.
+    T, P: the state where no axis gives it (P="psat": the liquid side of
+      the saturation curve), in the units of units=.
+    activities: {basis species: activity} held fixed (others: 1e-3; H2O 1,
+      pH 7, pe 0); total_activity: of each aqueous candidate (1e-6).
+    species, minerals, aqueous, gases: the candidates, as lists or texts of
+      names separated by blanks (default: every species of the database
+      holding the balanced elements).
+    resolution: grid points on each axis when an axis is T or P (200).
+    basis: a basis file (default: the bundled data/basis.dat).
+    units, threads, water, dielectric: as for reaction().
+
+    Returns a DiagramResult (help(tavirkon.DiagramResult)): kind, fields
+    (species, polygons, area, label), boundaries (reaction, logK, line,
+    equation, segments), limits (the stability of H2O), candidates, and
+    the grid of a raster diagram; tavirkon.plot.diagram(d) draws it.
+    Raises ValueError for a request that cannot be drawn (no species holds
+    the element, an axis not in the basis, an empty or reversed range, a
+    total activity not above zero), UnknownSpeciesError for a candidate
+    not in the database, OSError for a basis file that cannot be read.
+
+        d = db.diagram("Fe", x="pH:0:14", y="Eh:-1:1.2", T=25, P=1)
+        [f.species for f in d.fields], d.field("Fe+3").area
     """
 
 

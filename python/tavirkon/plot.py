@@ -1,9 +1,11 @@
-"""log K plots with matplotlib (an optional dependency: the rest of the
-package works without it).
+"""log K plots and diagrams with matplotlib (an optional dependency: the
+rest of the package works without it).
 
     import tavirkon, tavirkon.plot
     r = tavirkon.Database().reaction("QUARTZ = SiO2,aq", T=range(0, 351, 25), P="psat")
     tavirkon.plot.save(tavirkon.plot.logk(r), "logk.png")
+    d = tavirkon.Database().diagram("Fe", x="pH:0:14", y="Eh:-1:1.2", T=25, P=1)
+    tavirkon.plot.save(tavirkon.plot.diagram(d), "fe.png")
 
 As a program (also run by ``tavirkon plot``):
 
@@ -125,6 +127,87 @@ def logk(results, ax=None, *, label=None, mark_flagged=True, legend=True, **line
         ax.set_title(results[0].equation)
     if legend:
         ax.legend(fontsize="small")
+    return ax
+
+
+# Pale fills that keep the boundaries and labels readable.
+_FIELD_COLOURS = ("#cfe0f5", "#f7d9c4", "#d4edd0", "#e9d5f0", "#f5efc4", "#cdeeee", "#f3d0d8", "#e0e0e0",
+                  "#dcd3c4", "#c9d8c5")
+_LIMIT_STYLE = {"h2o_oxidation": {"color": "#1f5fbf", "linestyle": "--"},
+                "h2o_reduction": {"color": "#1f5fbf", "linestyle": "--"},
+                "saturation": {"color": "#b3261e", "linestyle": ":"}}
+
+
+def _axis_text(axis):
+    unit = _unit_text(axis.unit)
+    return f"{axis.label} ({unit})" if unit else axis.label
+
+
+def _state_text(d):
+    parts = []
+    if d.x.variable != "T" and d.y.variable != "T":
+        parts.append(f"T = {d.state.T:g} {_unit_text(d.units.T)}")
+    if d.x.variable != "P" and d.y.variable != "P":
+        parts.append("P = Psat" if d.state.psat else f"P = {d.state.P:g} {_unit_text(d.units.P)}")
+    return ", ".join(parts)
+
+
+def diagram(d, ax=None, *, labels=True, limits=True, colours=None):
+    """Draws a diagram from Database.diagram and returns the matplotlib Axes:
+    each field filled and labelled with its species inside itself, the
+    boundaries between fields, the stability limits of H2O (dashed) and
+    saturation limits (dotted), the area no candidate wins hatched, the
+    axes with their units, and the state in the title.
+
+    ax: an Axes to draw on (default: a new figure with pyplot).
+    labels, limits: whether to write the species names and draw the limits.
+    colours: fill colours, one per field in order (default: a pale palette).
+
+    Raises ImportError when matplotlib is not importable.
+    """
+    _matplotlib()
+    from matplotlib.collections import LineCollection
+    from matplotlib.colors import ListedColormap
+    from matplotlib.patches import Polygon
+
+    if type(d).__name__ != "DiagramResult":
+        raise TypeError(f"tavirkon.plot.diagram takes a diagram from Database.diagram, not {type(d).__name__}")
+    if ax is None:
+        import matplotlib.pyplot as plt
+        _, ax = plt.subplots()
+    colours = list(colours or _FIELD_COLOURS)
+    colour = [colours[k % len(colours)] for k in range(len(d.fields))]
+    if d.grid is not None:
+        g = d.grid
+        winner = np.ma.masked_less(g.winner, 0)
+        if len(d.fields):
+            ax.pcolormesh(g.x, g.y, winner, cmap=ListedColormap(colour), vmin=-0.5, vmax=len(d.fields) - 0.5,
+                          shading="nearest")
+    else:
+        for f, c in zip(d.fields, colour):
+            for p in f.polygons:
+                ax.add_patch(Polygon(p, closed=True, facecolor=c, edgecolor="none"))
+    for p in d.unclaimed.polygons:
+        ax.add_patch(Polygon(p, closed=True, facecolor="white", edgecolor="gray", hatch="//", linewidth=0))
+    segments = [s for b in d.boundaries for s in b.segments]
+    if segments:
+        ax.add_collection(LineCollection(segments, colors="black", linewidths=1.2))
+    if limits:
+        for limit in d.limits:
+            if len(limit.segments):
+                ax.add_collection(LineCollection(limit.segments, linewidths=1.2, **_LIMIT_STYLE[limit.kind]))
+    if labels:
+        for f in d.fields:
+            ax.text(f.label[0], f.label[1], f.species, ha="center", va="center", fontsize="small")
+        if d.unclaimed.area > 0 and d.grid is None:
+            biggest = max(d.unclaimed.polygons, key=len)
+            ax.text(*np.mean(biggest, axis=0), "no candidate", ha="center", va="center", fontsize="small",
+                    color="gray")
+    ax.set_xlim(d.x.min, d.x.max)
+    ax.set_ylim(d.y.min, d.y.max)
+    ax.set_xlabel(_axis_text(d.x))
+    ax.set_ylabel(_axis_text(d.y))
+    ax.set_title(f"{'-'.join(d.elements)}  {_state_text(d)}".strip(), fontsize="medium")
     return ax
 
 

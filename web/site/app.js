@@ -1,6 +1,8 @@
 // The page: a question (reaction, temperatures, pressure, units, H2O model)
 // read from the form or the URL, answered by the module in this page, shown
-// as a table and a plot of log K against T, with the CSV of the command line.
+// as a table and a plot of log K against T, with the CSV of the command line;
+// and a diagram view, recomputed in the page as its sliders move.
+import { drawDiagram } from "./diagram.js";
 import { load, TavirkonError } from "./tavirkon.js";
 import uPlot from "./vendor/uPlot.esm.js";
 
@@ -408,12 +410,172 @@ async function useDatabase(name) {
   return true;
 }
 
+// ---- The diagram view ----
+
+const presets = {
+  fe: { element: "Fe", minerals: "", x: "pH:0:14", y: "Eh:-1:1.2", T: 25, P: "1", total: -6 },
+  "fe-fo2": { element: "Fe", minerals: "", x: "pH:0:14", y: "log fO2:-80:0", T: 25, P: "1", total: -6 },
+  ksil: { element: "", minerals: "K-FELDSPAR MUSCOVITE KAOLINITE QUARTZ", x: "log a SiO2,aq:-6:-1", y: "log a K+/H+:0:8",
+    T: 200, P: "psat", total: -6 },
+};
+
+function showView(name) {
+  for (const view of ["logk", "diagram"]) {
+    $(`${view}-view`).hidden = view !== name;
+    $(`view-${view}`).setAttribute("aria-selected", String(view === name));
+  }
+  if (name === "diagram") scheduleDiagram();
+}
+
+function fillDiagramForm(p) {
+  $("d-element").value = p.element;
+  $("d-minerals").value = p.minerals;
+  $("d-x").value = p.x;
+  $("d-y").value = p.y;
+  $("d-T").value = String(p.T);
+  $("d-P-mode").value = p.P === "psat" ? "psat" : "value";
+  if (p.P !== "psat") $("d-P").value = p.P;
+  $("d-total").value = String(p.total);
+}
+
+// "Cl-=1e-3 HCO3-=0.01" as {species: activity}; null when a pair is not one.
+function activitiesFrom(text) {
+  const out = {};
+  for (const pair of text.split(/[\s,;]+/).filter((w) => w !== "")) {
+    const k = pair.lastIndexOf("=");
+    const value = Number(pair.slice(k + 1));
+    if (k <= 0 || pair.slice(k + 1).trim() === "" || !Number.isFinite(value)) return null;
+    out[pair.slice(0, k)] = value;
+  }
+  return out;
+}
+
+// The options of tavirkon.diagram from the form.
+function diagramOptions() {
+  const total = 10 ** Number($("d-total").value);
+  const psat = $("d-P-mode").value === "psat";
+  const o = {
+    x: $("d-x").value.trim(),
+    y: $("d-y").value.trim(),
+    T: Number($("d-T").value),
+    P: psat ? "psat" : Number($("d-P").value),
+    totalActivity: Number(total.toPrecision(6)),
+    water: $("d-water").value,
+  };
+  const element = $("d-element").value.trim();
+  if (element !== "") o.element = element;
+  const minerals = $("d-minerals").value.trim();
+  if (minerals !== "") o.minerals = minerals;
+  const activities = activitiesFrom($("d-activities").value);
+  if (activities === null) throw new TavirkonError({ message: "write each activity as SPECIES=VALUE (Cl-=1e-3)", field: "activities" });
+  if (Object.keys(activities).length) o.activities = activities;
+  return o;
+}
+
+function showDiagramLabels() {
+  $("d-T-value").textContent = $("d-T").value;
+  const psat = $("d-P-mode").value === "psat";
+  $("d-P").hidden = psat;
+  $("d-P-value").textContent = psat ? "Psat" : `${$("d-P").value} bar`;
+  $("d-total-value").textContent = Number((10 ** Number($("d-total").value)).toPrecision(6)).toExponential();
+}
+
+let diagramShown = null;  // {options, diagram} on the page
+let diagramFrame = 0;
+
+function scheduleDiagram() {
+  showDiagramLabels();
+  if (!tavirkon || diagramFrame) return;
+  diagramFrame = requestAnimationFrame(() => {
+    diagramFrame = 0;
+    computeDiagram();
+  });
+}
+
+function computeDiagram() {
+  for (const el of document.querySelectorAll("#diagram-view .error")) el.textContent = "";
+  let options;
+  let d;
+  const start = performance.now();
+  try {
+    options = diagramOptions();
+    d = tavirkon.diagram(options);
+  } catch (e) {
+    if (!(e instanceof TavirkonError)) throw e;
+    const place = $(`d-${e.field}-error`) || $("d-element-error");
+    place.textContent = e.message;
+    return false;
+  }
+  const ms = performance.now() - start;
+  diagramShown = { options, diagram: d };
+  drawDiagram($("diagram"), d);
+  $("diagram").dataset.T = String(options.T);  // the temperature drawn
+  const note = (d.candidates.find((c) => c.note) || {}).note;
+  const none = d.fields.length === 0 ? `; no candidate has a number here${note ? ` (${note})` : ""}`
+    : d.unclaimed && d.unclaimed.area > 0 ? "; part of the plot is won by no candidate (grey)" : "";
+  $("diagram-status").className = "status";
+  $("diagram-status").textContent = `${d.fields.length} fields, ${d.kind}, computed in ${ms.toFixed(1)} ms${none}`;
+  const body = $("d-boundaries").tBodies[0];
+  body.replaceChildren();
+  for (const b of [...d.boundaries, ...d.limits]) {
+    const tr = body.insertRow();
+    const logK = b.logK === null || b.logK === undefined ? "" : Number(b.logK).toFixed(4);
+    for (const t of ["left" in b ? `${b.left} | ${b.right}` : b.species, b.reaction, logK, b.equation || ""]) tr.insertCell().textContent = t;
+  }
+  return true;
+}
+
+function downloadDiagram(format) {
+  if (!diagramShown) return;
+  let text;
+  try {
+    text = tavirkon.diagramText(diagramShown.options, format);
+  } catch (e) {
+    if (!(e instanceof TavirkonError)) throw e;
+    $("d-element-error").textContent = e.message;
+    return;
+  }
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(new Blob([text], { type: format === "svg" ? "image/svg+xml" : "application/json" }));
+  link.download = `diagram.${format}`;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 0);
+}
+
+function wireDiagramView() {
+  $("view-logk").addEventListener("click", () => showView("logk"));
+  $("view-diagram").addEventListener("click", () => showView("diagram"));
+  $("d-preset").addEventListener("change", () => {
+    const p = presets[$("d-preset").value];
+    if (p) fillDiagramForm(p);
+    scheduleDiagram();
+  });
+  for (const id of ["d-T", "d-P", "d-total"]) $(id).addEventListener("input", scheduleDiagram);
+  for (const id of ["d-element", "d-minerals", "d-x", "d-y", "d-activities", "d-P-mode", "d-water"])
+    $(id).addEventListener("change", () => {
+      $("d-preset").value = "custom";
+      scheduleDiagram();
+    });
+  $("diagram-form").addEventListener("submit", (event) => {
+    event.preventDefault();
+    scheduleDiagram();
+  });
+  $("d-download-svg").addEventListener("click", () => downloadDiagram("svg"));
+  $("d-download-json").addEventListener("click", () => downloadDiagram("json"));
+  window.addEventListener("resize", () => diagramShown && !$("diagram-view").hidden && drawDiagram($("diagram"), diagramShown.diagram));
+  showDiagramLabels();
+}
+
 // ---- Start ----
 
 async function start() {
   $("P-mode").addEventListener("change", showPressureValues);
   $("water").addEventListener("change", waterChosen);
   fillForm(questionFromURL());
+  wireDiagramView();
+  if (new URLSearchParams(location.search).get("view") === "diagram") showView("diagram");
   try {
     tavirkon = await load();
   } catch (e) {
@@ -433,6 +595,7 @@ async function start() {
     useDatabase(q.database).then((ok) => ok && compute(q));
   });
   $("download").addEventListener("click", downloadCSV);
+  if (!$("diagram-view").hidden) scheduleDiagram();
   window.addEventListener("resize", () => {
     if (plot) plot.setSize({ width: Math.max(260, $("plot").clientWidth), height: plot.height });
   });

@@ -5,6 +5,8 @@
 //   const tavirkon = await load();            // the module and the bundled database
 //   const r = tavirkon.reaction("QUARTZ = SiO2,aq", { T: "0:350:25", P: "psat" });
 //   r.logK[3], r.units.dG, r.rejected[0], r.reason[0]
+//   const d = tavirkon.diagram({ element: "Fe", x: "pH:0:14", y: "Eh:-1:1.2", T: 25, P: 1 });
+//   d.fields[0].species, d.boundaries[0].equation
 //
 // States: T with P (numbers, or "psat": the saturation curve at each T, or
 // "psat1": the greater of the saturation pressure and 1.01322 bar), T with rho
@@ -128,6 +130,21 @@ class Tavirkon {
     return answer(this.#calculator.catalogue());
   }
 
+  // A predominance or activity diagram, as the command line's JSON: options
+  // element ("Fe" or an array), x and y ("pH:0:14", "Eh:-1:1.2",
+  // "log a SiO2,aq:-6:-1", "log a K+/H+:0:8", "T:25:300", ...), T, P (a
+  // number or "psat"), activities ({species: activity}), totalActivity,
+  // species, minerals, aqueous, gases (arrays or texts of names), resolution,
+  // units, water, dielectric.
+  diagram(options = {}) {
+    return JSON.parse(this.diagramText(options, "json"));
+  }
+
+  // The diagram as the command line writes it: format "json", "svg" or "csv".
+  diagramText(options = {}, format = "json") {
+    return answer(this.#calculator.diagramText({ ...options }, String(format)));
+  }
+
   // Up to maxCount (0 to 1000) names of the database close to `name`.
   closeNames(name, maxCount = 5) {
     return answer(this.#calculator.closeNames(String(name), maxCount));
@@ -158,12 +175,23 @@ class Tavirkon {
   }
 }
 
-// Loads the module and the database (a URL relative to this file).
-export async function load({ database = "kovadata.dat" } = {}) {
+// The basis of the diagrams (data/basis.dat); a page without it still
+// computes everything else, and a diagram then says the file is missing.
+async function fetchBasis(url) {
+  try {
+    const r = await fetch(url);
+    return r.ok ? new Uint8Array(await r.arrayBuffer()) : null;
+  } catch {
+    return null;
+  }
+}
+
+// Loads the module, the database (a URL relative to this file) and the basis.
+export async function load({ database = "kovadata.dat", basis = "basis.dat" } = {}) {
   const url = new URL(database, import.meta.url);
   // The database under its own file name in the module's file system.
   const file = `/data/${url.pathname.split("/").pop() || "kovadata.dat"}`;
-  const [module, bytes] = await Promise.all([
+  const [module, bytes, basisBytes] = await Promise.all([
     createTavirkonModule(),
     fetch(url).then(
       (r) => {
@@ -174,10 +202,12 @@ export async function load({ database = "kovadata.dat" } = {}) {
         throw new TavirkonError({ message: `cannot fetch the database ${url}: ${e.message}`, field: "database" });
       },
     ),
+    fetchBasis(new URL(basis, import.meta.url)),
   ]);
   try {
     module.FS.mkdir("/data");
     module.FS.writeFile(file, new Uint8Array(bytes));
+    if (basisBytes) module.FS.writeFile("/data/basis.dat", basisBytes);
   } catch (e) {
     throw new TavirkonError({ message: `cannot hold the database in the page: ${e.message || e}`, field: "database" });
   }

@@ -1,5 +1,5 @@
 // The JavaScript interface of the WebAssembly module: the calls of the
-// Python package (reaction, species, water, names) on the same typed
+// Python package (reaction, species, water, names, diagrams) on the same typed
 // interface, taking a plain options object and returning plain objects of
 // columns. Every refusal comes back as {error: {type, message, field, ...}}
 // (the wrapper in site/tavirkon.js throws it), with the message of the C++
@@ -22,7 +22,9 @@
 #include <vector>
 
 #include "api/api_error.h"
+#include "api/basis.h"
 #include "api/compute.h"
+#include "api/diagram.h"
 #include "api/reaction.h"
 #include "api/species_database.h"
 #include "api/states.h"
@@ -466,6 +468,86 @@ double finite_argument(const val& v, const char* name) {
   return x;
 }
 
+
+// ---- Diagrams ----
+
+// Species names from an array of texts or one text of names separated by
+// blanks, as the command line takes them.
+std::vector<std::string> names_option(const val& o, const char* key, Stage& stage) {
+  const val v = option(o, key);
+  if (v.isUndefined()) return {};
+  stage.field = key;
+  std::vector<std::string> out;
+  if (v.isString()) {
+    std::istringstream words(v.as<std::string>());
+    for (std::string w; words >> w;) out.push_back(w);
+    return out;
+  }
+  if (!is_array(v)) throw Error(std::string(key) + " must be a text of names or an array of names");
+  const unsigned n = v["length"].as<unsigned>();
+  for (unsigned i = 0; i < n; ++i) {
+    const val item = v[i];
+    if (!item.isString()) throw Error(std::string(key) + " must hold species names only");
+    out.push_back(item.as<std::string>());
+  }
+  return out;
+}
+
+double number_option(const val& o, const char* key, double fallback, Stage& stage) {
+  const val v = option(o, key);
+  if (v.isUndefined()) return fallback;
+  stage.field = key;
+  if (!v.isNumber()) throw Error(std::string(key) + " must be a number");
+  return finite_number(v, key);
+}
+
+DiagramRequest diagram_request(const val& o, Stage& stage) {
+  DiagramRequest r;
+  stage.field = "units";
+  r.units = api::parse_units(text_option(o, "units", "C,bar,cal"));
+  stage.field = "water";
+  r.water.equation = parse_water_equation(text_option(o, "water", "hgk"));
+  stage.field = "dielectric";
+  r.water.dielectric = parse_dielectric_equation(text_option(o, "dielectric", "johnson-norton"));
+  r.elements = names_option(o, "element", stage);
+  r.species = names_option(o, "species", stage);
+  r.minerals = names_option(o, "minerals", stage);
+  r.aqueous = names_option(o, "aqueous", stage);
+  r.gases = names_option(o, "gases", stage);
+  for (const char* key : {"x", "y"}) {
+    stage.field = key;
+    const val axis = option(o, key);
+    if (!axis.isString()) throw Error(std::string("give the axis ") + key + " as a text such as \"pH:0:14\"");
+    (key[0] == 'x' ? r.x : r.y) = parse_axis(axis.as<std::string>());
+  }
+  r.T = number_option(o, "T", r.T, stage);
+  stage.field = "P";
+  const val P = option(o, "P");
+  r.psat = is_text(P, "psat");
+  if (!r.psat) r.P = number_option(o, "P", r.P, stage);
+  stage.field = "activities";
+  const val activities = option(o, "activities");
+  if (!activities.isUndefined()) {
+    if (activities.typeOf().as<std::string>() != "object" || is_array(activities))
+      throw Error("activities must be an object {species: activity}");
+    const val keys = val::global("Object").call<val>("keys", activities);
+    const unsigned n = keys["length"].as<unsigned>();
+    for (unsigned i = 0; i < n; ++i) {
+      const std::string name = keys[i].as<std::string>();
+      const val a = activities[name];
+      if (!a.isNumber()) throw Error("the activity of " + name + " must be a number");
+      r.activities.push_back({name, finite_number(a, "activities")});
+    }
+  }
+  r.total_activity = number_option(o, "totalActivity", r.total_activity, stage);
+  stage.field = "resolution";
+  const val resolution = option(o, "resolution");
+  if (!resolution.isUndefined()) r.resolution = whole_argument(resolution, "resolution", 2, 2000);
+  r.threads = 1;
+  stage.field = "element";
+  return r;
+}
+
 }  // namespace
 
 // One database for the life of the page; every call reads it only. A file
@@ -578,6 +660,19 @@ class Calculator {
     });
   }
 
+  // The diagram as the command line writes it in `format` ("json", "svg",
+  // "csv"), computed from the bundled basis (read once, on the first call).
+  val diagram_text(const val& options, const std::string& format) const {
+    Stage stage;
+    stage.field = "format";
+    return respond(stage, [&] {
+      const DiagramFormat f = parse_diagram_format(format);
+      const DiagramRequest request = diagram_request(options, stage);
+      if (!basis_) basis_.emplace(Basis::bundled(db()));
+      return val(api::diagram_text(compute_diagram(*basis_, request), f));
+    });
+  }
+
  private:
   const api::Database& db() const {
     if (!db_) throw Error(error_);
@@ -585,6 +680,7 @@ class Calculator {
   }
 
   std::optional<api::Database> db_;
+  mutable std::optional<api::Basis> basis_;
   std::string error_;
 };
 
@@ -652,7 +748,8 @@ EMSCRIPTEN_BINDINGS(tavirkon) {
       .function("balance", &Calculator::balance)
       .function("names", &Calculator::names)
       .function("catalogue", &Calculator::catalogue)
-      .function("closeNames", &Calculator::close_names);
+      .function("closeNames", &Calculator::close_names)
+      .function("diagramText", &Calculator::diagram_text);
   emscripten::function("fixedText", &fixed_text);
   emscripten::function("h2oRequestSeconds", &h2o_request_seconds);
 }

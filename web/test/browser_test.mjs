@@ -530,6 +530,68 @@ async function main() {
       expect(result === "", `the example throws ${result}`);
     });
 
+    // The diagrams the page and the command line both draw.
+    const diagrams = [
+      { args: ["Fe", "--x", "pH:0:14", "--y", "Eh:-1:1.2", "--T", "25", "--P", "1"],
+        options: { element: "Fe", x: "pH:0:14", y: "Eh:-1:1.2", T: 25, P: 1 } },
+      { args: ["Fe", "--x", "pH:0:14", "--y", "Eh:-1:1.2", "--T", "250", "--P", "psat", "--activity", "1e-6"],
+        options: { element: "Fe", x: "pH:0:14", y: "Eh:-1:1.2", T: 250, P: "psat", totalActivity: 1e-6 } },
+      { args: ["--minerals", "K-FELDSPAR MUSCOVITE KAOLINITE QUARTZ", "--x", "log a SiO2,aq:-6:-1", "--y", "log a K+/H+:0:8", "--T", "200", "--P", "psat"],
+        options: { minerals: "K-FELDSPAR MUSCOVITE KAOLINITE QUARTZ", x: "log a SiO2,aq:-6:-1", y: "log a K+/H+:0:8", T: 200, P: "psat" } },
+    ];
+    const diagramArguments = (args, format) => ["diagram", ...args, "--format", format];
+
+    await check("tavirkon.diagram gives the command line's JSON and SVG byte for byte", async () => {
+      for (const c of diagrams) {
+        const json = native(args.tavirkon, diagramArguments(c.args, "json"));
+        const svg = native(args.tavirkon, diagramArguments(c.args, "svg"));
+        const got = await page.evaluate((o) => ({
+          json: window.tavirkon.diagramText(o, "json"),
+          svg: window.tavirkon.diagramText(o, "svg"),
+          fields: window.tavirkon.diagram(o).fields.map((f) => f.species),
+        }), c.options);
+        expect(got.json === json, `${c.args.join(" ")}: the page's JSON differs from the command line's`);
+        expect(got.svg === svg, `${c.args.join(" ")}: the page's SVG differs from the command line's`);
+        const fields = JSON.parse(json).fields.map((f) => f.species);
+        expect(got.fields.join(" ") === fields.join(" "), `fields ${got.fields} for ${fields}`);
+      }
+      const refused = await page.evaluate(() => {
+        try {
+          window.tavirkon.diagram({ element: "Fe", x: "pH:14:0", y: "Eh:-1:1.2" });
+        } catch (e) {
+          return { name: e.name, message: e.message };
+        }
+        return null;
+      });
+      const message = nativeRefusal(args.tavirkon, ["diagram", "Fe", "--x", "pH:14:0", "--y", "Eh:-1:1.2", "--format", "json"]);
+      expect(refused !== null && refused.name === "TavirkonError" && message.includes(refused.message),
+        `a reversed range: ${JSON.stringify(refused)} for "${message}"`);
+    });
+
+    await check("the diagram view draws the native fields and redraws them as the temperature slider moves", async () => {
+      await page.click("#view-diagram");
+      await page.waitForFunction(() => document.querySelector("#diagram-status").textContent.includes("fields"));
+      const drawn = () => page.$$eval("#diagram .field-label", (t) => t.map((x) => x.textContent));
+      const at25 = JSON.parse(native(args.tavirkon, diagramArguments(diagrams[0].args, "json")));
+      let labels = await drawn();
+      expect(labels.join(" ") === at25.fields.map((f) => f.species).join(" "), `labels ${labels} at 25 degC`);
+      const paths = await page.$$eval("#diagram path[data-species]", (p) => p.length);
+      expect(paths === at25.fields.reduce((n, f) => n + f.polygons.length, 0), `${paths} field paths`);
+      await page.select("#d-P-mode", "psat");
+      await page.$eval("#d-T", (t) => {
+        t.value = "300";
+        t.dispatchEvent(new Event("input", { bubbles: true }));
+      });
+      await page.waitForFunction(() => document.querySelector("#diagram").dataset.T === "300");
+      const at300 = JSON.parse(native(args.tavirkon, ["diagram", "Fe", "--x", "pH:0:14", "--y", "Eh:-1:1.2", "--T", "300", "--P", "psat",
+        "--format", "json"]));
+      labels = await drawn();
+      expect(labels.length > 0 && labels.join(" ") === at300.fields.map((f) => f.species).join(" "), `labels ${labels} at 300 degC`);
+      await page.screenshot({ path: join(artifacts, "diagram.png"), fullPage: true });
+      expect(problems.length === 0, problems.join("\n"));
+      await page.click("#view-logk");
+    });
+
     await check("the page is usable at phone width", async () => {
       const phone = await browser.newPage();
       await phone.setViewport({ width: 375, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
@@ -558,9 +620,21 @@ async function main() {
       for (let k = 0; k < 2000; ++k) t.water({ T: 300, P: 1000 });
       const waterCallUs = ((performance.now() - start) / 2000) * 1000;
       const requestUs = t.h2oRequestSeconds(300, 1000, 20000, 7) * 1e6;
-      return { reactionMs, waterCallUs, requestUs };
+      // The iron Eh-pH diagram at temperatures a slider gives, as the view recomputes it.
+      let diagramMs = NaN;
+      try {
+        const iron = (T) => t.diagram({ element: "Fe", x: "pH:0:14", y: "Eh:-1:1.2", T, P: "psat" });
+        for (let k = 0; k < 5; ++k) iron(25 + k);
+        start = performance.now();
+        for (let k = 0; k < 50; ++k) iron(25 + 5 * k);
+        diagramMs = (performance.now() - start) / 50;
+      } catch (e) {
+        console.log(`the diagram could not be timed: ${e.message}`);
+      }
+      return { reactionMs, waterCallUs, requestUs, diagramMs };
     });
     console.log(`        one reaction at 15 temperatures along the saturation curve: ${speed.reactionMs.toFixed(3)} ms`);
+    console.log(`        the Eh-pH diagram of iron over every Fe species (25 to 270 degC, Psat), computed and parsed: ${speed.diagramMs.toFixed(2)} ms`);
     console.log(`        one H2O request (300 degC, 1000 bar) in the module: ${speed.requestUs.toFixed(2)} us; tavirkon.water for it: ${speed.waterCallUs.toFixed(2)} us`);
     if (args.timing) {
       const nativeUs = Number(native(args.timing, ["300", "1000", "20000", "7"]).trim()) * 1e6;
