@@ -96,7 +96,7 @@ py::dict diagram_dict(const api::Diagram& d) {
   state["psat"] = d.psat;
   out["state"] = state;
   py::dict models;
-  models["water"] = std::string(api::model_name(d.water.equation));
+  models["water"] = std::string(api::water_model_label(d.water));
   models["dielectric"] = std::string(api::model_name(d.water.dielectric));
   out["models"] = models;
   py::dict units;
@@ -187,7 +187,7 @@ py::dict compute_diagram(const api::Database& db, const Names& elements, const s
                          double total_activity, const Names& species, const Names& minerals, const Names& aqueous,
                          const Names& gases, int resolution, const std::optional<std::string>& basis,
                          const std::string& units, int threads, const std::string& water,
-                         const std::string& dielectric) {
+                         const std::string& dielectric, const std::string& dew_numerics) {
   api::DiagramRequest r;
   r.elements = elements;
   r.species = species;
@@ -203,8 +203,7 @@ py::dict compute_diagram(const api::Database& db, const Names& elements, const s
   r.total_activity = total_activity;
   r.resolution = resolution;
   r.units = api::parse_units(units);
-  r.water.equation = api::parse_water_equation(water);
-  r.water.dielectric = api::parse_dielectric_equation(dielectric);
+  r.water = api::parse_water_model(water, dielectric, dew_numerics);
   if (threads < 0) throw api::Error("threads must be 1 or more (or None for one per core)");
   r.threads = static_cast<unsigned>(threads);
   api::Diagram d;
@@ -222,7 +221,7 @@ void bind_diagram(py::module_& m) {
   m.def("compute_diagram", &compute_diagram, py::arg("db"), py::arg("elements"), py::arg("x"), py::arg("y"),
         py::arg("T"), py::arg("P"), py::arg("activities"), py::arg("total_activity"), py::arg("species"),
         py::arg("minerals"), py::arg("aqueous"), py::arg("gases"), py::arg("resolution"), py::arg("basis"),
-        py::arg("units"), py::arg("threads"), py::arg("water"), py::arg("dielectric"));
+        py::arg("units"), py::arg("threads"), py::arg("water"), py::arg("dielectric"), py::arg("dew_numerics") = "");
 }
 
 }  // namespace tavirkon::python

@@ -298,7 +298,7 @@ class Database:
 
     def diagram(self, element=None, *, x, y, T=25, P=1, activities=None, total_activity=1e-6, species=None,
                 minerals=None, aqueous=None, gases=None, resolution=200, basis=None, units="C,bar,cal", threads=None,
-                water="hgk", dielectric="johnson-norton"):
+                water="hgk", dielectric=None, dew_numerics=None):
         elements = _names_option("element", element)
         if isinstance(P, str):
             if P != "psat":
@@ -314,7 +314,7 @@ class Database:
             basis = os.fsdecode(os.fspath(basis))
             if not os.path.exists(basis):
                 raise FileNotFoundError(f"no basis file {basis!r}")
-        o = _options("liquid", units, threads, water, dielectric)
+        o = _options("liquid", units, threads, water, dielectric, dew_numerics)
         del o["phase"]
         values = _tavirkon.compute_diagram(
             self._db, elements, _axis_option("x", x), _axis_option("y", y), _real("T", T), P,

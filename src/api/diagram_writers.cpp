@@ -64,7 +64,7 @@ void write_json(std::ostream& out, const Diagram& d) {
        ", \"rho\": " + json_number(d.state.rho) + ", \"psat\": " + (d.psat ? "true" : "false") + "},\n";
   t += "  \"units\": {\"T\": " + json_string(unit_name(u.temperature)) + ", \"P\": " + json_string(unit_name(u.pressure)) +
        "},\n";
-  t += "  \"models\": {\"water\": " + json_string(model_name(d.water.equation)) +
+  t += "  \"models\": {\"water\": " + json_string(water_model_label(d.water)) +
        ", \"dielectric\": " + json_string(model_name(d.water.dielectric)) + "},\n";
   t += "  \"total_activity\": " + json_number(d.total_activity) + ",\n";
   t += "  \"activities\": {";
@@ -324,7 +324,7 @@ void write_svg(std::ostream& out, const Diagram& d) {
   if (!state.empty()) line1 += ", " + state;
   std::string line2 = "aqueous species at activity " + shortest_text(d.total_activity);
   for (const FixedActivity& a : d.activities) line2 += ", " + a.species + " " + shortest_text(a.activity);
-  const std::string line3 = "H2O: " + std::string(model_name(d.water.equation)) +
+  const std::string line3 = "H2O: " + std::string(water_model_label(d.water)) +
                             ", dielectric: " + std::string(model_name(d.water.dielectric)) +
                             (d.unclaimed_area > 0 ? "; grey: no candidate species has a log K" : "");
   double y = plot_top + plot_height + 72;

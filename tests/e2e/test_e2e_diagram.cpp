@@ -92,5 +92,21 @@ TEST_F(DiagramCommand, RefusalsSayWhyWithTheirExitStatus) {
   EXPECT_FALSE(fs::exists("fe.png"));
 }
 
+// Deep in the Earth: the DEW model and its species data, named in the result;
+// its numerics go with it alone.
+TEST_F(DiagramCommand, TheDeepEarthWaterModelDrawsAtTwentyKbar) {
+  const CommandRun r = tavirkon("diagram Fe --x pH:0:14 --y Eh:-1:1.2 --T 600 --P 20000 --water dew --db dew");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\"models\": {\"water\": \"dew\", \"dielectric\": \"sverjensky2014\"}"), std::string::npos);
+  EXPECT_NE(r.out.find("{\"species\": \"HEMATITE\", \"kind\": \"mineral\", \"area\""), std::string::npos);
+  const CommandRun sheet = tavirkon("diagram Fe --x pH:0:14 --y Eh:-1:1.2 --T 600 --P 20000 --water dew "
+                                    "--dew-numerics spreadsheet");
+  ASSERT_EQ(sheet.status, 0) << sheet.err;
+  EXPECT_NE(sheet.out.find("\"water\": \"dew-spreadsheet\""), std::string::npos);
+  const CommandRun alone = tavirkon("diagram Fe --x pH:0:14 --y Eh:-1:1.2 --dew-numerics sound");
+  EXPECT_EQ(alone.status, 2);
+  EXPECT_TRUE(alone.err.starts_with("tavirkon: --dew-numerics goes with --water dew")) << alone.err;
+}
+
 }  // namespace
 }  // namespace tavirkon::test

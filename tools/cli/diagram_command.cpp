@@ -11,6 +11,7 @@
 #include "api/species_database.h"
 #include "api/units.h"
 #include "cli/output_file.h"
+#include "cli/water_options.h"
 #include "common/float_chars.h"
 
 namespace tavirkon::cli {
@@ -71,10 +72,7 @@ DiagramCommand::DiagramCommand(CLI::App& app) {
   command_->add_option("--format", format_, "svg, json or csv (default: from the suffix of -o; json on standard output)")
       ->check(CLI::IsMember({"svg", "json", "csv"}));
   command_->add_option("--units", units_, "units of --T, --P and T or P axes: any of C|K, bar|MPa");
-  command_->add_option("--water", water_, "H2O equation of state: hgk (the default) or iapws95")
-      ->check(CLI::IsMember({"hgk", "iapws95"}));
-  command_->add_option("--dielectric", dielectric_, "dielectric constant of H2O: johnson-norton (the default) or iapws97")
-      ->check(CLI::IsMember({"johnson-norton", "iapws97"}));
+  add_water_options(*command_, water_, dielectric_, dew_numerics_);
   command_->add_option("-j,--threads", threads_, "threads to compute on (default: all cores)");
   command_->add_option("-o,--output", output_, "write to this file instead of standard output")
       ->check(file_name_given());
@@ -111,7 +109,7 @@ int DiagramCommand::run() const {
   if (P_ == "psat") r.psat = true;
   else r.P = number_of("--P", P_);
   r.resolution = resolution_;
-  r.water = {parse_water_equation(water_), parse_dielectric_equation(dielectric_)};
+  r.water = water_model_or_usage(water_, dielectric_, dew_numerics_);
   r.threads = threads_;
 
   DiagramFormat format = DiagramFormat::json;

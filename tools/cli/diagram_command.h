@@ -21,7 +21,7 @@ class DiagramCommand {
   std::vector<std::string> elements_;
   std::vector<std::string> species_, minerals_, aqueous_, gases_, activity_;
   std::string x_, y_, T_ = "25", P_ = "1", db_, basis_, units_, format_, output_;
-  std::string water_ = "hgk", dielectric_ = "johnson-norton";
+  std::string water_ = "hgk", dielectric_, dew_numerics_;
   int resolution_ = 200;
   unsigned threads_ = 0;
   bool force_ = false;
