@@ -472,7 +472,16 @@ function diagramOptions() {
   return o;
 }
 
+// The sliders span the range of the chosen H2O model: DEW reaches 1200 degC and 60 kbar.
+function diagramRanges() {
+  const dew = $("d-water").value === "dew";
+  $("d-T").max = dew ? "1200" : "600";
+  $("d-P").max = dew ? "60000" : "5000";
+  $("d-P").step = dew ? "100" : "1";
+}
+
 function showDiagramLabels() {
+  diagramRanges();
   $("d-T-value").textContent = $("d-T").value;
   const psat = $("d-P-mode").value === "psat";
   $("d-P").hidden = psat;

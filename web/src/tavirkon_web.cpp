@@ -506,9 +506,12 @@ DiagramRequest diagram_request(const val& o, Stage& stage) {
   stage.field = "units";
   r.units = api::parse_units(text_option(o, "units", "C,bar,cal"));
   stage.field = "water";
-  r.water.equation = parse_water_equation(text_option(o, "water", "hgk"));
+  const std::string water = text_option(o, "water", "hgk");
+  parse_water_equation(water);
   stage.field = "dielectric";
-  r.water.dielectric = parse_dielectric_equation(text_option(o, "dielectric", "johnson-norton"));
+  const std::string dielectric = text_option(o, "dielectric", "");
+  stage.field = "dew_numerics";
+  r.water = api::parse_water_model(water, dielectric, text_option(o, "dew_numerics", ""));
   r.elements = names_option(o, "element", stage);
   r.species = names_option(o, "species", stage);
   r.minerals = names_option(o, "minerals", stage);

@@ -538,6 +538,8 @@ async function main() {
         options: { element: "Fe", x: "pH:0:14", y: "Eh:-1:1.2", T: 250, P: "psat", totalActivity: 1e-6 } },
       { args: ["--minerals", "K-FELDSPAR MUSCOVITE KAOLINITE QUARTZ", "--x", "log a SiO2,aq:-6:-1", "--y", "log a K+/H+:0:8", "--T", "200", "--P", "psat"],
         options: { minerals: "K-FELDSPAR MUSCOVITE KAOLINITE QUARTZ", x: "log a SiO2,aq:-6:-1", y: "log a K+/H+:0:8", T: 200, P: "psat" } },
+      { args: ["Fe", "--x", "pH:0:14", "--y", "Eh:-1:1.2", "--T", "600", "--P", "20000", "--water", "dew"],
+        options: { element: "Fe", x: "pH:0:14", y: "Eh:-1:1.2", T: 600, P: 20000, water: "dew" } },
     ];
     const diagramArguments = (args, format) => ["diagram", ...args, "--format", format];
 
