@@ -260,7 +260,7 @@ class Columns {
     out.set("reasons", reasons);
     out.set("water", std::string(model_name(model.equation)));
     out.set("dielectric", std::string(model_name(model.dielectric)));
-    if (model.equation == WaterEquation::dew) out.set("dew_numerics", std::string(model_name(model.dew_numerics)));
+    if (model.equation == api::WaterEquation::dew) out.set("dew_numerics", std::string(model_name(model.dew_numerics)));
     return out;
   }
 
@@ -328,7 +328,7 @@ void caution_columns(Columns& c, const std::vector<Point>& points, const WaterMo
   c.flag(points, "near_transition", [](const Point& p) { return p.flags.near_transition; });
   c.flag(points, "beyond_T_limit", [](const Point& p) { return p.flags.beyond_T_limit; });
   c.flag(points, "beyond_P_limit", [](const Point& p) { return p.flags.beyond_P_limit; });
-  if (model.equation != WaterEquation::dew) return;
+  if (model.equation != api::WaterEquation::dew) return;
   c.flag(points, "mineral_volume_constant", [](const Point& p) { return p.flags.mineral_volume_constant; });
   c.flag(points, "h2o_extrapolated", [](const Point& p) { return p.flags.h2o_extrapolated; });
 }
@@ -395,7 +395,7 @@ val water_object(const std::vector<WaterPoint>& points, const Request& r) {
              [&](const WaterPoint& p) { return water_value(w.unit, p.props[slot], r.units); });
   }
   c.flag(points, "in_critical_region", [](const WaterPoint& p) { return p.in_critical_region; });
-  if (r.water.equation == WaterEquation::dew)
+  if (r.water.equation == api::WaterEquation::dew)
     c.flag(points, "h2o_extrapolated", [](const WaterPoint& p) { return p.extrapolated; });
   const Rejections rejected = rejection_codes(points);
   return c.packed(rejected.codes, rejected.reasons, r.water);
