@@ -21,6 +21,11 @@ import numpy as np
 _MISSING = "tavirkon.plot needs matplotlib, which is not importable here (Debian: python3-matplotlib; pip: matplotlib)"
 _FORMATS = (".png", ".svg", ".pdf")
 _CAUTIONS = ("dG_only", "near_transition", "beyond_T_limit", "beyond_P_limit")
+# Results under water="dew" also carry h2o_extrapolated (above 1000 degC,
+# beyond the fit of the Gibbs energy of H2O), a caution of the same kind. Their
+# mineral_volume_constant holds across the whole high-pressure range the model
+# is for, and stays in the lines.
+_DEW_CAUTIONS = ("h2o_extrapolated",)
 
 
 def _matplotlib():
@@ -61,8 +66,8 @@ def logk(results, ax=None, *, label=None, mark_flagged=True, legend=True, **line
     saturation curve, and returns the matplotlib Axes.
 
     Points that are rejected (no number) or carry a caution (dG_only,
-    near_transition, beyond_T_limit, beyond_P_limit) are left out of the
-    lines; with mark_flagged=True cautions are marked with open circles at
+    near_transition, beyond_T_limit, beyond_P_limit, and under water="dew"
+    h2o_extrapolated) are left out of the lines; with mark_flagged=True cautions are marked with open circles at
     their log K and rejected points with crosses along the bottom of the
     axes. The axes are labelled with the temperature unit of the results.
 
@@ -95,7 +100,7 @@ def logk(results, ax=None, *, label=None, mark_flagged=True, legend=True, **line
         value = np.ravel(r.logK)
         rejected = np.ravel(r.rejected)
         caution = np.zeros_like(rejected)
-        for flag in _CAUTIONS:
+        for flag in _CAUTIONS + tuple(f for f in _DEW_CAUTIONS if f in r.flags):
             caution |= np.ravel(r[flag])
         lines = _lines(r)
         for line_label, points in lines:
@@ -227,7 +232,8 @@ def save(ax_or_figure, path, **options):
 
 _EXAMPLE = """example:
   tavirkon plot "QUARTZ = SiO2,aq" --T 0:350:25 --P psat -o logk.png
-  tavirkon plot "CALCITE + H+ = Ca+2 + HCO3-" --T 0:600:25 --P 500,1000,2000 -o calcite.svg"""
+  tavirkon plot "CALCITE + H+ = Ca+2 + HCO3-" --T 0:600:25 --P 500,1000,2000 -o calcite.svg
+  tavirkon plot "CO2,aq + H2O = HCO3- + H+" --T 300:1000:50 --P 10000,30000,60000 --water dew --db dew -o dew.png"""
 
 
 def _parser():
@@ -243,10 +249,17 @@ def _parser():
     p.add_argument("--phase", choices=("liquid", "vapour"), default="liquid",
                    help="side of the saturation curve (default liquid)")
     p.add_argument("--units", default="C,bar,cal", help="units, any of C|K, bar|MPa, cal|J, e.g. K,MPa")
-    p.add_argument("--db", metavar="FILE", help="database file (default: the bundled one)")
-    p.add_argument("--water", choices=("hgk", "iapws95"), default="hgk", help="H2O equation of state")
-    p.add_argument("--dielectric", choices=("johnson-norton", "iapws97"), default="johnson-norton",
-                   help="dielectric equation of H2O")
+    p.add_argument("--db", metavar="FILE",
+                   help="database file (default: the bundled one), or dew (the bundled DEW species)")
+    p.add_argument("--water", choices=("hgk", "iapws95", "dew"), default="hgk",
+                   help="H2O equation of state: hgk (Haar-Gallagher-Kell, the default), iapws95, or dew (the "
+                        "Deep Earth Water model, 100-1200 C and 1-60 kbar)")
+    p.add_argument("--dielectric", choices=("johnson-norton", "iapws97", "sverjensky2014"),
+                   help="dielectric constant of H2O: johnson-norton (the default with hgk and iapws95), iapws97, "
+                        "or sverjensky2014 (the default with dew)")
+    p.add_argument("--dew-numerics", choices=("sound", "spreadsheet"),
+                   help="with --water dew: sound (the default: exact density, derivatives and integral of V dP) "
+                        "or spreadsheet (the published DEW spreadsheet's, which reproduce published DEW tables)")
     p.add_argument("--no-balance-check", action="store_true",
                    help="draw reactions whose elements or charge do not balance")
     p.add_argument("-j", "--threads", type=int, help="threads to compute on (default: all cores)")
@@ -281,6 +294,8 @@ def main(argv=None):
     if os.path.splitext(args.output)[1].lower() not in _FORMATS:
         parser.error(f"-o: a plot file ends in {', '.join(_FORMATS)}, not {args.output!r}")
     grid = _grid(parser, args)
+    if args.dew_numerics is not None and args.water != "dew":
+        parser.error("--dew-numerics goes with --water dew")
     try:
         _matplotlib()
     except ImportError as e:
@@ -296,7 +311,7 @@ def main(argv=None):
         db = tavirkon.Database(args.db)
         results = [db.reaction(e, **grid, units=args.units, check_balance=not args.no_balance_check,
                                threads=args.threads, water=args.water, dielectric=args.dielectric,
-                               phase=args.phase) for e in args.equation]
+                               dew_numerics=args.dew_numerics, phase=args.phase) for e in args.equation]
         figure = Figure(figsize=(7, 5))
         logk(results, figure.add_subplot())
         save(figure, args.output)

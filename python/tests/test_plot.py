@@ -77,6 +77,12 @@ COMMAND_LINES = [
     (["QUARTZ = SiO2,aq", "--T", "0:350:30", "--P", "psat"], 2, "--T: the step does not divide the range"),
     (["QUARTZ = SiO2,aq", "--T", "25"], 2, "give one of --P and --rho"),
     (["QUARTZ = SiO2,aq", "--T", "25", "--P", "1", "--units", "F"], 1, "unknown unit \"F\""),
+    (["CO2,aq + H2O = HCO3- + H+", "--T", "300:1200:100", "--P", "500,20000", "--water", "dew", "--db", "dew",
+      "--dew-numerics", "spreadsheet"], 0, ""),
+    (["QUARTZ = SiO2,aq", "--T", "600", "--P", "2000", "--dew-numerics", "sound"], 2,
+     "--dew-numerics goes with --water dew"),
+    (["QUARTZ = SiO2,aq", "--T", "600", "--P", "2000", "--water", "dew", "--dew-numerics", "exact"], 2,
+     "invalid choice: 'exact'"),
 ]
 
 
@@ -90,6 +96,42 @@ def test_command_line(tmp_path, args, status, message):
         svg_paths(out) if out.suffix == ".svg" else png_size(out)
     else:
         assert not out.exists()
+
+
+# (H2O options of the command line, the database, the water_model of the results)
+H2O_OPTIONS = [
+    ([], None, {"water": "hgk", "dielectric": "johnson-norton"}),
+    (["--water", "iapws95", "--dielectric", "sverjensky2014"], None, {"water": "iapws95", "dielectric": "sverjensky2014"}),
+    (["--water", "dew", "--db", "dew"], "dew", {"water": "dew", "dielectric": "sverjensky2014", "dew_numerics": "sound"}),
+    (["--water", "dew", "--db", "dew", "--dew-numerics", "spreadsheet", "--dielectric", "johnson-norton"], "dew",
+     {"water": "dew", "dielectric": "johnson-norton", "dew_numerics": "spreadsheet"}),
+]
+
+
+@pytest.mark.parametrize("options,database,model", H2O_OPTIONS, ids=[" ".join(o) or "defaults" for o, _, _ in H2O_OPTIONS])
+def test_command_line_draws_the_results_of_its_h2o_options(tmp_path, monkeypatch, options, database, model):
+    drawn = []
+    draw = tavirkon.plot.logk
+    monkeypatch.setattr(tavirkon.plot, "logk", lambda results, ax: drawn.extend(results) or draw(results, ax))
+    eq = "CO2,aq + H2O = HCO3- + H+"
+    status = tavirkon.plot.main([eq, "--T", "600,1100", "--P", "5000,50000", *options, "-o", str(tmp_path / "p.png")])
+    assert status == 0 and len(drawn) == 1
+    assert drawn[0].water_model == model
+    expected = tavirkon.Database(database).reaction(eq, T=np.array([600, 1100])[None, :], P=np.array([5000, 50000])[:, None],
+                                                    **{k: v for k, v in model.items()})
+    np.testing.assert_array_equal(drawn[0].logK, expected.logK)
+    png_size(tmp_path / "p.png")
+
+
+def test_extrapolated_h2o_is_left_out_of_the_line_and_marked():
+    r = tavirkon.Database("dew").reaction("CO2,aq + H2O = HCO3- + H+", T=np.arange(800, 1201, 100), P=20000, water="dew")
+    assert list(r.h2o_extrapolated) == [False, False, False, True, True] and not r.rejected.any()
+    ax = tavirkon.plot.logk(r)
+    (line,) = data_lines(ax)
+    y = line.get_data()[1]
+    assert np.isnan(y[3:]).all() and np.array_equal(y[:3], r.logK[:3])
+    markers = [m for m in ax.get_lines() if m.get_linestyle() == "None" and m.get_label() == "_nolegend_"]
+    assert len(markers) == 1 and np.array_equal(markers[0].get_data()[0], r.T[3:])
 
 
 def test_command_line_keeps_an_existing_file_unless_forced(tmp_path):

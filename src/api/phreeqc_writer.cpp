@@ -75,9 +75,11 @@ std::string side_text(const std::vector<SideTerm>& side) {
 }
 
 // The entry lines after the reaction: log_k, -delta_h and the fit, with log K
-// multiplied by `sign` (-1 for the dissolution of a phase).
+// multiplied by `sign` (-1 for the dissolution of a phase). Where 25 C and
+// 1 bar lie outside the H2O model (DEW) there is no log_k: the fit alone
+// gives log K.
 void write_constants(std::ostream& out, const ExportedReaction& r, const LogKFit& fit, double sign) {
-  out << "    log_k     " << shortest_text(sign * r.logK25 + 0.0) << '\n';
+  if (std::isfinite(r.logK25)) out << "    log_k     " << shortest_text(sign * r.logK25 + 0.0) << '\n';
   if (r.formation.identity()) return;
   if (std::isfinite(r.dH25)) out << "    -delta_h  " << shortest_text(sign * r.dH25 / 1000.0 + 0.0) << " kcal\n";
   if (fit.terms == 0) return;

@@ -145,7 +145,10 @@ std::vector<std::string> export_description(const SpeciationExport& data) {
   lines.push_back("log K at T = " + T + " C, " +
                   (isobar ? "P = " + shortest_text(data.points.front().P) + " bar"
                           : std::string("P = the saturation pressure, or 1.01322 bar where that is greater")));
-  lines.push_back("log_k and delta_h at 25 C and 1.01322 bar; analytic fit log K = A1 + A2 T + A3/T + A4 log10(T) + "
+  lines.push_back(std::string(data.water.equation == WaterEquation::dew
+                                  ? "no log_k or delta_h at 25 C and 1.01322 bar, outside the DEW H2O model; "
+                                  : "log_k and delta_h at 25 C and 1.01322 bar; ") +
+                  "analytic fit log K = A1 + A2 T + A3/T + A4 log10(T) + "
                   "A5/T^2 + A6 T^2 (T in K) by least squares over the temperatures above");
   lines.push_back("basis: " + data.basis_source);
   return lines;

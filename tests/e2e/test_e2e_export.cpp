@@ -85,6 +85,52 @@ TEST_F(Export, WritesWhatItCanAndFailsOnlyWhenNothingCanBeWritten) {
   EXPECT_FALSE(fs::exists("none.dat"));
 }
 
+// The DEW model has no saturation curve: the default states are refused
+// before anything is written, with what to give instead; on an isobar every
+// format is written, log K as the reaction command gives it, and no log_k at
+// 25 C, which the model does not reach.
+TEST_F(Export, UnderDewAnIsobarIsWrittenAndTheSaturationCurveRefused) {
+  for (const char* arguments : {"export phreeqc --water dew -o dew.out", "export eq36 --water dew --db dew -o dew.out",
+                                "export logk-table --water dew --dew-numerics spreadsheet --P psat1 --T 300:800:100 -o dew.out"}) {
+    const CommandRun r = tavirkon(arguments);
+    EXPECT_EQ(r.status, 2) << arguments;
+    EXPECT_EQ(r.err,
+              "tavirkon: --water dew: the DEW H2O model has no saturation curve, so it cannot give the psat1 states "
+              "(the export's default); give an isobar of 1000 to 60000 bar with --P and temperatures of 100 to 1200 "
+              "degC with --T (e.g. --P 5000 --T 300:800:100)\nRun with --help for more information.\n")
+        << arguments;
+    EXPECT_FALSE(fs::exists("dew.out")) << arguments;
+  }
+  const std::string isobar = " --water dew --db dew --P 5000 --T 300:800:100";
+  for (const char* format : {"phreeqc", "eq36", "logk-table"}) {
+    const CommandRun r = tavirkon(std::string("export ") + format + isobar + " -o dew." + format);
+    ASSERT_EQ(r.status, 0) << format << "\n" << r.err;
+    const std::string written = read_file(std::string("dew.") + format);
+    EXPECT_NE(written.find("QUARTZ"), std::string::npos) << format;
+    for (const char* not_a_number : {" nan", ",nan", " -nan", ",-nan", "null"})
+      EXPECT_EQ(written.find(not_a_number), std::string::npos) << format << ": " << not_a_number;
+  }
+  const std::string table = read_file("dew.logk-table");
+  const std::size_t quartz = table.find("\nQUARTZ,mineral,dissolution,\"QUARTZ = SiO2,aq\",");
+  ASSERT_NE(quartz, std::string::npos);
+  const std::string row = table.substr(quartz + 1, table.find('\n', quartz + 1) - quartz - 1);
+  EXPECT_NE(row.find(",dew,sverjensky2014,5000 bar,"), std::string::npos) << row;
+  const CommandRun reaction = tavirkon("reaction \"QUARTZ = SiO2,aq\" --T 300:800:100 --P 5000 --water dew --db dew --format csv");
+  ASSERT_EQ(reaction.status, 0) << reaction.err;
+  std::string logK;  // the reaction's log K column, as the table's cells after the equation
+  for (const std::string& line : lines_of(reaction.out)) {
+    if (!line.starts_with('"')) continue;
+    std::istringstream cells(line.substr(line.find("\",") + 2));
+    std::string cell;
+    for (int k = 0; k < 4; ++k) std::getline(cells, cell, ',');
+    logK += cell + ",";
+  }
+  EXPECT_EQ(row.substr(row.find("aq\",") + 4, logK.size()), logK) << row;
+  const std::string phreeqc = read_file("dew.phreeqc");
+  EXPECT_NE(phreeqc.find("# no log_k or delta_h at 25 C and 1.01322 bar, outside the DEW H2O model;"), std::string::npos);
+  EXPECT_NE(phreeqc.find("\nQUARTZ\n    SiO2 = SiO2\n    -analytical_expression "), std::string::npos);
+}
+
 // The CSV table is a plain table: every row has the header's cells, none is
 // a comment, and pandas (where it is installed) reads it with no options.
 TEST_F(Export, TheCsvTableLoadsAsItIs) {

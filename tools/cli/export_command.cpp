@@ -52,6 +52,15 @@ std::vector<StatePoint> export_points(const std::string& T_text, const std::stri
   }
 }
 
+// The DEW model has no saturation curve, so the default states, psat1, are
+// not states of it: refused before anything is computed, with what to give.
+void check_states_of_the_model(const WaterModel& model, const std::string& P_text) {
+  if (model.equation == api::WaterEquation::dew && P_text == "psat1")
+    throw Usage{"--water dew: the DEW H2O model has no saturation curve, so it cannot give the psat1 states (the "
+                "export's default); give an isobar of 1000 to 60000 bar with --P and temperatures of 100 to "
+                "1200 degC with --T (e.g. --P 5000 --T 300:800:100)"};
+}
+
 }  // namespace
 
 ExportCommand::ExportCommand(CLI::App& app) {
@@ -66,7 +75,9 @@ ExportCommand::ExportCommand(CLI::App& app) {
   command_->add_option("--basis", basis_, "a basis file instead of the default basis (data/basis.dat)");
   command_->add_option("--species", species_, "all (the default) or species names, separated by blanks");
   command_->add_option("--T", T_, "temperatures (default 0.01,25,60,100,150,200,250,300), a range or a list");
-  command_->add_option("--P", P_, "psat1 (the default: the saturation pressure, at least 1.01322 bar) or one pressure");
+  command_->add_option("--P", P_,
+                       "psat1 (the default: the saturation pressure, at least 1.01322 bar; not with --water dew) or "
+                       "one pressure");
   command_->add_option("--fit", fit_, "terms of the log K fit: 6 (the default) or 5 (without A6 T^2)")
       ->check(CLI::IsMember({5, 6}));
   command_->add_option("--units", units_, "units of --T, --P and of the logk-table: any of C|K, bar|MPa, cal|J");
@@ -82,6 +93,7 @@ ExportCommand::ExportCommand(CLI::App& app) {
       "  tavirkon export logk-table --format json --P 500 --fit 6 -o logk.json\n"
       "  tavirkon export eq36 -o data0.tvk\n"
       "  tavirkon export eq36 --P 1000 --T 0:1000:25 -o data0.1kb\n"
+      "  tavirkon export logk-table --water dew --db dew --P 5000 --T 300:800:100 -o dew5kb.csv\n"
       "Species are formed from the basis (H2O, H+, e-, one species per element, secondary species for\n"
       "other redox states); a species the basis cannot express is left out with --species all and refused\n"
       "when named. Points the equations reject are left out of the fit and named in the file.\n"
@@ -117,6 +129,7 @@ int ExportCommand::run() const {
     request.points = export_points(T_, P_, units);
     request.fit_terms = fit_;
     request.compute.water = water_model_or_usage(water_, dielectric_, dew_numerics_);
+    check_states_of_the_model(request.compute.water, P_);
     request.compute.threads = threads_;
     if (!(species_.size() == 1 && species_.front() == "all")) request.species = species_;
     // An existing file is refused before anything is computed.

@@ -84,10 +84,25 @@ function parseCSV(text) {
   }
   // Columns by name, less the unit ("dG_cal/mol" is dG).
   const names = new Set(["dG_only", "near_transition", "beyond_T_limit", "beyond_P_limit", "in_critical_region",
-    "water_model"]);
+    "mineral_volume_constant", "h2o_extrapolated", "water_model"]);
   const key = (h) => (names.has(h) ? h : h.startsWith("dalpha_dT") ? "dalpha_dT" : h.split("_")[0]);
   const [head, ...body] = rows;
   return body.map((r) => Object.fromEntries(head.map((h, k) => [key(h), r[k]])));
+}
+
+// The rows of the command line's table as the page shows them: the nine
+// numbers as printed, then the caution ("" where there is none).
+function tableRows(text) {
+  return text.split("\n").slice(2).filter((l) => l.trim() !== "").map((l) => {
+    const words = l.trim().split(/\s+/);
+    return [...words.slice(0, 9), words.slice(9).join(" ")];
+  });
+}
+
+function sameTable(shown, cli, what) {
+  const rows = tableRows(cli);
+  expect(shown.length === rows.length, `${what}: ${shown.length} rows for ${rows.length}`);
+  shown.forEach((row, i) => expect(row.join("|") === rows[i].join("|"), `${what} row ${i}: ${row.join("|")} for ${rows[i].join("|")}`));
 }
 
 // ---- A static server for the site ----
@@ -511,6 +526,118 @@ async function main() {
       const form = await other.evaluate(() => ["reaction", "T", "P-mode", "P", "energy", "water"].map((id) => document.getElementById(id).value));
       expect(form.join("|") === "CALCITE + H+ = Ca+2 + HCO3-|25:300:25|value|500,1000|J|iapws95", `the form reads ${form.join("|")}`);
       await other.close();
+    });
+
+    // The Deep Earth Water model and its database, chosen in the form.
+    const dew = { equation: "CO2,aq + H2O = HCO3- + H+", T: "600", P: "5000,50000" };
+    const dewArguments = (q, numerics) => ["reaction", q.equation, "--T", q.T, "--P", q.P, "--water", "dew", "--db", "dew",
+      ...(numerics === "sound" ? [] : ["--dew-numerics", numerics]), "-j", "1"];
+    const askInForm = async (q, { water, numerics, database }) => {
+      // As typed: the balance check follows the new reaction.
+      await page.$eval("#reaction", (i, v) => {
+        i.value = v;
+        i.dispatchEvent(new Event("input"));
+      }, q.equation);
+      await page.$eval("#T", (i, v) => (i.value = v), q.T);
+      await page.select("#T-unit", "C");
+      await page.select("#P-mode", "value");
+      await page.$eval("#P", (i, v) => (i.value = v), q.P);
+      await page.select("#P-unit", "bar");
+      await page.select("#energy", "cal");
+      await page.select("#water", water);
+      if (numerics) await page.select("#dew_numerics", numerics);
+      await page.select("#database", database);
+      await page.$eval("#result-title", (h) => (h.textContent = ""));
+      await page.click("#compute");
+      await page.waitForFunction(() => document.querySelector("#result-title").textContent !== "");
+      return page.$$eval("#table tbody tr", (rows) => rows.map((r) => [...r.cells].map((c) => c.textContent)));
+    };
+
+    await check("Deep Earth Water with either numerics and the DEW database give the command line's numbers and name the models", async () => {
+      for (const numerics of ["sound", "spreadsheet"]) {
+        const shown = await askInForm(dew, { water: "dew", numerics, database: "dew" });
+        const form = await page.evaluate(() => [document.getElementById("dielectric").value, document.getElementById("dew-numerics-field").hidden]);
+        expect(form[0] === "sverjensky2014" && !form[1], `choosing DEW leaves the dielectric ${form[0]}, the numerics hidden: ${form[1]}`);
+        const table = native(args.tavirkon, dewArguments(dew, numerics));
+        sameTable(shown, table, `DEW ${numerics}`);
+        // The command line's title, with the database the page computed on.
+        const title = await page.$eval("#result-title", (h) => h.textContent);
+        const cliTitle = table.split("\n")[0].trimEnd();
+        expect(title === `${cliTitle.slice(0, -1)}, database: dew.dat)`, `the title "${title}" for "${cliTitle}"`);
+        expect(title.includes(numerics === "sound" ? "H2O: dew," : "H2O: dew-spreadsheet,"), `the title "${title}"`);
+        // The module behind the form now holds the DEW database: its numbers
+        // are the command line's to the bit, its CSV byte for byte.
+        const csv = native(args.tavirkon, [...dewArguments(dew, numerics), "--format", "csv"]);
+        const got = await page.evaluate((q, numerics) => {
+          const o = { T: q.T, P: q.P, water: "dew", dew_numerics: numerics };
+          const r = window.tavirkon.reaction(q.equation, o);
+          const out = { csv: window.tavirkon.reactionCSV(q.equation, o), model: r.water_model };
+          for (const k of ["T", "P", "rho", "logK", "dG", "dH", "dS", "dV", "dCp"]) out[k] = r[k];
+          return out;
+        }, dew, numerics);
+        parseCSV(csv).forEach((row, i) => {
+          for (const k of ["T", "P", "rho", "logK", "dG", "dH", "dS", "dV", "dCp"])
+            expect(sameNumber(got[k][i], row[k]), `DEW ${numerics} row ${i} ${k}: ${got[k][i]} in the page, ${row[k]} from tavirkon`);
+        });
+        expect(got.csv === csv, `DEW ${numerics}: the page's CSV differs from the command line's`);
+        const model = JSON.stringify(got.model);
+        expect(model === JSON.stringify({ water: "dew", dielectric: "sverjensky2014", dew_numerics: numerics }), `water_model ${model}`);
+      }
+    });
+
+    await check("under DEW a state outside the model's range is refused with the reason, one above 1000 °C carries the caution, and a link keeps the choice", async () => {
+      const edges = { equation: dew.equation, T: "600,1100,1300", P: "500,20000" };
+      const shown = await askInForm(edges, { water: "dew", numerics: "spreadsheet", database: "dew" });
+      sameTable(shown, native(args.tavirkon, dewArguments(edges, "spreadsheet")), "DEW at the edges");
+      await page.screenshot({ path: join(artifacts, "dew.png"), fullPage: true });
+      const cautions = shown.map((row) => row[9]);
+      const classes = await page.$$eval("#table tbody tr", (rows) => rows.map((r) => r.className));
+      const expected = [
+        "outside 1000 to 60000 bar (pressure range of the DEW H2O model)",
+        "outside 1000 to 60000 bar (pressure range of the DEW H2O model)",
+        "outside 100 to 1200 degC (temperature range of the DEW H2O model)",
+        "",
+        "H2O extrapolated beyond the fits of its model",
+        "outside 100 to 1200 degC (temperature range of the DEW H2O model)",
+      ];
+      expect(cautions.join("|") === expected.join("|"), `the cautions read ${cautions.join(" | ")}`);
+      expect(classes.join(",") === "rejected,rejected,rejected,,,rejected", `the rows' classes ${classes.join(",")}`);
+      expect(shown[4][3] !== "-" && shown[0].slice(3, 9).every((c) => c === "-"), "the extrapolated point has no number or the refused one has");
+      const url = await page.evaluate(() => location.href);
+      const search = new URL(url).searchParams;
+      expect(search.get("water") === "dew" && search.get("dew_numerics") === "spreadsheet" && search.get("database") === "dew",
+        `the URL ${url}`);
+      const table = await page.$eval("#table", (t) => t.outerHTML);
+      const other = await browser.newPage();
+      other.on("console", (m) => m.type() === "error" && problems.push(`console error: ${m.text()}`));
+      await other.goto(url, { waitUntil: "networkidle0" });
+      await other.evaluate(() => window.tavirkonReady);
+      await other.waitForSelector("#table tbody tr");
+      expect((await other.$eval("#table", (t) => t.outerHTML)) === table, "the linked page shows another table");
+      const form = await other.evaluate(() => ["water", "dielectric", "dew_numerics", "database"].map((id) => document.getElementById(id).value));
+      expect(form.join("|") === "dew|sverjensky2014|spreadsheet|dew", `the linked form reads ${form.join("|")}`);
+      await other.close();
+      expect(problems.length === 0, problems.join("\n"));
+    });
+
+    await check("the page starts on the default database and H2O, and goes back to them from DEW", async () => {
+      const fresh = await browser.newPage();
+      await fresh.goto(`${origin}/`, { waitUntil: "networkidle0" });
+      await fresh.evaluate(() => window.tavirkonReady);
+      const form = await fresh.evaluate(() => [
+        ...["water", "dielectric", "database"].map((id) => document.getElementById(id).value),
+        document.getElementById("dew-numerics-field").hidden,
+      ]);
+      await fresh.close();
+      expect(form.join("|") === "hgk|johnson-norton|default|true", `a fresh page's form reads ${form.join("|")}`);
+      const q = { equation: "CALCITE + H+ = Ca+2 + HCO3-", T: "25:300:25", P: "500,1000" };
+      const shown = await askInForm(q, { water: "hgk", database: "default" });
+      const after = await page.evaluate(() => [document.getElementById("dielectric").value, document.getElementById("dew-numerics-field").hidden]);
+      expect(after.join("|") === "johnson-norton|true", `back on hgk the form reads ${after.join("|")}`);
+      sameTable(shown, native(args.tavirkon, ["reaction", q.equation, "--T", q.T, "--P", q.P, "-j", "1"]), "back on the default database");
+      const title = await page.$eval("#result-title", (h) => h.textContent);
+      expect(!title.includes("database"), `the title "${title}" names a database`);
+      expect(!new URL(await page.evaluate(() => location.href)).searchParams.has("database"), "the URL names the default database");
     });
 
     await check("the JavaScript example of the documentation's page on the browser runs in the page", async () => {
