@@ -22,6 +22,7 @@ void BM_ExportBundledDatabase(benchmark::State& state) {
   ExportRequest request;
   request.points = speciation_points();
   request.compute.threads = 1;
+  request.fit_of = FitOf::phreeqc;  // as the command line asks for a PHREEQC file
   std::size_t reactions = 0;
   for (auto _ : state) {
     const SpeciationExport data = export_reactions(basis, request);

@@ -5,6 +5,7 @@
 
 #include "api/api_error.h"
 #include "api/parallel.h"
+#include "api/phreeqc_writer.h"
 #include "api/units.h"
 #include "api/writers.h"
 #include "common/stop_run.h"
@@ -84,8 +85,8 @@ ExportStates export_states(std::vector<StatePoint> points, const WaterModel& mod
 
 // The points are points[0, table) of the table, then the fit's, then the
 // 25 degC reference.
-ExportedReaction evaluate(const Basis& basis, const Planned& p, const ExportStates& states, std::size_t table,
-                          const ExportRequest& request) {
+ExportedReaction evaluate(const Basis& basis, const Planned& p, const ExportStates& states,
+                          std::span<const PointState> fit_water, std::size_t table, const ExportRequest& request) {
   const std::span<const StatePoint> points = states.points;
   const Database& db = basis.database();
   ExportedReaction r;
@@ -123,17 +124,20 @@ ExportedReaction evaluate(const Basis& basis, const Planned& p, const ExportStat
   for (std::size_t i = 0; i < table; ++i)
     if (!std::isfinite(r.points[i].logK)) r.rejected.push_back({points[i].T, r.points[i].rejection});
   const std::span<const StatePoint> fit_points = points.subspan(table, n - table);
+  const std::vector<double> fitted = request.fit_of == FitOf::phreeqc
+                                         ? phreeqc_fit_logK(fit_points, fit_water, p.formation, r.fit_logK)
+                                         : r.fit_logK;
   std::vector<double> T, logK;
   for (std::size_t i = 0; i < fit_points.size(); ++i)
-    if (std::isfinite(r.fit_logK[i])) {
+    if (std::isfinite(fitted[i])) {
       T.push_back(fit_points[i].T + kelvin_offset);
-      logK.push_back(r.fit_logK[i]);
+      logK.push_back(fitted[i]);
     }
   if (T.size() < static_cast<std::size_t>(request.fit_terms))
     throw Error("log K at " + std::to_string(T.size()) + " of " + std::to_string(fit_points.size()) +
                 " temperatures fitted, too few for a fit of " + std::to_string(request.fit_terms) + " terms (" +
                 rejected_text(r.rejected) + ")");
-  r.fit = fit_logk(T, logK, request.fit_terms, reference_anchor(fit_points, r.fit_logK));
+  r.fit = fit_logk(T, logK, request.fit_terms, reference_anchor(fit_points, fitted));
   return r;
 }
 
@@ -206,6 +210,9 @@ SpeciationExport export_reactions(const Basis& basis, const ExportRequest& reque
   reference.P = one_atmosphere_bar;
   points.push_back(reference);
   const ExportStates states = export_states(std::move(points), request.compute.water);
+  std::vector<PointState> fit_water;
+  for (std::size_t i = 0; i < fit_points.size(); ++i)
+    fit_water.push_back(states.water.water(states.state[request.points.size() + i]).state);
   const std::atomic<bool>* cancel = request.compute.cancel;
 
   std::vector<ExportedReaction> done(planned.size());
@@ -216,7 +223,7 @@ SpeciationExport export_reactions(const Basis& basis, const ExportRequest& reque
                       if (!planned[i].refusal.empty()) continue;
                       if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) throw Cancelled();
                       try {
-                        done[i] = evaluate(basis, planned[i], states, request.points.size(), request);
+                        done[i] = evaluate(basis, planned[i], states, fit_water, request.points.size(), request);
                       } catch (const RunStopped&) {
                         throw;  // a stop of the H2O code ends the whole export
                       } catch (const Error& e) {
@@ -230,8 +237,8 @@ SpeciationExport export_reactions(const Basis& basis, const ExportRequest& reque
   out.basis_source = basis.source();
   out.points = request.points;
   out.fit_points = fit_points;
-  for (std::size_t i = 0; i < fit_points.size(); ++i)
-    out.fit_water.push_back(states.water.water(states.state[request.points.size() + i]).state);
+  out.fit_water = std::move(fit_water);
+  out.fit_of = request.fit_of;
   // A species formed from a basis species that is left out goes with it:
   // its reaction would name a species the database does not define.
   std::vector<std::string> missing_basis;

@@ -116,6 +116,7 @@ int ExportCommand::run() const {
     ExportRequest request;
     request.points = export_points(T_, P_, units);
     request.fit_terms = fit_;
+    if (format_ == "phreeqc") request.fit_of = FitOf::phreeqc;  // the fit the file writes
     request.compute.water = water_model_or_usage(water_, dielectric_, dew_numerics_);
     request.compute.threads = threads_;
     if (!(species_.size() == 1 && species_.front() == "all")) request.species = species_;
