@@ -599,6 +599,16 @@ std::vector<ReactionPoint> compute_reaction(const Reaction& reaction, const Wate
   return out;
 }
 
+std::vector<SpeciesPoint> compute_species(const Database& db, std::string_view name, const WaterStates& states) {
+  // One species is the reaction of one mole of it: its sums are its own values.
+  const Reaction reaction(db, {{std::string(name), 1.0}}, BalanceCheck::skip);
+  const std::vector<ReactionPoint> r = compute_reaction(reaction, states);
+  std::vector<SpeciesPoint> out;
+  out.reserve(r.size());
+  for (const ReactionPoint& p : r) out.push_back(species_point(p));
+  return out;
+}
+
 std::size_t held_results_limit() {
   const long pages = ::sysconf(_SC_PHYS_PAGES);
   const long page = ::sysconf(_SC_PAGESIZE);

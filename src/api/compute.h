@@ -262,6 +262,8 @@ class WaterStates {
 // The reaction at every point of `states`, in their order, on the calling
 // thread.
 std::vector<ReactionPoint> compute_reaction(const Reaction& reaction, const WaterStates& states);
+// One species of the database, or "H2O", likewise; throws UnknownSpecies.
+std::vector<SpeciesPoint> compute_species(const Database& db, std::string_view name, const WaterStates& states);
 
 // The named properties of H2O that the interface reports, in slot order:
 // the index of each in WaterPoint::props and its unit (energy cal mol-1,
