@@ -1,6 +1,6 @@
 // The whole bundled database exported on one core: every species formed from
-// the default basis, log K at the eight speciation temperatures and at
-// 25 degC, the five-term fits, and the PHREEQC database written to memory.
+// the default basis, log K at the eight speciation temperatures, the fits'
+// points and 25 degC, the fits, and the PHREEQC database written to memory.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
