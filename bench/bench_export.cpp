@@ -1,6 +1,6 @@
 // The whole bundled database exported on one core: every species formed from
-// the default basis, log K at the eight speciation temperatures and at
-// 25 degC, the five-term fits, and the PHREEQC database written to memory.
+// the default basis, log K at the eight speciation temperatures, the fits'
+// points and 25 degC, the fits, and the PHREEQC database written to memory.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -22,6 +22,7 @@ void BM_ExportBundledDatabase(benchmark::State& state) {
   ExportRequest request;
   request.points = speciation_points();
   request.compute.threads = 1;
+  request.fit_of = FitOf::phreeqc;  // as the command line asks for a PHREEQC file
   std::size_t reactions = 0;
   for (auto _ : state) {
     const SpeciationExport data = export_reactions(basis, request);

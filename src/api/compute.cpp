@@ -189,14 +189,21 @@ Rejection dielectric_rejection(const WaterModel& model) {
 
 namespace {
 
-ReactionPoint reaction_point(const Reaction& reaction, const StatePoint& s, const WaterModel& model,
-                             const SpeciesModel& species, Worker& w) {
+// H2O is needed at a point for a reaction with H2O or aqueous species, and
+// for any state but a given T and P (which H2O completes).
+bool needs_h2o_at(const Reaction& reaction, const StatePoint& s) {
+  return reaction.needs_h2o() || s.kind != StateKind::temperature_pressure;
+}
+
+// The reaction at a point with H2O there (null where it is not needed).
+ReactionPoint reaction_point(const Reaction& reaction, const StatePoint& s, const H2OAtPoint* water,
+                             const WaterModel& model, const SpeciesModel& species, Worker& w) {
   ReactionPoint p;
   H2OProperties h2o;
   double t = s.T, P = s.P, rho = 0;
   bool extrapolated = false;
-  if (reaction.needs_h2o() || s.kind != StateKind::temperature_pressure) {
-    const H2OAtPoint a = h2o_at(s, model, *w.water);
+  if (water != nullptr) {
+    const H2OAtPoint& a = *water;
     p.state = a.state;
     if (a.rejection != Rejection::none) {
       p.rejection = a.rejection;
@@ -255,11 +262,17 @@ ReactionPoint reaction_point(const Reaction& reaction, const StatePoint& s, cons
   return p;
 }
 
+ReactionPoint reaction_point(const Reaction& reaction, const StatePoint& s, const WaterModel& model,
+                             const SpeciesModel& species, Worker& w) {
+  if (!needs_h2o_at(reaction, s)) return reaction_point(reaction, s, nullptr, model, species, w);
+  const H2OAtPoint a = h2o_at(s, model, *w.water);
+  return reaction_point(reaction, s, &a, model, species, w);
+}
+
 // H2O as the interface reports it: a state beyond the dielectric equation
 // keeps the equation of state's numbers and names why ε and the Born
 // functions have none.
-WaterPoint water_point(const StatePoint& s, const WaterModel& model, WaterWorkspace& ws) {
-  const H2OAtPoint a = h2o_at(s, model, ws);
+WaterPoint water_point(const H2OAtPoint& a, const WaterModel& model) {
   WaterPoint p;
   p.state = a.state;
   p.rejection = a.rejection;
@@ -269,6 +282,10 @@ WaterPoint water_point(const StatePoint& s, const WaterModel& model, WaterWorksp
   if (a.rejection == Rejection::none && a.dielectric_out_of_range) p.rejection = dielectric_rejection(model);
   p.extrapolated = a.rejection == Rejection::none && a.extrapolated;
   return p;
+}
+
+WaterPoint water_point(const StatePoint& s, const WaterModel& model, WaterWorkspace& ws) {
+  return water_point(h2o_at(s, model, ws), model);
 }
 
 std::string lower(std::string_view text) {
@@ -545,6 +562,50 @@ void compute_water(const PointGrid& grid, const ComputeOptions& options, const R
 std::vector<WaterPoint> compute_water(std::span<const StatePoint> points, const ComputeOptions& options) {
   std::vector<WaterPoint> out(points.size());
   compute_water(PointGrid::view(points), options, into(out));
+  return out;
+}
+
+struct WaterStates::Data {
+  std::vector<StatePoint> points;
+  WaterModel model;
+  SpeciesModel species;
+  std::vector<H2OAtPoint> h2o;  // at each point
+};
+
+WaterStates::WaterStates(std::span<const StatePoint> points, const WaterModel& water) {
+  auto data = std::make_shared<Data>();
+  data->points.assign(points.begin(), points.end());
+  data->model = water;
+  data->species = species_model(water);
+  const auto ws = std::make_unique<WaterWorkspace>();
+  data->h2o.reserve(points.size());
+  for (const StatePoint& s : points) data->h2o.push_back(h2o_at(s, water, *ws));
+  data_ = std::move(data);
+}
+
+std::size_t WaterStates::size() const { return data_->points.size(); }
+
+WaterPoint WaterStates::water(std::size_t i) const { return water_point(data_->h2o.at(i), data_->model); }
+
+std::vector<ReactionPoint> compute_reaction(const Reaction& reaction, const WaterStates& states) {
+  const WaterStates::Data& d = states.data();
+  Worker w(&reaction);
+  w.steam.equation = steam_equation(d.model.equation);
+  std::vector<ReactionPoint> out(d.points.size());
+  for (std::size_t i = 0; i < d.points.size(); ++i) {
+    const StatePoint& s = d.points[i];
+    out[i] = reaction_point(reaction, s, needs_h2o_at(reaction, s) ? &d.h2o[i] : nullptr, d.model, d.species, w);
+  }
+  return out;
+}
+
+std::vector<SpeciesPoint> compute_species(const Database& db, std::string_view name, const WaterStates& states) {
+  // One species is the reaction of one mole of it: its sums are its own values.
+  const Reaction reaction(db, {{std::string(name), 1.0}}, BalanceCheck::skip);
+  const std::vector<ReactionPoint> r = compute_reaction(reaction, states);
+  std::vector<SpeciesPoint> out;
+  out.reserve(r.size());
+  for (const ReactionPoint& p : r) out.push_back(species_point(p));
   return out;
 }
 

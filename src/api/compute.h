@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -238,6 +239,31 @@ ReactionPoint compute_reaction(const Reaction& reaction, const StatePoint& point
 std::vector<SpeciesPoint> compute_species(const Database& db, std::string_view name,
                                           std::span<const StatePoint> points, const ComputeOptions& options = {});
 std::vector<WaterPoint> compute_water(std::span<const StatePoint> points, const ComputeOptions& options = {});
+
+// H2O at a list of points computed once, for the many reactions formed on
+// the same states (a database export): a reaction computed on them has the
+// numbers compute_reaction gives on the points themselves. Never changed
+// after it is made, so any number of threads may compute on one.
+class WaterStates {
+ public:
+  // Computes on the calling thread; throws only what stops the H2O code.
+  WaterStates(std::span<const StatePoint> points, const WaterModel& water);
+  std::size_t size() const;
+  // H2O at point i as compute_water reports it.
+  WaterPoint water(std::size_t i) const;
+
+  struct Data;  // the points, the model and H2O at each point
+  const Data& data() const { return *data_; }
+
+ private:
+  std::shared_ptr<const Data> data_;
+};
+
+// The reaction at every point of `states`, in their order, on the calling
+// thread.
+std::vector<ReactionPoint> compute_reaction(const Reaction& reaction, const WaterStates& states);
+// One species of the database, or "H2O", likewise; throws UnknownSpecies.
+std::vector<SpeciesPoint> compute_species(const Database& db, std::string_view name, const WaterStates& states);
 
 // The named properties of H2O that the interface reports, in slot order:
 // the index of each in WaterPoint::props and its unit (energy cal mol-1,

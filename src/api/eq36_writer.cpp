@@ -156,9 +156,8 @@ bool any_number(const std::vector<double>& v) {
 
 // The grid values of one species: its reaction, or for the strict basis its
 // own H and V (H+ by convention zero).
-void evaluate(const Database& db, const Planned& p, std::span<const StatePoint> points, const ComputeOptions& options,
-              bool extended, Eq36Species& s) {
-  const std::size_t n = points.size();
+void evaluate(const Database& db, const Planned& p, const WaterStates& states, bool extended, Eq36Species& s) {
+  const std::size_t n = states.size();
   s.logK.assign(n, no_number);
   s.dH.assign(n, no_number);
   s.dV.assign(n, no_number);
@@ -169,7 +168,7 @@ void evaluate(const Database& db, const Planned& p, std::span<const StatePoint> 
       s.dV.assign(n, 0.0);
       return;
     }
-    const std::vector<SpeciesPoint> own = compute_species(db, p.name, points, options);
+    const std::vector<SpeciesPoint> own = compute_species(db, p.name, states);
     for (std::size_t i = 0; i < n; ++i) {
       s.dH[i] = own[i].H / cal_per_kcal;
       s.dV[i] = own[i].V;
@@ -177,7 +176,7 @@ void evaluate(const Database& db, const Planned& p, std::span<const StatePoint> 
     return;
   }
   const Reaction reaction(db, p.terms);
-  const std::vector<ReactionPoint> r = compute_reaction(reaction, points, options);
+  const std::vector<ReactionPoint> r = compute_reaction(reaction, states);
   for (std::size_t i = 0; i < n; ++i) {
     s.logK[i] = r[i].logK;
     s.dH[i] = r[i].dH / cal_per_kcal;
@@ -285,17 +284,18 @@ Eq36Database eq36_database(const Basis& basis, const Eq36Request& request, const
   out.extended = request.extended;
   out.ranges = range_sizes(points.size(), !request.extended);
 
-  ComputeOptions one = request.compute;
-  one.threads = 1;
-  one.progress = {};
+  // H2O at each point once, for every species.
+  const WaterStates states(points, request.compute.water);
+  const std::atomic<bool>* cancel = request.compute.cancel;
   std::vector<Eq36Species> done(planned.size());
   std::vector<std::string> failed(planned.size());
   parallel_chunks(planned.size(), worker_count(request.compute.threads, planned.size()),
                   [&](unsigned, std::size_t begin, std::size_t end) {
                     for (std::size_t i = begin; i < end; ++i) {
                       if (!planned[i].refusal.empty()) continue;
+                      if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) throw Cancelled();
                       try {
-                        evaluate(db, planned[i], points, one, request.extended, done[i]);
+                        evaluate(db, planned[i], states, request.extended, done[i]);
                       } catch (const Error& e) {
                         failed[i] = e.what();
                       }
@@ -303,18 +303,17 @@ Eq36Database eq36_database(const Basis& basis, const Eq36Request& request, const
                   });
 
   // H2O: the Debye-Hueckel parameters and the pressures of the grid.
-  const std::vector<WaterPoint> water = compute_water(points, one);
   const std::size_t eps = slot_of("epsilon"), alpha = slot_of("alpha"), beta = slot_of("beta"), Y = slot_of("Y"),
                     Q = slot_of("Q");
   for (std::size_t i = 0; i < points.size(); ++i) {
-    const WaterPoint& w = water[i];
+    const WaterPoint w = states.water(i);
     out.P.push_back(w.state.P);
     out.debye_huckel.push_back(debye_huckel(points[i].T, w.state.rho, w.props[eps], w.props[alpha], w.props[beta],
                                             w.props[Y], w.props[Q]));
     out.bdot.push_back(helgeson_bdot(points[i].T));
   }
   const Reaction eh(db, {{"H2O", -2}, {std::string(redox_gas), 1}, {"H+", 4}, {std::string(electron_name), 4}});
-  for (const ReactionPoint& r : compute_reaction(eh, points, one)) {
+  for (const ReactionPoint& r : compute_reaction(eh, states)) {
     out.eh_logK.push_back(r.logK);
     out.eh_dH.push_back(r.dH / cal_per_kcal);
     out.eh_dV.push_back(r.dV);

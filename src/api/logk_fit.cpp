@@ -19,50 +19,74 @@ std::array<long double, 6> basis_functions(long double T) {
   return {1.0L, T, 1.0L / T, std::log10(T), 1.0L / (T * T), T * T};
 }
 
-// The least-squares solution x of a x = b, a of n rows and m columns
-// (row-major); a and b are overwritten.
+// The working arrays of one fit, kept for all its iterations: the weighted
+// problem column by column (column m is the right-hand side) and the
+// arrays of the solution.
+struct LeastSquares {
+  std::size_t n = 0, m = 0;
+  std::vector<long double> a;  // (m + 1) columns of n rows
+  std::vector<long double> scale, v, d, x;
+
+  LeastSquares(std::size_t rows, std::size_t columns)
+      : n(rows), m(columns), a((columns + 1) * rows), scale(columns), v(rows), d(columns + 1), x(columns) {}
+  long double* column(std::size_t j) { return a.data() + j * n; }
+};
+
+// The least-squares solution x of the problem in `ls` (overwritten).
 //
 // The terms over T from 273 to 600 K differ by ten orders of magnitude and
 // nearly depend on one another: each column is scaled to unit length and
 // the problem solved by Householder reflections in long double, never
-// through the normal equations.
-std::vector<long double> least_squares(std::vector<long double>& a, std::vector<long double>& b, std::size_t n,
-                                       std::size_t m) {
-  std::vector<long double> scale(m);
+// through the normal equations. The products of a reflection with every
+// column are summed in one pass over the rows.
+const std::vector<long double>& least_squares(LeastSquares& ls) {
+  const std::size_t n = ls.n, m = ls.m;
   for (std::size_t j = 0; j < m; ++j) {
+    long double* c = ls.column(j);
     long double s = 0;
-    for (std::size_t i = 0; i < n; ++i) s += a[i * m + j] * a[i * m + j];
-    scale[j] = std::sqrt(s);
-    for (std::size_t i = 0; i < n; ++i) a[i * m + j] /= scale[j];
+    for (std::size_t i = 0; i < n; ++i) s += c[i] * c[i];
+    ls.scale[j] = std::sqrt(s);
+    for (std::size_t i = 0; i < n; ++i) c[i] /= ls.scale[j];
   }
-  std::vector<long double> v(n);
+  std::vector<long double>& v = ls.v;
+  std::vector<long double>& d = ls.d;
   for (std::size_t j = 0; j < m; ++j) {
+    const long double* cj = ls.column(j);
     long double norm = 0;
-    for (std::size_t i = j; i < n; ++i) norm += a[i * m + j] * a[i * m + j];
+    for (std::size_t i = j; i < n; ++i) norm += cj[i] * cj[i];
     norm = std::sqrt(norm);
-    const long double alpha = a[j * m + j] > 0 ? -norm : norm;
-    for (std::size_t i = j; i < n; ++i) v[i] = a[i * m + j];
+    const long double alpha = cj[j] > 0 ? -norm : norm;
+    for (std::size_t i = j; i < n; ++i) v[i] = cj[i];
     v[j] -= alpha;
     long double vv = 0;
     for (std::size_t i = j; i < n; ++i) vv += v[i] * v[i];
     if (vv == 0) continue;
-    for (std::size_t k = j; k < m; ++k) {
-      long double d = 0;
-      for (std::size_t i = j; i < n; ++i) d += v[i] * a[i * m + k];
-      for (std::size_t i = j; i < n; ++i) a[i * m + k] -= 2 * d / vv * v[i];
+    // Columns j ... m - 1 and the right-hand side.
+    for (std::size_t k = j; k <= m; ++k) d[k] = 0;
+    for (std::size_t i = j; i < n; ++i)
+      for (std::size_t k = j; k <= m; ++k) d[k] += v[i] * ls.a[k * n + i];
+    for (std::size_t k = j; k <= m; ++k) {
+      long double* ck = ls.column(k);
+      const long double f = 2 * d[k] / vv;
+      for (std::size_t i = j; i < n; ++i) ck[i] -= f * v[i];
     }
-    long double d = 0;
-    for (std::size_t i = j; i < n; ++i) d += v[i] * b[i];
-    for (std::size_t i = j; i < n; ++i) b[i] -= 2 * d / vv * v[i];
   }
-  std::vector<long double> x(m);
+  const long double* b = ls.column(m);
+  std::vector<long double>& x = ls.x;
   for (std::size_t j = m; j-- > 0;) {
     long double s = b[j];
-    for (std::size_t k = j + 1; k < m; ++k) s -= a[j * m + k] * x[k];
-    x[j] = s / a[j * m + j];
+    for (std::size_t k = j + 1; k < m; ++k) s -= ls.a[k * n + j] * x[k];
+    x[j] = s / ls.a[j * n + j];
   }
-  for (std::size_t j = 0; j < m; ++j) x[j] /= scale[j];
+  for (std::size_t j = 0; j < m; ++j) x[j] /= ls.scale[j];
   return x;
+}
+
+// The expression of a fit at a point whose terms are f.
+double evaluate_terms(const LogKFit& fit, const std::array<long double, 6>& f) {
+  long double s = 0;
+  for (std::size_t j = 0; j < 6; ++j) s += fit.A[j] * f[j];
+  return static_cast<double>(s);
 }
 
 }  // namespace
@@ -83,25 +107,28 @@ LogKFit fit_logk(std::span<const double> T_kelvin, std::span<const double> logK,
   const std::size_t first = anchor ? 1 : 0, unknowns = m - first;
   std::array<long double, 6> at_anchor{};
   if (anchor) at_anchor = basis_functions(anchor->T_kelvin);
+  std::vector<std::array<long double, 6>> terms_at(n);
   std::vector<long double> a(n * unknowns), b(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const auto f = basis_functions(T_kelvin[i]);
+    terms_at[i] = basis_functions(T_kelvin[i]);
+    const auto& f = terms_at[i];
     for (std::size_t j = first; j < m; ++j) a[i * unknowns + j - first] = f[j] - at_anchor[j];
     b[i] = static_cast<long double>(logK[i]) - (anchor ? anchor->logK : 0.0L);
   }
   // The least-squares fit, then Lawson's reweighting toward the fit of the
   // smallest largest misfit: each point's weight grows with its misfit, and
   // the best of the iterations is kept.
-  std::vector<long double> weight(n, 1.0L), wa(a.size()), wb(n);
+  std::vector<long double> weight(n, 1.0L);
+  LeastSquares ls(n, unknowns);
   LogKFit best;
   best.max_misfit = INFINITY;
   for (int iteration = 0; iteration < lawson_iterations; ++iteration) {
     for (std::size_t i = 0; i < n; ++i) {
       const long double w = std::sqrt(weight[i]);
-      for (std::size_t j = 0; j < unknowns; ++j) wa[i * unknowns + j] = a[i * unknowns + j] * w;
-      wb[i] = b[i] * w;
+      for (std::size_t j = 0; j < unknowns; ++j) ls.a[j * n + i] = a[i * unknowns + j] * w;
+      ls.a[unknowns * n + i] = b[i] * w;
     }
-    const std::vector<long double> x = least_squares(wa, wb, n, unknowns);
+    const std::vector<long double>& x = least_squares(ls);
     LogKFit fit;
     fit.terms = terms;
     for (std::size_t j = first; j < m; ++j) fit.A[j] = static_cast<double>(x[j - first]);
@@ -114,7 +141,7 @@ LogKFit fit_logk(std::span<const double> T_kelvin, std::span<const double> logK,
     }
     long double total = 0;
     for (std::size_t i = 0; i < n; ++i) {
-      const double misfit = std::abs(logK[i] - evaluate(fit, T_kelvin[i]));
+      const double misfit = std::abs(logK[i] - evaluate_terms(fit, terms_at[i]));
       fit.max_misfit = std::max(fit.max_misfit, misfit);
       weight[i] *= misfit;
       total += weight[i];
@@ -130,11 +157,6 @@ LogKFit fit_logk(std::span<const double> T_kelvin, std::span<const double> logK,
   return fit;
 }
 
-double evaluate(const LogKFit& fit, double T_kelvin) {
-  const auto f = basis_functions(T_kelvin);
-  long double s = 0;
-  for (std::size_t j = 0; j < 6; ++j) s += fit.A[j] * f[j];
-  return static_cast<double>(s);
-}
+double evaluate(const LogKFit& fit, double T_kelvin) { return evaluate_terms(fit, basis_functions(T_kelvin)); }
 
 }  // namespace tavirkon::api

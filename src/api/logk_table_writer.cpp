@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "api/api_error.h"
 #include "api/writers.h"
 #include "chemistry/reaction_equation.h"
 
@@ -108,6 +109,8 @@ void write_json(std::ostream& out, const SpeciationExport& data, const Units& un
 }  // namespace
 
 void write_logk_table(std::ostream& out, const SpeciationExport& data, TableFormat format, const Units& units) {
+  // The table's A1 ... A6 are those of log K itself.
+  if (data.fit_of != FitOf::logK) throw Error("a log K table takes an export fitted to log K, not to PHREEQC's log K");
   if (format == TableFormat::csv) write_csv(out, data, units);
   else write_json(out, data, units);
 }

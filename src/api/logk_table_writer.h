@@ -16,7 +16,7 @@ namespace tavirkon::api {
 enum class TableFormat { csv, json };
 
 // Temperatures in the unit asked for, dH in cal or J; the fit always takes
-// T in K.
+// T in K. Throws Error for an export whose fit is PHREEQC's.
 void write_logk_table(std::ostream& out, const SpeciationExport& data, TableFormat format, const Units& units = {});
 
 }  // namespace tavirkon::api

@@ -113,15 +113,23 @@ double phreeqc_volume_term(double T, double P, double rho) {
   return h2o_molar_mass / rho * dP * joules_per_cm3_bar / (std::log(10.0) * RT);
 }
 
-LogKFit phreeqc_fit(const SpeciationExport& data, const ExportedReaction& r) {
-  if (r.fit.terms == 0) return r.fit;
-  const double h2o = h2o_produced(r.formation);
-  std::vector<double> T, logK;
-  for (std::size_t i = 0; i < data.fit_points.size(); ++i) {
-    const PointState& w = data.fit_water[i];
-    logK.push_back(r.fit_logK[i] + (h2o == 0 ? 0.0 : h2o * phreeqc_volume_term(data.fit_points[i].T, w.P, w.rho)));
-    T.push_back(data.fit_points[i].T + kelvin_offset);
+std::vector<double> phreeqc_fit_logK(std::span<const StatePoint> fit_points, std::span<const PointState> fit_water,
+                                     const FormationReaction& formation, std::span<const double> fit_logK) {
+  const double h2o = h2o_produced(formation);
+  std::vector<double> logK;
+  logK.reserve(fit_points.size());
+  for (std::size_t i = 0; i < fit_points.size(); ++i) {
+    const PointState& w = fit_water[i];
+    logK.push_back(fit_logK[i] + (h2o == 0 ? 0.0 : h2o * phreeqc_volume_term(fit_points[i].T, w.P, w.rho)));
   }
+  return logK;
+}
+
+LogKFit phreeqc_fit(const SpeciationExport& data, const ExportedReaction& r) {
+  if (r.fit.terms == 0 || data.fit_of == FitOf::phreeqc) return r.fit;
+  std::vector<double> logK = phreeqc_fit_logK(data.fit_points, data.fit_water, r.formation, r.fit_logK);
+  std::vector<double> T;
+  for (const StatePoint& p : data.fit_points) T.push_back(p.T + kelvin_offset);
   const std::optional<FitAnchor> anchor = reference_anchor(data.fit_points, logK);
   std::size_t kept = 0;
   for (std::size_t i = 0; i < logK.size(); ++i)

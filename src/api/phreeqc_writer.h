@@ -20,8 +20,10 @@
 // species as the database does.
 #include <map>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "api/atomic_weights.h"
 #include "api/speciation_export.h"
@@ -59,8 +61,13 @@ std::string phase_name_from_phreeqc(std::string_view phreeqc_name);
 // The term for one mole of H2O at T (degC), P (bar) and H2O density rho
 // (g cm-3); 0 at or below 1 atm.
 double phreeqc_volume_term(double T, double P, double rho);
+// log K plus the term of the reaction's H2O at each fit point (NaN where
+// log K is), what the written expression is fitted to.
+std::vector<double> phreeqc_fit_logK(std::span<const StatePoint> fit_points, std::span<const PointState> fit_water,
+                                     const FormationReaction& formation, std::span<const double> fit_logK);
 // The fit written for a reaction: through 25 degC where the export's fit is,
-// its largest misfit that of log K plus the term. A basis identity has none.
+// its largest misfit that of log K plus the term (the export's own fit where
+// it was made so). A basis identity has none.
 LogKFit phreeqc_fit(const SpeciationExport& data, const ExportedReaction& r);
 
 // What the written file says of where it came from.

@@ -5,6 +5,7 @@
 
 #include "api/api_error.h"
 #include "api/parallel.h"
+#include "api/phreeqc_writer.h"
 #include "api/units.h"
 #include "api/writers.h"
 #include "common/stop_run.h"
@@ -63,10 +64,30 @@ std::vector<double> fit_temperatures(const std::vector<StatePoint>& points) {
   return T;
 }
 
+// The states an export computes: each distinct point once, H2O at each
+// computed once for every reaction.
+struct ExportStates {
+  std::vector<StatePoint> points;  // the table's, then the fit's, then the 25 degC reference
+  std::vector<std::size_t> state;  // of each point, its index among the distinct states
+  WaterStates water;
+};
+
+ExportStates export_states(std::vector<StatePoint> points, const WaterModel& model) {
+  std::vector<StatePoint> distinct;
+  std::vector<std::size_t> state;
+  for (const StatePoint& p : points) {
+    const auto same = std::find_if(distinct.begin(), distinct.end(), [&](const StatePoint& d) { return same_state(p, d); });
+    state.push_back(static_cast<std::size_t>(same - distinct.begin()));
+    if (same == distinct.end()) distinct.push_back(p);
+  }
+  return {std::move(points), std::move(state), WaterStates(distinct, model)};
+}
+
 // The points are points[0, table) of the table, then the fit's, then the
 // 25 degC reference.
-ExportedReaction evaluate(const Basis& basis, const Planned& p, std::span<const StatePoint> points, std::size_t table,
-                          const ExportRequest& request) {
+ExportedReaction evaluate(const Basis& basis, const Planned& p, const ExportStates& states,
+                          std::span<const PointState> fit_water, std::size_t table, const ExportRequest& request) {
+  const std::span<const StatePoint> points = states.points;
   const Database& db = basis.database();
   ExportedReaction r;
   r.species = p.name;
@@ -93,10 +114,9 @@ ExportedReaction evaluate(const Basis& basis, const Planned& p, std::span<const 
     return r;
   }
   const Reaction reaction(db, p.formation.terms());
-  ComputeOptions one_thread = request.compute;
-  one_thread.threads = 1;
-  one_thread.progress = {};
-  r.points = compute_reaction(reaction, points, one_thread);
+  const std::vector<ReactionPoint> at_states = compute_reaction(reaction, states.water);
+  r.points.reserve(points.size());
+  for (const std::size_t k : states.state) r.points.push_back(at_states[k]);
   r.logK25 = r.points.back().logK;
   r.dH25 = r.points.back().dH;
   for (std::size_t i = table; i < n; ++i) r.fit_logK.push_back(r.points[i].logK);
@@ -104,17 +124,20 @@ ExportedReaction evaluate(const Basis& basis, const Planned& p, std::span<const 
   for (std::size_t i = 0; i < table; ++i)
     if (!std::isfinite(r.points[i].logK)) r.rejected.push_back({points[i].T, r.points[i].rejection});
   const std::span<const StatePoint> fit_points = points.subspan(table, n - table);
+  const std::vector<double> fitted = request.fit_of == FitOf::phreeqc
+                                         ? phreeqc_fit_logK(fit_points, fit_water, p.formation, r.fit_logK)
+                                         : r.fit_logK;
   std::vector<double> T, logK;
   for (std::size_t i = 0; i < fit_points.size(); ++i)
-    if (std::isfinite(r.fit_logK[i])) {
+    if (std::isfinite(fitted[i])) {
       T.push_back(fit_points[i].T + kelvin_offset);
-      logK.push_back(r.fit_logK[i]);
+      logK.push_back(fitted[i]);
     }
   if (T.size() < static_cast<std::size_t>(request.fit_terms))
     throw Error("log K at " + std::to_string(T.size()) + " of " + std::to_string(fit_points.size()) +
                 " temperatures fitted, too few for a fit of " + std::to_string(request.fit_terms) + " terms (" +
                 rejected_text(r.rejected) + ")");
-  r.fit = fit_logk(T, logK, request.fit_terms, reference_anchor(fit_points, r.fit_logK));
+  r.fit = fit_logk(T, logK, request.fit_terms, reference_anchor(fit_points, fitted));
   return r;
 }
 
@@ -189,6 +212,11 @@ SpeciationExport export_reactions(const Basis& basis, const ExportRequest& reque
   reference.T = reference_T;
   reference.P = one_atmosphere_bar;
   points.push_back(reference);
+  const ExportStates states = export_states(std::move(points), request.compute.water);
+  std::vector<PointState> fit_water;
+  for (std::size_t i = 0; i < fit_points.size(); ++i)
+    fit_water.push_back(states.water.water(states.state[request.points.size() + i]).state);
+  const std::atomic<bool>* cancel = request.compute.cancel;
 
   std::vector<ExportedReaction> done(planned.size());
   std::vector<std::string> failed(planned.size());
@@ -196,8 +224,9 @@ SpeciationExport export_reactions(const Basis& basis, const ExportRequest& reque
                   [&](unsigned, std::size_t begin, std::size_t end) {
                     for (std::size_t i = begin; i < end; ++i) {
                       if (!planned[i].refusal.empty()) continue;
+                      if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) throw Cancelled();
                       try {
-                        done[i] = evaluate(basis, planned[i], points, request.points.size(), request);
+                        done[i] = evaluate(basis, planned[i], states, fit_water, request.points.size(), request);
                       } catch (const RunStopped&) {
                         throw;  // a stop of the H2O code ends the whole export
                       } catch (const Error& e) {
@@ -211,9 +240,8 @@ SpeciationExport export_reactions(const Basis& basis, const ExportRequest& reque
   out.basis_source = basis.source();
   out.points = request.points;
   out.fit_points = fit_points;
-  ComputeOptions water_options = request.compute;
-  water_options.progress = {};
-  for (const WaterPoint& w : compute_water(fit_points, water_options)) out.fit_water.push_back(w.state);
+  out.fit_water = std::move(fit_water);
+  out.fit_of = request.fit_of;
   // A species formed from a basis species that is left out goes with it:
   // its reaction would name a species the database does not define.
   std::vector<std::string> missing_basis;

@@ -20,6 +20,12 @@
 
 namespace tavirkon::api {
 
+// What the export's fit follows: log K (a table of log K), or log K plus
+// PHREEQC's volume term of the reaction's H2O at each fit point, which
+// PHREEQC takes off again where it evaluates the fit (the fit a PHREEQC file
+// writes).
+enum class FitOf { logK, phreeqc };
+
 // What to export; export_reactions throws Error for an empty list of
 // points, a fit of other than 5 or 6 terms, and a named species the basis
 // cannot form.
@@ -27,6 +33,7 @@ struct ExportRequest {
   std::vector<std::string> species;  // names of the database; empty: every species
   std::vector<StatePoint> points;    // the temperatures of the table
   int fit_terms = 6;                 // 5 or 6
+  FitOf fit_of = FitOf::logK;
   ComputeOptions compute;            // H2O model and threads
 };
 
@@ -66,7 +73,7 @@ struct ExportedReaction {
   std::vector<double> fit_logK;       // at the export's fit_points, NaN where rejected
   double logK25 = no_number;        // at 25 degC and 1.01322 bar
   double dH25 = no_number;          // cal/mol, at 25 degC and 1.01322 bar
-  LogKFit fit;                      // terms 0 for a basis identity
+  LogKFit fit;                      // of what fit_of says; terms 0 for a basis identity
   std::vector<RejectedPoint> rejected;
 };
 
@@ -84,6 +91,7 @@ struct SpeciationExport {
   std::vector<StatePoint> points;
   std::vector<StatePoint> fit_points;  // the table's temperatures and every 5 degC between them
   std::vector<PointState> fit_water;   // H2O (P, rho) at each fit point, NaN where rejected
+  FitOf fit_of = FitOf::logK;          // what the reactions' fits follow
   std::vector<ExportedReaction> reactions;  // basis species first, then database order
   std::vector<LeftOut> left_out;
 };

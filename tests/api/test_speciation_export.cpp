@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <atomic>
 #include <cmath>
 #include <set>
 #include <sstream>
@@ -15,6 +15,7 @@
 #include "api/atomic_weights.h"
 #include "api/basis.h"
 #include "api/compute.h"
+#include "api/eq36_writer.h"
 #include "api/logk_fit.h"
 #include "api/logk_table_writer.h"
 #include "api/phreeqc_writer.h"
@@ -260,6 +261,114 @@ TEST(SpeciationExport, RejectedPointsLeftOutOfTheFitAndNamed) {
   request.species = {"quartz"};
   EXPECT_NE(refusal([&] { return export_reactions(default_basis(), request); }).find("close names: QUARTZ"),
             std::string::npos);
+}
+
+// Equal numbers, NaN matching NaN: the same computation gives the same bits.
+bool same_number(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
+bool same_state(const PointState& a, const PointState& b) {
+  return same_number(a.T, b.T) && same_number(a.P, b.P) && same_number(a.rho, b.rho);
+}
+bool same_flags(const ValidityFlags& a, const ValidityFlags& b) {
+  return a.aqueous_out_of_range == b.aqueous_out_of_range && a.dG_only == b.dG_only &&
+         a.near_transition == b.near_transition && a.beyond_T_limit == b.beyond_T_limit &&
+         a.beyond_P_limit == b.beyond_P_limit && a.mineral_volume_constant == b.mineral_volume_constant &&
+         a.h2o_extrapolated == b.h2o_extrapolated;
+}
+
+struct SharedStatesCase {
+  const char* reaction;
+  std::vector<StatePoint> points;
+  WaterModel water;
+};
+
+TEST(WaterStates, ReactionsSpeciesAndH2OOnSharedStatesAsOnThePoints) {
+  std::vector<StatePoint> mixed = saturation_by_pressure({1, 100, 220.5});
+  for (const StatePoint& p : temperature_density_grid({300, 700}, {0.2, 1.0})) mixed.push_back(p);
+  for (const StatePoint& p : saturation_by_temperature({100, 300}, Phase::vapour)) mixed.push_back(p);
+  const WaterModel iapws{WaterEquation::iapws95, DielectricEquation::iapws97};
+  const SharedStatesCase cases[] = {
+      // Rejected points near the critical point and beyond the ions' density limit.
+      {"QUARTZ = SiO2,aq", saturation_or_one_atmosphere({0.01, 25, 150, 300, 370, 373.9}), {}},
+      {"CALCITE + H+ = Ca+2 + HCO3-", temperature_pressure_grid({25, 300, 600, 1000}, {500}), iapws},
+      // No H2O needed on an isobar, steam as a gas, states H2O completes.
+      {"CALCITE + QUARTZ = WOLLASTONITE + CO2,g", temperature_pressure_grid({25, 500, 900}, {2000}), {}},
+      {"H2O = H2O,g", mixed, iapws},
+      {"Fe+2 + 0.25 O2,aq + H+ = Fe+3 + 0.5 H2O", mixed, {}},
+  };
+  for (const SharedStatesCase& c : cases) {
+    const Reaction reaction = Reaction::parse(bundled(), c.reaction);
+    ComputeOptions options;
+    options.water = c.water;
+    options.threads = 1;
+    const WaterStates states(c.points, c.water);
+    const std::vector<ReactionPoint> alone = compute_reaction(reaction, c.points, options);
+    const std::vector<ReactionPoint> shared = compute_reaction(reaction, states);
+    ASSERT_EQ(shared.size(), alone.size());
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+      const ReactionPoint &a = alone[i], &b = shared[i];
+      EXPECT_TRUE(same_state(a.state, b.state) && a.rejection == b.rejection && same_flags(a.flags, b.flags) &&
+                  same_number(a.logK, b.logK) && same_number(a.dG, b.dG) && same_number(a.dH, b.dH) &&
+                  same_number(a.dS, b.dS) && same_number(a.dV, b.dV) && same_number(a.dCp, b.dCp))
+          << c.reaction << " at point " << i;
+    }
+    const std::vector<WaterPoint> water = compute_water(c.points, options);
+    for (std::size_t i = 0; i < water.size(); ++i) {
+      const WaterPoint w = states.water(i);
+      bool same = same_state(w.state, water[i].state) && w.rejection == water[i].rejection &&
+                  w.in_critical_region == water[i].in_critical_region && w.extrapolated == water[i].extrapolated;
+      for (std::size_t k = 0; k < water_slot_count; ++k) same = same && same_number(w.props[k], water[i].props[k]);
+      EXPECT_TRUE(same) << c.reaction << ": H2O at point " << i;
+    }
+    for (const char* name : {"Ca+2", "H2O", "QUARTZ"}) {
+      const std::vector<SpeciesPoint> own = compute_species(bundled(), name, c.points, options);
+      const std::vector<SpeciesPoint> on_states = compute_species(bundled(), name, states);
+      for (std::size_t i = 0; i < own.size(); ++i)
+        EXPECT_TRUE(own[i].rejection == on_states[i].rejection && same_number(own[i].G, on_states[i].G) &&
+                    same_number(own[i].V, on_states[i].V) && same_number(own[i].Cp, on_states[i].Cp))
+            << name << " at point " << i;
+    }
+  }
+  EXPECT_THROW(compute_species(bundled(), "Unobtainium", WaterStates(mixed, {})), UnknownSpecies);
+}
+
+TEST(SpeciationExport, FittedToPhreeqcsLogKTheFileIsTheOneTheWriterFits) {
+  ExportRequest request;
+  request.species = {"CALCITE", "QUARTZ", "HS-", "Al(OH)4-", "CO2,g", "FeCl+2"};
+  request.points = speciation_points();
+  const SpeciationExport logK = export_reactions(default_basis(), request);
+  request.fit_of = FitOf::phreeqc;
+  const SpeciationExport phreeqc = export_reactions(default_basis(), request);
+  ASSERT_EQ(logK.reactions.size(), phreeqc.reactions.size());
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i < logK.reactions.size(); ++i) {
+    const ExportedReaction& r = phreeqc.reactions[i];
+    const LogKFit written = phreeqc_fit(logK, logK.reactions[i]);
+    EXPECT_EQ(r.fit.A, written.A) << r.species;
+    EXPECT_EQ(r.fit.max_misfit, written.max_misfit) << r.species;
+    EXPECT_EQ(r.fit_logK, logK.reactions[i].fit_logK) << r.species;  // log K itself is kept
+    if (r.fit.A != logK.reactions[i].fit.A) ++differ;  // the reactions with H2O
+  }
+  EXPECT_GE(differ, 2u);
+  std::ostringstream a, b;
+  write_phreeqc(a, logK, bundled(), default_basis(), AtomicWeights::bundled());
+  write_phreeqc(b, phreeqc, bundled(), default_basis(), AtomicWeights::bundled());
+  EXPECT_EQ(a.str(), b.str());
+  std::ostringstream table;
+  EXPECT_NE(refusal([&] { write_logk_table(table, phreeqc, TableFormat::csv); }).find("PHREEQC"), std::string::npos);
+}
+
+TEST(SpeciationExport, CancelledExportsThrowInsteadOfLeavingSpeciesOut) {
+  const std::atomic<bool> cancel{true};
+  ExportRequest request;
+  request.species = {"QUARTZ"};
+  request.points = speciation_points();
+  request.compute.cancel = &cancel;
+  EXPECT_THROW(export_reactions(default_basis(), request), Cancelled);
+  Eq36Request eq36;
+  eq36.species = {"QUARTZ"};
+  eq36.points = eq36_classic_points();
+  eq36.compute.cancel = &cancel;
+  EXPECT_THROW(eq36_database(default_basis(), eq36, AtomicWeights::bundled()), Cancelled);
 }
 
 TEST(PhreeqcNames, FormulasForAqueousSpeciesAndPhaseNamesWithoutCommasBothWays) {

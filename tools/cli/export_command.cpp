@@ -128,6 +128,7 @@ int ExportCommand::run() const {
     ExportRequest request;
     request.points = export_points(T_, P_, units);
     request.fit_terms = fit_;
+    if (format_ == "phreeqc") request.fit_of = FitOf::phreeqc;  // the fit the file writes
     request.compute.water = water_model_or_usage(water_, dielectric_, dew_numerics_);
     check_states_of_the_model(request.compute.water, P_);
     request.compute.threads = threads_;
