@@ -164,9 +164,12 @@ H2OAtPoint h2o_at(const StatePoint& s, const WaterModel& model, WaterWorkspace& 
 BornReference born_reference(const WaterModel& model) {
   if (model.equation == WaterEquation::hgk && model.dielectric == DielectricEquation::johnson_norton)
     return fixed_born_reference;
-  // The DEW species data were regressed with its own reference (and its H2O
-  // model does not reach 25 degC and 1 bar).
-  if (model.equation == WaterEquation::dew) return dew_born_reference;
+  // The DEW species data were regressed with its own reference, and neither
+  // its H2O model nor its power-function dielectric constant reaches 25 degC
+  // and 1 bar: the power function over another equation of state takes the
+  // reference it was made with.
+  if (model.equation == WaterEquation::dew || model.dielectric == DielectricEquation::sverjensky2014)
+    return dew_born_reference;
   auto ws = std::make_unique<WaterWorkspace>();
   StatePoint reference;
   reference.T = 25.0;

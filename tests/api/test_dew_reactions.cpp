@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "api/compute.h"
+#include "api/core_types.h"
 #include "api/reaction.h"
 #include "api/species_database.h"
 #include "support/fixture_database.h"
@@ -289,6 +290,23 @@ TEST_F(DewFixture, MineralVolumesAbove5Kbar) {
   EXPECT_TRUE(flag(quartz, 20000, options(DewNumerics::sound)));
   EXPECT_FALSE(flag(aqueous, 20000, options(DewNumerics::sound)));
   EXPECT_FALSE(flag(quartz, 8000, ComputeOptions{}));
+}
+
+// The power-function dielectric constant over the other equations of state
+// takes the reference of the DEW model (it has no value at 25 degC and 1 bar)
+// and gives numbers inside its range.
+TEST_F(DewFixture, ThePowerFunctionOverTheOtherEquationsOfState) {
+  for (const WaterEquation e : {WaterEquation::hgk, WaterEquation::iapws95}) {
+    ComputeOptions o;
+    o.water = {e, DielectricEquation::sverjensky2014};
+    const BornReference ref = born_reference(o.water);
+    EXPECT_EQ(ref.Z_PrTr, dew_born_reference.Z_PrTr);
+    EXPECT_EQ(ref.Y_PrTr, dew_born_reference.Y_PrTr);
+    const ReactionPoint p = at(db(), "HCO3- = CO3-2 + H+", 300, 2000, o);
+    EXPECT_EQ(p.rejection, Rejection::none) << model_name(e);
+    EXPECT_TRUE(std::isfinite(p.logK)) << model_name(e);
+    EXPECT_EQ(at(db(), "HCO3- = CO3-2 + H+", 50, 2000, o).rejection, Rejection::sverjensky2014_dielectric);
+  }
 }
 
 }  // namespace
