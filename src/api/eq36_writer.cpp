@@ -275,21 +275,11 @@ Eq36Database eq36_database(const Basis& basis, const Eq36Request& request, const
 
   // H2O at each point once, for every species.
   const WaterStates states(points, request.compute.water);
-  const std::atomic<bool>* cancel = request.compute.cancel;
   std::vector<Eq36Species> done(planned.size());
-  std::vector<std::string> failed(planned.size());
-  parallel_chunks(planned.size(), worker_count(request.compute.threads, planned.size()),
-                  [&](unsigned, std::size_t begin, std::size_t end) {
-                    for (std::size_t i = begin; i < end; ++i) {
-                      if (!planned[i].refusal.empty()) continue;
-                      if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) throw Cancelled();
-                      try {
-                        evaluate(db, planned[i], states, request.extended, done[i]);
-                      } catch (const Error& e) {
-                        failed[i] = e.what();
-                      }
-                    }
-                  });
+  const std::vector<std::string> failed = evaluate_each(
+      planned.size(), request.compute.threads, request.compute.cancel,
+      [&](std::size_t i) { return !planned[i].refusal.empty(); },
+      [&](std::size_t i) { evaluate(db, planned[i], states, request.extended, done[i]); });
 
   // H2O: the Debye-Hueckel parameters and the pressures of the grid.
   const std::size_t eps = slot_of("epsilon"), alpha = slot_of("alpha"), beta = slot_of("beta"), Y = slot_of("Y"),
