@@ -73,15 +73,9 @@ void BM_saturation_200C(benchmark::State& s) { run_request(s, {1, 1, 200.0, 0.0,
 void BM_td_supercritical_600C_0_5(benchmark::State& s) { run_request(s, {0, 1, 600.0, 0.0, 0.5}); }
 void BM_td_liquid_300C_0_75(benchmark::State& s) { run_request(s, {0, 1, 300.0, 0.0, 0.75}); }
 
-// The same states through the typed request with IAPWS-95 and the IAPWS
-// R8-97 dielectric constant.
-void run_model_request(benchmark::State& state, Request q) {
+// One typed request timed, with the allocations of each call.
+void time_model_request(benchmark::State& state, const WaterModelRequest& request) {
   WaterWorkspace ws;
-  const WaterRequestKind kind =
-      q.isat == 1
-          ? (q.iopt == 1 ? WaterRequestKind::saturation_by_temperature : WaterRequestKind::saturation_by_pressure)
-          : (q.iopt == 1 ? WaterRequestKind::temperature_density : WaterRequestKind::temperature_pressure);
-  const WaterModelRequest request{WaterEquation::iapws95, DielectricEquation::iapws97, kind, q.t, q.p, q.rho};
   if (water_model_properties(ws, request).out_of_range) state.SkipWithError("request out of range");
   const long long before = allocation_count.load();
   for (auto _ : state) {
@@ -92,6 +86,17 @@ void run_model_request(benchmark::State& state, Request q) {
   const long long allocations = allocation_count.load() - before;
   state.counters["allocs_per_call"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+}
+
+// The same states through the typed request with IAPWS-95 and the IAPWS
+// R8-97 dielectric constant.
+void run_model_request(benchmark::State& state, Request q) {
+  const WaterRequestKind kind =
+      q.isat == 1
+          ? (q.iopt == 1 ? WaterRequestKind::saturation_by_temperature : WaterRequestKind::saturation_by_pressure)
+          : (q.iopt == 1 ? WaterRequestKind::temperature_density : WaterRequestKind::temperature_pressure);
+  const WaterModelRequest request{WaterEquation::iapws95, DielectricEquation::iapws97, kind, q.t, q.p, q.rho};
+  time_model_request(state, request);
 }
 
 void BM_iapws_liquid_25C_1bar(benchmark::State& s) { run_model_request(s, {0, 2, 25.0, 1.0, 0.0}); }
@@ -117,19 +122,9 @@ void BM_critical_saturation_372C(benchmark::State& s) { run_request(s, {1, 1, 37
 // Johnson–Norton at the same (T, P), through the typed request.
 void run_typed_request(benchmark::State& state, WaterEquation equation, DielectricEquation dielectric, double t,
                        double P, DewNumerics numerics = DewNumerics::sound) {
-  WaterWorkspace ws;
   WaterModelRequest request{equation, dielectric, WaterRequestKind::temperature_pressure, t, P, 0.0};
   request.dew_numerics = numerics;
-  if (water_model_properties(ws, request).out_of_range) state.SkipWithError("request out of range");
-  const long long before = allocation_count.load();
-  for (auto _ : state) {
-    WaterModelResult r = water_model_properties(ws, request);
-    benchmark::DoNotOptimize(r);
-    benchmark::ClobberMemory();
-  }
-  const long long allocations = allocation_count.load() - before;
-  state.counters["allocs_per_call"] =
-      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+  time_model_request(state, request);
 }
 
 constexpr auto dew = WaterEquation::dew;

@@ -1,10 +1,9 @@
 #include "api/atomic_weights.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "api/api_error.h"
+#include "api/data_csv.h"
 #include "common/float_chars.h"
 #include "common/open_file.h"
 
@@ -12,16 +11,7 @@ namespace tavirkon::api {
 
 AtomicWeights AtomicWeights::parse(std::string_view text, const std::string& source) {
   AtomicWeights out;
-  std::istringstream in{std::string(text)};
-  std::string line;
-  bool header = true;
-  for (int number = 1; std::getline(in, line); ++number) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line.front() == '#') continue;
-    if (header) {
-      header = false;
-      continue;
-    }
+  for (const auto& [number, line] : csv_rows(text)) {
     const std::size_t comma = line.find(',');
     const std::string weight = comma == std::string::npos ? "" : line.substr(comma + 1);
     // A finite positive decimal: no hexadecimal, infinity or overflow.
@@ -36,10 +26,7 @@ AtomicWeights AtomicWeights::parse(std::string_view text, const std::string& sou
 }
 
 AtomicWeights AtomicWeights::read(const std::string& path) {
-  std::string text, reason;
-  if (!read_input_file(path, text, reason))
-    throw Error(ErrorKind::file, "cannot read the atomic weights " + path + ": " + reason);
-  return parse(text, path);
+  return parse(read_data_file(path, "atomic weights"), path);
 }
 
 AtomicWeights AtomicWeights::bundled() { return read(bundled_data_directory() + "/atomic_weights.csv"); }

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "api/api_error.h"
+#include "api/data_csv.h"
 #include "api/parallel.h"
 #include "api/speciation_export.h"
 #include "api/units.h"
@@ -222,16 +223,7 @@ double helgeson_bdot(double T_C) {
 
 IonSizes IonSizes::parse(std::string_view text, const std::string& source) {
   IonSizes out;
-  std::istringstream in{std::string(text)};
-  std::string line;
-  bool header = true;
-  for (int number = 1; std::getline(in, line); ++number) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line.front() == '#') continue;
-    if (header) {
-      header = false;
-      continue;
-    }
+  for (const auto& [number, line] : csv_rows(text)) {
     const std::size_t c1 = line.find(','), c2 = c1 == std::string::npos ? c1 : line.find(',', c1 + 1);
     Size s;
     bool ok = c1 != std::string::npos && c1 > 0 && c2 != std::string::npos;
@@ -249,10 +241,7 @@ IonSizes IonSizes::parse(std::string_view text, const std::string& source) {
 }
 
 IonSizes IonSizes::read(const std::string& path) {
-  std::string text, reason;
-  if (!read_input_file(path, text, reason))
-    throw Error(ErrorKind::file, "cannot read the ion sizes " + path + ": " + reason);
-  return parse(text, path);
+  return parse(read_data_file(path, "ion sizes"), path);
 }
 
 IonSizes IonSizes::bundled() { return read(bundled_data_directory() + "/eq36_ion_sizes.csv"); }
@@ -286,21 +275,11 @@ Eq36Database eq36_database(const Basis& basis, const Eq36Request& request, const
 
   // H2O at each point once, for every species.
   const WaterStates states(points, request.compute.water);
-  const std::atomic<bool>* cancel = request.compute.cancel;
   std::vector<Eq36Species> done(planned.size());
-  std::vector<std::string> failed(planned.size());
-  parallel_chunks(planned.size(), worker_count(request.compute.threads, planned.size()),
-                  [&](unsigned, std::size_t begin, std::size_t end) {
-                    for (std::size_t i = begin; i < end; ++i) {
-                      if (!planned[i].refusal.empty()) continue;
-                      if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) throw Cancelled();
-                      try {
-                        evaluate(db, planned[i], states, request.extended, done[i]);
-                      } catch (const Error& e) {
-                        failed[i] = e.what();
-                      }
-                    }
-                  });
+  const std::vector<std::string> failed = evaluate_each(
+      planned.size(), request.compute.threads, request.compute.cancel,
+      [&](std::size_t i) { return !planned[i].refusal.empty(); },
+      [&](std::size_t i) { evaluate(db, planned[i], states, request.extended, done[i]); });
 
   // H2O: the Debye-Hueckel parameters and the pressures of the grid.
   const std::size_t eps = slot_of("epsilon"), alpha = slot_of("alpha"), beta = slot_of("beta"), Y = slot_of("Y"),

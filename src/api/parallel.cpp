@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "api/api_error.h"
+#include "common/stop_run.h"
 
 namespace tavirkon::api {
 namespace {
@@ -79,6 +80,26 @@ void parallel_chunks(std::size_t count, unsigned workers,
   for (std::thread& t : threads) t.join();
   if (error) std::rethrow_exception(error);
   if (progress) progress(count, count);
+}
+
+std::vector<std::string> evaluate_each(std::size_t count, unsigned threads, const std::atomic<bool>* cancel,
+                                       const std::function<bool(std::size_t)>& skipped,
+                                       const std::function<void(std::size_t)>& evaluate) {
+  std::vector<std::string> failed(count);
+  parallel_chunks(count, worker_count(threads, count), [&](unsigned, std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      if (skipped(i)) continue;
+      if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) throw Cancelled();
+      try {
+        evaluate(i);
+      } catch (const RunStopped&) {
+        throw;
+      } catch (const Error& e) {
+        failed[i] = e.what();
+      }
+    }
+  });
+  return failed;
 }
 
 std::size_t ordered_slots(unsigned workers) { return 2 * std::size_t{workers} + 2; }

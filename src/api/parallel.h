@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace tavirkon::api {
 
@@ -20,6 +22,16 @@ unsigned worker_count(unsigned requested, std::size_t count);
 void parallel_chunks(std::size_t count, unsigned workers,
                      const std::function<void(unsigned worker, std::size_t begin, std::size_t end)>& work,
                      const std::function<void(std::size_t done, std::size_t total)>& progress = {});
+
+// Items evaluated one by one on `threads` threads (0 = one per core), each
+// on its own: evaluate(i) for every i of [0, count) but those skipped(i)
+// passes over. An Error thrown for an item is that item's failure and the
+// others go on; the failures come back in the items' places ("" where none).
+// A stop of the H2O code (RunStopped) ends them all, and so does `cancel`,
+// looked at before each item (Cancelled).
+std::vector<std::string> evaluate_each(std::size_t count, unsigned threads, const std::atomic<bool>* cancel,
+                                       const std::function<bool(std::size_t)>& skipped,
+                                       const std::function<void(std::size_t)>& evaluate);
 
 // Chunks of [0, count) worked on `workers` threads and taken over in order:
 // work(worker, slot, begin, end) runs on a worker, then in_order(slot, begin,

@@ -8,7 +8,6 @@
 #include "api/phreeqc_writer.h"
 #include "api/units.h"
 #include "api/writers.h"
-#include "common/stop_run.h"
 
 namespace tavirkon::api {
 namespace {
@@ -216,24 +215,12 @@ SpeciationExport export_reactions(const Basis& basis, const ExportRequest& reque
   std::vector<PointState> fit_water;
   for (std::size_t i = 0; i < fit_points.size(); ++i)
     fit_water.push_back(states.water.water(states.state[request.points.size() + i]).state);
-  const std::atomic<bool>* cancel = request.compute.cancel;
 
   std::vector<ExportedReaction> done(planned.size());
-  std::vector<std::string> failed(planned.size());
-  parallel_chunks(planned.size(), worker_count(request.compute.threads, planned.size()),
-                  [&](unsigned, std::size_t begin, std::size_t end) {
-                    for (std::size_t i = begin; i < end; ++i) {
-                      if (!planned[i].refusal.empty()) continue;
-                      if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) throw Cancelled();
-                      try {
-                        done[i] = evaluate(basis, planned[i], states, fit_water, request.points.size(), request);
-                      } catch (const RunStopped&) {
-                        throw;  // a stop of the H2O code ends the whole export
-                      } catch (const Error& e) {
-                        failed[i] = e.what();
-                      }
-                    }
-                  });
+  const std::vector<std::string> failed = evaluate_each(
+      planned.size(), request.compute.threads, request.compute.cancel,
+      [&](std::size_t i) { return !planned[i].refusal.empty(); },
+      [&](std::size_t i) { done[i] = evaluate(basis, planned[i], states, fit_water, request.points.size(), request); });
 
   SpeciationExport out;
   out.water = request.compute.water;

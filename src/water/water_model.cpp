@@ -30,53 +30,41 @@ WaterModelResult equation_of_state(WaterWorkspace& ws, const WaterModelRequest& 
   return r;
 }
 
-// Replaces the dielectric slots by the R8-97 values; beyond the release's
-// range they are no numbers, and the equation of state's own properties stay.
-void with_iapws97(double T, double P, WaterPhase& phase, bool& out_of_range) {
+// A dielectric model laid over an equation of state's result: its range in
+// (T, P) and the dielectric constant with the Born functions from the
+// density, compressibility, expansivity and its T derivative.
+struct DielectricOverlay {
+  bool (*valid)(double T, double P_bar);
+  void (*born_functions)(double T, double rho, double beta, double alpha, double alpha_T, double& eps, double& Z,
+                         double& Q, double& Y, double& X);
+};
+
+// IAPWS R8-97, and the DEW power function (100–1200 °C, 1–60 kbar).
+constexpr DielectricOverlay iapws97{dielectric::dielectric_iapws97_valid, dielectric::water_dielectric_iapws97};
+constexpr DielectricOverlay sverjensky2014{dielectric::dielectric_sverjensky2014_valid,
+                                           dielectric::water_dielectric_sverjensky2014};
+
+// Replaces the dielectric slots by the model's values; beyond its range they
+// are no numbers, and the equation of state's own properties stay.
+void with_dielectric(const DielectricOverlay& model, double T, double P, WaterPhase& phase, bool& out_of_range) {
   PhaseGroup& p = phase.props;
-  out_of_range = !dielectric::dielectric_iapws97_valid(T, P);
+  out_of_range = !model.valid(T, P);
   if (out_of_range) {
     for (int k : {slot::dielectric_constant, slot::born_z, slot::born_q, slot::born_y, slot::born_x})
       p[static_cast<std::size_t>(k)] = std::numeric_limits<double>::quiet_NaN();
     return;
   }
-  dielectric::water_dielectric_iapws97(T, phase.rho, p[slot::compressibility], p[slot::expansivity], p[slot::dalpha_dt],
-                                       p[slot::dielectric_constant], p[slot::born_z], p[slot::born_q], p[slot::born_y],
-                                       p[slot::born_x]);
+  model.born_functions(T, phase.rho, p[slot::compressibility], p[slot::expansivity], p[slot::dalpha_dt],
+                       p[slot::dielectric_constant], p[slot::born_z], p[slot::born_q], p[slot::born_y],
+                       p[slot::born_x]);
 }
 
-// Replaces the dielectric slots by the power function's values; beyond its
-// range (100–1200 °C, 1–60 kbar) they are no numbers.
-void with_sverjensky2014(double T, double P, WaterPhase& phase, bool& out_of_range) {
-  PhaseGroup& p = phase.props;
-  out_of_range = !dielectric::dielectric_sverjensky2014_valid(T, P);
-  if (out_of_range) {
-    for (int k : {slot::dielectric_constant, slot::born_z, slot::born_q, slot::born_y, slot::born_x})
-      p[static_cast<std::size_t>(k)] = std::numeric_limits<double>::quiet_NaN();
-    return;
-  }
-  dielectric::water_dielectric_sverjensky2014(T, phase.rho, p[slot::compressibility], p[slot::expansivity],
-                                              p[slot::dalpha_dt], p[slot::dielectric_constant], p[slot::born_z],
-                                              p[slot::born_q], p[slot::born_y], p[slot::born_x]);
-}
-
-WaterModelResult with_sverjensky2014(WaterModelResult r) {
+WaterModelResult with_dielectric(const DielectricOverlay& model, WaterModelResult r) {
   if (r.out_of_range) return r;
   const double T = temperature_to_kelvin(celsius, r.T);
-  with_sverjensky2014(T, r.P, r.liquid, r.dielectric_out_of_range);
+  with_dielectric(model, T, r.P, r.liquid, r.dielectric_out_of_range);
   if (r.saturated)
-    with_sverjensky2014(T, r.P, r.vapour, r.dielectric_out_of_range);
-  else
-    r.vapour = r.liquid;
-  return r;
-}
-
-WaterModelResult with_iapws97(WaterModelResult r) {
-  if (r.out_of_range) return r;
-  const double T = temperature_to_kelvin(celsius, r.T);
-  with_iapws97(T, r.P, r.liquid, r.dielectric_out_of_range);
-  if (r.saturated)
-    with_iapws97(T, r.P, r.vapour, r.dielectric_out_of_range);
+    with_dielectric(model, T, r.P, r.vapour, r.dielectric_out_of_range);
   else
     r.vapour = r.liquid;
   return r;
@@ -91,9 +79,9 @@ WaterModelResult water_model_properties(const WaterModelRequest& request) {
 
 WaterModelResult water_model_properties(WaterWorkspace& ws, const WaterModelRequest& request) {
   WaterModelResult r = equation_of_state(ws, request);
-  if (request.dielectric == DielectricEquation::iapws97) r = with_iapws97(r);
+  if (request.dielectric == DielectricEquation::iapws97) r = with_dielectric(iapws97, r);
   if (request.dielectric == DielectricEquation::sverjensky2014 && request.equation != WaterEquation::dew)
-    r = with_sverjensky2014(r);
+    r = with_dielectric(sverjensky2014, r);
   return r;
 }
 

@@ -16,15 +16,13 @@
 #include "api/species_database.h"
 #include "api/states.h"
 #include "database/species_table.h"
+#include "support/bundled_basis.h"
 #include "support/scratch_directory.h"
 
 namespace tavirkon::api {
 namespace {
 
-const Database& bundled() {
-  static const Database db;
-  return db;
-}
+using test::bundled_database;
 
 const Database& dew() {
   static const Database db("dew");
@@ -61,8 +59,8 @@ TEST(BundledDatabases, DewNameOpensTheBundledFile) {
   const test::ScratchDirectory scratch;
   test::write_file("dew", test::read_file(Database::bundled_path()));
   EXPECT_EQ(Database("dew").size(), dew().size());
-  EXPECT_EQ(Database("./dew").size(), bundled().size());
-  EXPECT_NE(dew().size(), bundled().size());
+  EXPECT_EQ(Database("./dew").size(), bundled_database().size());
+  EXPECT_NE(dew().size(), bundled_database().size());
 }
 
 TEST(BundledDatabases, DewHoldsEveryDewRowExactlyAndTheDefaultSpeciesElse) {
@@ -78,15 +76,15 @@ TEST(BundledDatabases, DewHoldsEveryDewRowExactlyAndTheDefaultSpeciesElse) {
   }
   // Species the DEW rows leave alone are the default database's, in its
   // order; the new ones follow at the end of the aqueous species.
-  const std::vector<std::string> defaults = bundled().names(), names = dew().names();
+  const std::vector<std::string> defaults = bundled_database().names(), names = dew().names();
   ASSERT_EQ(names.size(), defaults.size() + 31);
   EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + static_cast<long>(defaults.size())), defaults);
   for (std::size_t k = defaults.size(); k < names.size(); ++k) {
-    EXPECT_FALSE(bundled().contains(names[k])) << names[k];
+    EXPECT_FALSE(bundled_database().contains(names[k])) << names[k];
     EXPECT_TRUE(dew_names.contains(names[k])) << names[k];
     EXPECT_EQ(dew().species(names[k]).kind, SpeciesKind::aqueous) << names[k];
   }
-  for (const SpeciesParameters& a : bundled().rows()) {
+  for (const SpeciesParameters& a : bundled_database().rows()) {
     if (dew_names.contains(a.name)) continue;
     const SpeciesParameters& b = held.at(a.name);
     EXPECT_TRUE(a.Gf == b.Gf && a.Hf == b.Hf && a.S == b.S && a.V == b.V && a.a == b.a && a.a1 == b.a1 &&
@@ -103,14 +101,14 @@ TEST(BundledDatabases, ReplacedAndNewDewRowsAsPublished) {
   EXPECT_EQ(hcl.a1, 4.3376);
   EXPECT_EQ(hcl.omega, -0.2);
   EXPECT_EQ(hcl.refs, "RS87;DEW17");
-  EXPECT_EQ(bundled().parameters("HCl,aq").Gf, -30411);
+  EXPECT_EQ(bundled_database().parameters("HCl,aq").Gf, -30411);
   const SpeciesParameters cao = dew().parameters("CaO,aq");
   EXPECT_EQ(cao.formula, "CaO");
   EXPECT_EQ(cao.Hf, -158303);
   EXPECT_EQ(cao.c2, -0.5902);
   EXPECT_EQ(cao.charge, 0);
-  EXPECT_FALSE(bundled().contains("CaO,aq"));
-  EXPECT_FALSE(bundled().contains("isobutane,aq"));
+  EXPECT_FALSE(bundled_database().contains("CaO,aq"));
+  EXPECT_FALSE(bundled_database().contains("isobutane,aq"));
   EXPECT_TRUE(dew().contains("isobutane,aq"));
 }
 
@@ -129,13 +127,13 @@ TEST(BundledDatabases, CarbonateComplexesOfTheDefaultDatabaseAt25C) {
   };
   const double RT_ln10 = 1.9872 * 298.15 * std::numbers::ln10;
   for (const Case& c : cases) {
-    const Reaction r = Reaction::parse(bundled(), c.equation);
+    const Reaction r = Reaction::parse(bundled_database(), c.equation);
     const ReactionPoint p = compute_reaction(r, temperature_pressure_grid({25}, {1}).front());
     EXPECT_NEAR(p.logK, -c.dG / RT_ln10, 1e-7) << c.equation;
     EXPECT_NEAR(p.dG, c.dG, 1e-3) << c.equation;
   }
   EXPECT_NEAR(-1428 / -RT_ln10, 1.04673, 1e-5);  // the hand value, written out
-  EXPECT_EQ(bundled().parameters("Mg(SiO2)(HCO3)+").refs, "HS19;DEW19");
+  EXPECT_EQ(bundled_database().parameters("Mg(SiO2)(HCO3)+").refs, "HS19;DEW19");
 }
 
 }  // namespace

@@ -9,18 +9,16 @@
 #include "api/compute.h"
 #include "api/reaction.h"
 #include "api/species_database.h"
+#include "support/bundled_basis.h"
 #include "support/scratch_directory.h"
 
 namespace tavirkon::api {
 namespace {
 
-const Database& bundled() {
-  static const Database db;
-  return db;
-}
+using test::bundled_database;
 
 TEST(ApiDatabase, BundledSpeciesByKindAndName) {
-  const Database& db = bundled();
+  const Database& db = bundled_database();
   EXPECT_EQ(db.size(), 1112u);
   EXPECT_EQ(db.names(SpeciesKind::mineral).size(), 109u);
   EXPECT_EQ(db.names(SpeciesKind::gas).size(), 29u);
@@ -36,7 +34,7 @@ TEST(ApiDatabase, BundledSpeciesByKindAndName) {
 
 TEST(ApiDatabase, AMissingNameComesWithCloseNames) {
   try {
-    bundled().species("quartz");
+    bundled_database().species("quartz");
     ADD_FAILURE();
   } catch (const UnknownSpecies& e) {
     EXPECT_EQ(e.name(), "quartz");
@@ -44,14 +42,14 @@ TEST(ApiDatabase, AMissingNameComesWithCloseNames) {
     EXPECT_EQ(e.suggestions().front(), "QUARTZ");
     EXPECT_NE(std::string(e.what()).find("quartz is not in the database; close names: QUARTZ"), std::string::npos);
   }
-  EXPECT_EQ(bundled().close_names("Ca+3").front(), "Ca+2");
+  EXPECT_EQ(bundled_database().close_names("Ca+3").front(), "Ca+2");
 }
 
 TEST(ApiDatabase, ParametersAndCitationsAsTheTableHoldsThem) {
-  const SpeciesParameters q = bundled().parameters("QUARTZ");
+  const SpeciesParameters q = bundled_database().parameters("QUARTZ");
   EXPECT_EQ(q.Gf, -204646);
   EXPECT_EQ(q.ntran, 1);
-  const std::vector<std::string> refs = bundled().citations("QUARTZ");
+  const std::vector<std::string> refs = bundled_database().citations("QUARTZ");
   ASSERT_FALSE(refs.empty());
   EXPECT_EQ(refs.front().rfind("HDNB78: Helgeson H.C., Delany J.M.", 0), 0u) << refs.front();
   EXPECT_THROW(Database("/nonexistent/db.dat"), Error);
@@ -109,7 +107,7 @@ TEST(ApiReaction, EquationsAndTheirBalance) {
   };
   for (const Case& c : cases) {
     try {
-      const Reaction r = Reaction::parse(bundled(), c.equation);
+      const Reaction r = Reaction::parse(bundled_database(), c.equation);
       EXPECT_EQ(r.equation(), c.canonical);
       EXPECT_TRUE(r.imbalance().empty());
     } catch (const Error& e) {
@@ -118,22 +116,22 @@ TEST(ApiReaction, EquationsAndTheirBalance) {
     }
   }
   // Unbalanced on request, with the imbalance kept.
-  const Reaction r = Reaction::parse(bundled(), "CALCITE = Ca+2 + HCO3-", BalanceCheck::skip);
+  const Reaction r = Reaction::parse(bundled_database(), "CALCITE = Ca+2 + HCO3-", BalanceCheck::skip);
   EXPECT_EQ(r.imbalance(), "H: +1, charge: +1");
   EXPECT_TRUE(r.needs_h2o());
-  EXPECT_FALSE(Reaction::parse(bundled(), "QUARTZ = COESITE").needs_h2o());
+  EXPECT_FALSE(Reaction::parse(bundled_database(), "QUARTZ = COESITE").needs_h2o());
 }
 
 TEST(ApiReaction, AnyNumberOfSpeciesOfOneKind) {
   std::vector<Term> terms;
   for (int k = 0; k < 12; ++k) terms.push_back({"QUARTZ", -1});
   for (int k = 0; k < 12; ++k) terms.push_back({"SiO2,aq", 1});
-  const Reaction r(bundled(), terms);
+  const Reaction r(bundled_database(), terms);
   EXPECT_EQ(r.mineral_count(), 12u);
   EXPECT_EQ(r.aqueous_count(), 12u);
   // H2O listed twice counts with both coefficients.
-  const Reaction twice(bundled(), {{"H2O", -0.25}, {"H+", 1}, {"H2O", -0.75}, {"OH-", 1}});
-  const Reaction once = Reaction::parse(bundled(), "H2O = H+ + OH-");
+  const Reaction twice(bundled_database(), {{"H2O", -0.25}, {"H+", 1}, {"H2O", -0.75}, {"OH-", 1}});
+  const Reaction once = Reaction::parse(bundled_database(), "H2O = H+ + OH-");
   const auto points = temperature_pressure_grid({25, 300}, {1000});
   const auto a = compute_reaction(twice, points), b = compute_reaction(once, points);
   for (std::size_t k = 0; k < points.size(); ++k) {

@@ -20,26 +20,20 @@
 #include "api/logk_search.h"
 #include "api/reaction.h"
 #include "database/database_builder.h"
+#include "support/bundled_basis.h"
 #include "support/scratch_directory.h"
 
 namespace tavirkon::api {
 namespace {
 
-const Database& bundled() {
-  static const Database db;
-  return db;
-}
-
-const Basis& default_basis() {
-  static const Basis basis = Basis::bundled(bundled());
-  return basis;
-}
+using test::bundled_database;
+using test::default_basis;
 
 // RT ln 10 / F in V at T (degC): Eh per unit of pe.
 double volts_per_pe(double T) { return 8.314462618 * (T + 273.15) * std::log(10.0) / 96485.33212; }
 
 double logK_of(const std::string& equation, const StatePoint& p) {
-  const ReactionPoint r = compute_reaction(Reaction::parse(bundled(), equation), p);
+  const ReactionPoint r = compute_reaction(Reaction::parse(bundled_database(), equation), p);
   EXPECT_EQ(r.rejection, Rejection::none) << equation;
   return r.logK;
 }
@@ -187,7 +181,7 @@ std::string max_affinity(const Diagram& d, const StatePoint& s, double pH, doubl
     // A primary species of the basis at the total activity, formed from itself: zero.
     double A = 0;
     if (c.formation != c.species + " = " + c.species) {
-      const Reaction r = Reaction::parse(bundled(), c.formation);
+      const Reaction r = Reaction::parse(bundled_database(), c.formation);
       A = compute_reaction(r, s).logK;
       for (const Term& t : r.terms()) {
         if (t.name == c.species) A -= t.coefficient * (c.kind == SpeciesKind::aqueous ? std::log10(d.total_activity) : 0);
@@ -289,7 +283,7 @@ TEST(Diagram, TemperatureAxisBoundaryAgreesWithTheLogKSearch) {
   const DiagramBoundary* b = boundary(d, "K-FELDSPAR", "MUSCOVITE");
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->reaction, "3 K-FELDSPAR + 2 H+ = MUSCOVITE + 2 K+ + 6 SiO2,aq");
-  const Reaction reaction = Reaction::parse(bundled(), b->reaction);
+  const Reaction reaction = Reaction::parse(bundled_database(), b->reaction);
   int compared = 0;
   for (std::size_t k = 0; k < b->segments.size(); k += 10) {
     const DiagramPoint p = b->segments[k].first;

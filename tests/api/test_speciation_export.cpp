@@ -23,19 +23,13 @@
 #include "api/speciation_export.h"
 #include "api/writers.h"
 #include "chemistry/chemical_formula.h"
+#include "support/bundled_basis.h"
 
 namespace tavirkon::api {
 namespace {
 
-const Database& bundled() {
-  static const Database db;
-  return db;
-}
-
-const Basis& default_basis() {
-  static const Basis basis = Basis::bundled(bundled());
-  return basis;
-}
+using test::bundled_database;
+using test::default_basis;
 
 // The message of the Error that f throws ("" when it throws none).
 template <class F>
@@ -61,7 +55,7 @@ TEST(Rational, DecimalCountsAreExactAndArithmeticReduces) {
 }
 
 TEST(Electron, TakesPartInReactionsWithZeroProperties) {
-  const Database& db = bundled();
+  const Database& db = bundled_database();
   const std::vector<StatePoint> points = saturation_or_one_atmosphere({25, 150, 300});
   for (const ReactionPoint& p : compute_reaction(Reaction(db, {{"e-", 1}}, BalanceCheck::skip), points)) {
     EXPECT_EQ(p.logK, 0);
@@ -126,10 +120,10 @@ TEST(Basis, ReadsEntriesAndCarriesEveryElementOfTheBundledDatabase) {
   // gas only.
   std::set<std::string> carried;
   for (const BasisSpecies& s : b.species()) carried.insert(s.element);
-  for (const std::string& name : bundled().names()) {
+  for (const std::string& name : bundled_database().names()) {
     ChemicalFormula f;
     std::string error;
-    ASSERT_TRUE(parse_chemical_formula(bundled().find(name)->formula, f, error)) << name;
+    ASSERT_TRUE(parse_chemical_formula(bundled_database().find(name)->formula, f, error)) << name;
     for (const auto& [element, count] : f.elements)
       if (element != "Ar") {
         EXPECT_EQ(carried.count(element), 1u) << name << ": " << element;
@@ -163,13 +157,16 @@ TEST(Basis, RefusesFaultyFilesWithTheLineAndTheReason) {
        "b.dat:2: the defining reaction of Fe+3 from the primary species is Fe+2 = Fe+3 + e-, not Fe+2 = Fe+3 + 2 e-"},
   };
   for (const BasisRefusal& c : cases) {
-    const std::string message = refusal([&] { return Basis::parse(bundled(), c.text, "b.dat"); });
+    const std::string message = refusal([&] { return Basis::parse(bundled_database(), c.text, "b.dat"); });
     EXPECT_NE(message.find(c.message), std::string::npos) << c.text << "\n" << message;
   }
   // A defining reaction written as any multiple of the solved one is taken.
-  EXPECT_EQ(refusal([] { return Basis::parse(bundled(), "primary Fe+2\nsecondary Fe+3 -2 2 Fe+2 = 2 Fe+3 + 2 e-", "b"); }), "");
+  EXPECT_EQ(refusal([] {
+              return Basis::parse(bundled_database(), "primary Fe+2\nsecondary Fe+3 -2 2 Fe+2 = 2 Fe+3 + 2 e-", "b");
+            }),
+            "");
   // A species with an element the basis lacks is refused by name.
-  const Basis small = Basis::parse(bundled(), "primary Na+\nprimary Cl-\n", "small");
+  const Basis small = Basis::parse(bundled_database(), "primary Na+\nprimary Cl-\n", "small");
   EXPECT_EQ(small.formation("HALITE").equation(), "Na+ + Cl- = HALITE");
   EXPECT_EQ(refusal([&] { return small.formation("CALCITE"); }), "CALCITE contains C, which no species of the basis carries");
 }
@@ -209,7 +206,7 @@ TEST(SpeciationExport, EveryBundledSpeciesButArgonFittedOnTheSaturationGrid) {
   const SpeciationExport data = export_reactions(default_basis(), request);
   ASSERT_EQ(data.left_out.size(), 1u);
   EXPECT_EQ(data.left_out[0].species, "Ar,g");
-  EXPECT_EQ(data.reactions.size() + 1, bundled().size() + 2);  // with H2O and e-
+  EXPECT_EQ(data.reactions.size() + 1, bundled_database().size() + 2);  // with H2O and e-
   for (const ExportedReaction& r : data.reactions) {
     ASSERT_EQ(r.points.size(), 8u) << r.species;
     EXPECT_TRUE(r.rejected.empty()) << r.species;
@@ -248,7 +245,7 @@ TEST(SpeciationExport, RejectedPointsLeftOutOfTheFitAndNamed) {
   EXPECT_EQ(few.reactions.back().species, "QUARTZ");
   // The master species of a left-out secondary species is not written.
   std::ostringstream phreeqc;
-  write_phreeqc(phreeqc, few, bundled(), default_basis(), AtomicWeights::bundled());
+  write_phreeqc(phreeqc, few, bundled_database(), default_basis(), AtomicWeights::bundled());
   EXPECT_EQ(phreeqc.str().find("Fe(+3)"), std::string::npos);
   EXPECT_NE(phreeqc.str().find("\nFe        Fe+2 "), std::string::npos);
   EXPECT_EQ(few.left_out.back().reason,
@@ -256,7 +253,7 @@ TEST(SpeciationExport, RejectedPointsLeftOutOfTheFitAndNamed) {
             "of the HKF equations for ions); 950 C below 0.35 g/cm3 (density limit of the HKF equations for ions); "
             "1000 C below 0.35 g/cm3 (density limit of the HKF equations for ions))");
   // A named species the basis cannot express, or that is not there, is refused.
-  const Basis small = Basis::parse(bundled(), "primary Na+\n", "small");
+  const Basis small = Basis::parse(bundled_database(), "primary Na+\n", "small");
   EXPECT_NE(refusal([&] { return export_reactions(small, request); }).find("QUARTZ contains Si"), std::string::npos);
   request.species = {"quartz"};
   EXPECT_NE(refusal([&] { return export_reactions(default_basis(), request); }).find("close names: QUARTZ"),
@@ -296,7 +293,7 @@ TEST(WaterStates, ReactionsSpeciesAndH2OOnSharedStatesAsOnThePoints) {
       {"Fe+2 + 0.25 O2,aq + H+ = Fe+3 + 0.5 H2O", mixed, {}},
   };
   for (const SharedStatesCase& c : cases) {
-    const Reaction reaction = Reaction::parse(bundled(), c.reaction);
+    const Reaction reaction = Reaction::parse(bundled_database(), c.reaction);
     ComputeOptions options;
     options.water = c.water;
     options.threads = 1;
@@ -320,15 +317,15 @@ TEST(WaterStates, ReactionsSpeciesAndH2OOnSharedStatesAsOnThePoints) {
       EXPECT_TRUE(same) << c.reaction << ": H2O at point " << i;
     }
     for (const char* name : {"Ca+2", "H2O", "QUARTZ"}) {
-      const std::vector<SpeciesPoint> own = compute_species(bundled(), name, c.points, options);
-      const std::vector<SpeciesPoint> on_states = compute_species(bundled(), name, states);
+      const std::vector<SpeciesPoint> own = compute_species(bundled_database(), name, c.points, options);
+      const std::vector<SpeciesPoint> on_states = compute_species(bundled_database(), name, states);
       for (std::size_t i = 0; i < own.size(); ++i)
         EXPECT_TRUE(own[i].rejection == on_states[i].rejection && same_number(own[i].G, on_states[i].G) &&
                     same_number(own[i].V, on_states[i].V) && same_number(own[i].Cp, on_states[i].Cp))
             << name << " at point " << i;
     }
   }
-  EXPECT_THROW(compute_species(bundled(), "Unobtainium", WaterStates(mixed, {})), UnknownSpecies);
+  EXPECT_THROW(compute_species(bundled_database(), "Unobtainium", WaterStates(mixed, {})), UnknownSpecies);
 }
 
 TEST(SpeciationExport, FittedToPhreeqcsLogKTheFileIsTheOneTheWriterFits) {
@@ -350,8 +347,8 @@ TEST(SpeciationExport, FittedToPhreeqcsLogKTheFileIsTheOneTheWriterFits) {
   }
   EXPECT_GE(differ, 2u);
   std::ostringstream a, b;
-  write_phreeqc(a, logK, bundled(), default_basis(), AtomicWeights::bundled());
-  write_phreeqc(b, phreeqc, bundled(), default_basis(), AtomicWeights::bundled());
+  write_phreeqc(a, logK, bundled_database(), default_basis(), AtomicWeights::bundled());
+  write_phreeqc(b, phreeqc, bundled_database(), default_basis(), AtomicWeights::bundled());
   EXPECT_EQ(a.str(), b.str());
   std::ostringstream table;
   EXPECT_NE(refusal([&] { write_logk_table(table, phreeqc, TableFormat::csv); }).find("PHREEQC"), std::string::npos);
@@ -372,7 +369,7 @@ TEST(SpeciationExport, CancelledExportsThrowInsteadOfLeavingSpeciesOut) {
 }
 
 TEST(PhreeqcNames, FormulasForAqueousSpeciesAndPhaseNamesWithoutCommasBothWays) {
-  const PhreeqcNames names(bundled());
+  const PhreeqcNames names(bundled_database());
   const std::pair<const char*, const char*> cases[] = {
       {"SiO2,aq", "SiO2"}, {"Ca+2", "Ca+2"}, {"HCO3-", "HCO3-"}, {"H2O", "H2O"}, {"e-", "e-"},
       {"CO2,g", "CO2(g)"}, {"2,3-dimethylphenol,g", "2_3-dimethylphenol(g)"}, {"GYPSUM", "GYPSUM"},
@@ -381,8 +378,8 @@ TEST(PhreeqcNames, FormulasForAqueousSpeciesAndPhaseNamesWithoutCommasBothWays) 
   for (const auto& [name, phreeqc] : cases) EXPECT_EQ(names.phreeqc(name), phreeqc) << name;
   // Every name of the database reads back, and no two species share one.
   std::set<std::string> aqueous, phases;
-  for (const std::string& name : bundled().names()) {
-    const SpeciesEntry& s = *bundled().find(name);
+  for (const std::string& name : bundled_database().names()) {
+    const SpeciesEntry& s = *bundled_database().find(name);
     const std::string& p = names.phreeqc(name);
     EXPECT_EQ(p.find_first_of(", "), std::string::npos) << name;
     EXPECT_EQ(names.tavirkon(p, s.kind), name);
@@ -401,7 +398,7 @@ TEST(Writers, PhreeqcDatabaseAndLogKTableSayWhatTheyHold) {
   request.compute.water = {WaterEquation::hgk, DielectricEquation::iapws97};
   const SpeciationExport data = export_reactions(default_basis(), request);
   std::ostringstream phreeqc;
-  write_phreeqc(phreeqc, data, bundled(), default_basis(), AtomicWeights::bundled());
+  write_phreeqc(phreeqc, data, bundled_database(), default_basis(), AtomicWeights::bundled());
   const std::string p = phreeqc.str();
   for (const char* piece : {
            "# H2O: equation of state hgk, dielectric constant iapws97 (--water hgk --dielectric iapws97)\n",

@@ -21,6 +21,7 @@
 #include "api/states.h"
 #include "api/units.h"
 #include "api/writers.h"
+#include "common/stop_run.h"
 
 namespace tavirkon::api {
 namespace {
@@ -160,6 +161,45 @@ TEST(OrderedChunks, AFailureOrACancelStopsTheWorkersAndIsThrownHere) {
     // Stopped long before the million chunks of the range.
     EXPECT_LT(begun.load(), 1000u);
   }
+}
+
+// ---- Items evaluated each on its own ----
+
+TEST(EvaluateEach, AnItemsErrorIsItsFailureAndTheOthersGoOn) {
+  for (unsigned threads : {1u, 4u}) {
+    SCOPED_TRACE(threads);
+    const std::size_t count = 1000;
+    std::vector<int> evaluated(count, 0);
+    const std::vector<std::string> failed = evaluate_each(
+        count, threads, nullptr, [](std::size_t i) { return i % 7 == 0; },
+        [&](std::size_t i) {
+          ++evaluated[i];
+          if (i % 5 == 0) throw Error("fault " + std::to_string(i));
+        });
+    ASSERT_EQ(failed.size(), count);
+    for (std::size_t i = 0; i < count; ++i) {
+      ASSERT_EQ(evaluated[i], i % 7 == 0 ? 0 : 1) << i;
+      ASSERT_EQ(failed[i], i % 7 != 0 && i % 5 == 0 ? "fault " + std::to_string(i) : "") << i;
+    }
+  }
+}
+
+TEST(EvaluateEach, AStopOfTheRunOrACancelEndsThemAll) {
+  std::atomic<std::size_t> evaluated{0};
+  EXPECT_THROW(evaluate_each(
+                   100000, 4, nullptr, [](std::size_t) { return false; },
+                   [&](std::size_t i) {
+                     ++evaluated;
+                     if (i == 10) stop_run("\n no convergence\n");
+                   }),
+               RunStopped);
+  EXPECT_LT(evaluated.load(), 100000u);
+  std::atomic<bool> cancel{true};
+  evaluated = 0;
+  EXPECT_THROW(evaluate_each(
+                   100, 2, &cancel, [](std::size_t) { return false; }, [&](std::size_t) { ++evaluated; }),
+               Cancelled);
+  EXPECT_EQ(evaluated.load(), 0u);
 }
 
 TEST(ComputeCancel, ACancelSetWhileComputingStopsTheComputation) {

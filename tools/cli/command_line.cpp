@@ -84,8 +84,7 @@ void add_grid_options(CLI::App& app, GridOptions& g) {
 
 void add_output_options(CLI::App& app, OutputOptionsText& o) {
   app.add_option("--format", o.format, "table (the default), csv or json")->check(CLI::IsMember({"table", "csv", "json"}));
-  app.add_option("-o,--output", o.output, "write to this file instead of standard output")->check(file_name_given());
-  app.add_flag("--force", o.force, "replace an existing output file");
+  add_output_file_options(app, o.output, o.force);
   app.add_option("--units", o.units, "units of input and output, any of C|K, bar|MPa, cal|J, e.g. K,MPa,J");
   app.add_option("--db", o.db, "a thermodynamic database file instead of the bundled one, or dew (the bundled DEW species)");
   add_water_options(app, o.water, o.dielectric, o.dew_numerics);

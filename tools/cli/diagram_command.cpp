@@ -74,9 +74,7 @@ DiagramCommand::DiagramCommand(CLI::App& app) {
   command_->add_option("--units", units_, "units of --T, --P and T or P axes: any of C|K, bar|MPa");
   add_water_options(*command_, water_, dielectric_, dew_numerics_);
   command_->add_option("-j,--threads", threads_, "threads to compute on (default: all cores)");
-  command_->add_option("-o,--output", output_, "write to this file instead of standard output")
-      ->check(file_name_given());
-  command_->add_flag("--force", force_, "replace an existing output file");
+  add_output_file_options(*command_, output_, force_);
   command_->footer(
       "Examples:\n"
       "  tavirkon diagram Fe --x pH:0:14 --y Eh:-1:1.2 --T 250 --P psat --activity 1e-6 -o fe.svg\n"

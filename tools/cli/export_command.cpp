@@ -83,9 +83,7 @@ ExportCommand::ExportCommand(CLI::App& app) {
   command_->add_option("--units", units_, "units of --T, --P and of the logk-table: any of C|K, bar|MPa, cal|J");
   add_water_options(*command_, water_, dielectric_, dew_numerics_);
   command_->add_option("-j,--threads", threads_, "threads to compute on (default: all cores)");
-  command_->add_option("-o,--output", output_, "write to this file instead of standard output")
-      ->check(file_name_given());
-  command_->add_flag("--force", force_, "replace an existing output file");
+  add_output_file_options(*command_, output_, force_);
   command_->footer(
       "Examples:\n"
       "  tavirkon export phreeqc -o tavirkon.dat\n"

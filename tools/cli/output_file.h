@@ -17,6 +17,12 @@ inline CLI::Validator file_name_given() {
                         "");
 }
 
+// -o/--output (empty: standard output) and --force (replace an existing file).
+inline void add_output_file_options(CLI::App& app, std::string& output, bool& force) {
+  app.add_option("-o,--output", output, "write to this file instead of standard output")->check(file_name_given());
+  app.add_flag("--force", force, "replace an existing output file");
+}
+
 // Standard output, through a stream that keeps the reason of a failed write.
 // Everything the subcommands print goes there.
 std::ostream& standard_output();

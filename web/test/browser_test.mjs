@@ -184,6 +184,18 @@ async function main() {
   const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: flags, userDataDir: profile });
 
   const problems = [];
+  // The link opened in a new tab shows the same table: the values of its form fields `ids` there.
+  const linkedForm = async (url, table, ids) => {
+    const other = await browser.newPage();
+    other.on("console", (m) => m.type() === "error" && problems.push(`console error: ${m.text()}`));
+    await other.goto(url, { waitUntil: "networkidle0" });
+    await other.evaluate(() => window.tavirkonReady);
+    await other.waitForSelector("#table tbody tr");
+    expect((await other.$eval("#table", (t) => t.outerHTML)) === table, "the linked page shows another table");
+    const form = await other.evaluate((names) => names.map((id) => document.getElementById(id).value), ids);
+    await other.close();
+    return form;
+  };
   let loadedBytes = 0;
   const page = await browser.newPage();
   page.on("console", (m) => {
@@ -517,15 +529,8 @@ async function main() {
       await page.waitForFunction(() => location.search.includes("CALCITE"));
       const url = await page.evaluate(() => location.href);
       const table = await page.$eval("#table", (t) => t.outerHTML);
-      const other = await browser.newPage();
-      other.on("console", (m) => m.type() === "error" && problems.push(`console error: ${m.text()}`));
-      await other.goto(url, { waitUntil: "networkidle0" });
-      await other.evaluate(() => window.tavirkonReady);
-      await other.waitForSelector("#table tbody tr");
-      expect((await other.$eval("#table", (t) => t.outerHTML)) === table, "the linked page shows another table");
-      const form = await other.evaluate(() => ["reaction", "T", "P-mode", "P", "energy", "water"].map((id) => document.getElementById(id).value));
+      const form = await linkedForm(url, table, ["reaction", "T", "P-mode", "P", "energy", "water"]);
       expect(form.join("|") === "CALCITE + H+ = Ca+2 + HCO3-|25:300:25|value|500,1000|J|iapws95", `the form reads ${form.join("|")}`);
-      await other.close();
     });
 
     // The Deep Earth Water model and its database, chosen in the form.
@@ -608,15 +613,8 @@ async function main() {
       expect(search.get("water") === "dew" && search.get("dew_numerics") === "spreadsheet" && search.get("database") === "dew",
         `the URL ${url}`);
       const table = await page.$eval("#table", (t) => t.outerHTML);
-      const other = await browser.newPage();
-      other.on("console", (m) => m.type() === "error" && problems.push(`console error: ${m.text()}`));
-      await other.goto(url, { waitUntil: "networkidle0" });
-      await other.evaluate(() => window.tavirkonReady);
-      await other.waitForSelector("#table tbody tr");
-      expect((await other.$eval("#table", (t) => t.outerHTML)) === table, "the linked page shows another table");
-      const form = await other.evaluate(() => ["water", "dielectric", "dew_numerics", "database"].map((id) => document.getElementById(id).value));
+      const form = await linkedForm(url, table, ["water", "dielectric", "dew_numerics", "database"]);
       expect(form.join("|") === "dew|sverjensky2014|spreadsheet|dew", `the linked form reads ${form.join("|")}`);
-      await other.close();
       expect(problems.length === 0, problems.join("\n"));
     });
 
