@@ -105,7 +105,8 @@ check_command_line() {
   check_database "$1" "tavirkon reaction"
 }
 # The helper tools: the steam table's version, and the database builder
-# remaking the bundled database from the installed species table.
+# remaking the bundled databases from the installed species tables; the DEW
+# database answering from the installed share directory.
 check_tools() {
   local data=$1/share/tavirkon
   run "$1/bin/tavirkon-water" --version && [[ $(cat "$scratch/out") == "tavirkon-water $version" ]] &&
@@ -114,6 +115,13 @@ check_tools() {
     cmp -s "$scratch/remade.dat" "$data/kovadata.dat" &&
     pass "tavirkon-mkdb remakes the bundled database from the installed species table" ||
     fail "tavirkon-mkdb species.csv differs from kovadata.dat" "$scratch/err"
+  run "$1/bin/tavirkon-mkdb" --force --overlay "$data/dew_species.csv" "$data/species.csv" "$scratch/remade-dew.dat" &&
+    cmp -s "$scratch/remade-dew.dat" "$data/dew.dat" &&
+    pass "tavirkon-mkdb remakes the DEW database from the installed tables" ||
+    fail "tavirkon-mkdb --overlay dew_species.csv differs from dew.dat" "$scratch/err"
+  run "$1/bin/tavirkon" reaction "CO2,aq + H2O = HCO3- + H+" --T 600 --P 50000 --water dew --db dew --format csv &&
+    [[ $(wc -l <"$scratch/out") -eq 2 && $(tail -n 1 "$scratch/out") == *,dew,sverjensky2014 ]] &&
+    pass "tavirkon reaction under DEW with the installed DEW database" || fail "tavirkon reaction --db dew" "$scratch/err"
 }
 # The dialogue: the default database, the default one-phase grid and quartz.rxn.
 check_dialogue() {
