@@ -117,7 +117,7 @@ enum class Rejection {
   dew_temperature,  // the limits of the Deep Earth Water model
   dew_pressure,
   dew_no_solution,
-  dew_request_kind,  // a saturation or density request, which the DEW model does not answer
+  dew_request_kind,  // a saturation request, which the DEW model does not answer
   sverjensky2014_dielectric,  // beyond the range of the Sverjensky et al. 2014 dielectric constant
 };
 // Every reason in the order of its value.
