@@ -52,9 +52,9 @@ GibbsFit gibbs_energy_1kbar(double T) {
   return g;
 }
 
-GibbsEnergy gibbs_energy(const ZhangDuanIsotherm& iso, double rho_1kbar, double rho) {
-  const double x = rho * reduced_per_density, x1 = rho_1kbar * reduced_per_density;
-  const double x_T = density_partials(iso, rho).rho_T * reduced_per_density;
+GibbsEnergy gibbs_energy(const ZhangDuanIsotherm& iso, double rho_1kbar, const dielectric::DensityPartials& d) {
+  const double x = d.rho * reduced_per_density, x1 = rho_1kbar * reduced_per_density;
+  const double x_T = d.rho_T * reduced_per_density;
   const double x1_T = density_partials(iso, rho_1kbar).rho_T * reduced_per_density;
   const double I = W(iso, x) - W(iso, x1);
   const double I_T = -gas_constant * (tau_A_tau(iso, x) - tau_A_tau(iso, x1));

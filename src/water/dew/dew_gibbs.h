@@ -21,12 +21,13 @@ struct GibbsFit {
 };
 GibbsFit gibbs_energy_1kbar(double T);
 
-// G, S = −(∂G/∂T)_P and Cp = −T (∂²G/∂T²)_P from the exact integral; rho
-// and rho_1kbar are the densities at P and at 1 kbar on the isotherm.
+// G, S = −(∂G/∂T)_P and Cp = −T (∂²G/∂T²)_P from the exact integral;
+// rho_1kbar is the density at 1 kbar on the isotherm, d the density at P with
+// its derivatives.
 struct GibbsEnergy {
   double G = 0, S = 0, Cp = 0;
 };
-GibbsEnergy gibbs_energy(const ZhangDuanIsotherm& iso, double rho_1kbar, double rho);
+GibbsEnergy gibbs_energy(const ZhangDuanIsotherm& iso, double rho_1kbar, const dielectric::DensityPartials& d);
 
 // The spreadsheet's G: G_1kb plus n + 1 left rectangles of width
 // h = max(20 bar, (P − 1000)/500), n = ⌊(P − 1000)/h⌋, at 1000 + k h with

@@ -111,7 +111,7 @@ WaterModelResult dew_model_properties(const WaterModelRequest& q) {
   }
 
   dielectric::DensityPartials d = density_partials(iso, s.rho);
-  const GibbsEnergy g = gibbs_energy(iso, s.rho_1kbar, s.rho);
+  const GibbsEnergy g = gibbs_energy(iso, s.rho_1kbar, d);
   const double rho = s.rho;
   const double V = molar_mass / rho;              // cm³ mol⁻¹
   const double PV = P * V / cm3_bar_per_cal;      // cal mol⁻¹

@@ -284,7 +284,8 @@ TEST(DewGibbsEnergy, ExactIntegralAgreesWithQuadrature) {
       sum += w * dew::molar_mass / dew::density(iso, dew::lower_pressure + k * h);
     }
     const double simpson = sum * h / 3.0 / dew::cm3_bar_per_cal;
-    const double G = dew::gibbs_energy(iso, dew::density(iso, dew::lower_pressure), dew::density(iso, s.P)).G;
+    const double G = dew::gibbs_energy(iso, dew::density(iso, dew::lower_pressure),
+                                      dew::density_partials(iso, dew::density(iso, s.P))).G;
     EXPECT_NEAR(G - dew::gibbs_energy_1kbar(iso.T).G, simpson, 1e-6);
   }
 }
