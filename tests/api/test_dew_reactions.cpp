@@ -271,7 +271,9 @@ TEST_F(DewFixture, TheModelsEdges) {
     EXPECT_EQ(p.rejection, c.rejection) << c.t << " " << c.P;
     EXPECT_EQ(p.flags.h2o_extrapolated, c.extrapolated) << c.t << " " << c.P;
     EXPECT_EQ(std::isnan(p.logK), c.rejection != Rejection::none) << c.t << " " << c.P;
-    if (c.rejection != Rejection::none) EXPECT_NE(std::string(rejection_text(p.rejection)).find("DEW"), std::string::npos);
+    if (c.rejection != Rejection::none) {
+      EXPECT_NE(std::string(rejection_text(p.rejection)).find("DEW"), std::string::npos);
+    }
   }
   const Reaction r = Reaction::parse(db(), "HCO3- = CO3-2 + H+", BalanceCheck::skip);
   EXPECT_EQ(compute_reaction(r, saturation_by_temperature({300}), options(DewNumerics::sound)).front().rejection,
