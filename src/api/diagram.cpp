@@ -917,10 +917,7 @@ Diagram compute_diagram(const Basis& basis, const DiagramRequest& r) {
         double T = s.T, P = s.P;
         if (sx) (r.x.variable == AxisVariable::temperature ? T : P) = (r.x.variable == AxisVariable::temperature ? T_of(r.x, i) : P_of(r.x, i));
         if (sy) (r.y.variable == AxisVariable::temperature ? T : P) = (r.y.variable == AxisVariable::temperature ? T_of(r.y, j) : P_of(r.y, j));
-        StatePoint p = state_point(s, T, P);
-        if (!s.psat || (sx && r.x.variable == AxisVariable::pressure) || (sy && r.y.variable == AxisVariable::pressure))
-          p = StatePoint{StateKind::temperature_pressure, T, P};
-        points.push_back(p);
+        points.push_back(state_point(s, T, P));
       }
   }
   std::vector<StateLogK> ks(points.size());
