@@ -987,6 +987,15 @@ std::string_view axis_variable_name(AxisVariable v) {
 
 std::string_view diagram_kind_name(DiagramKind k) { return k == DiagramKind::raster ? "raster" : "exact"; }
 
+std::string_view limit_kind_name(DiagramLimit::Kind k) {
+  switch (k) {
+    case DiagramLimit::Kind::h2o_oxidation: return "h2o_oxidation";
+    case DiagramLimit::Kind::h2o_reduction: return "h2o_reduction";
+    case DiagramLimit::Kind::saturation: break;
+  }
+  return "saturation";
+}
+
 DiagramAxis parse_axis(std::string_view text) {
   const std::string t(text);
   const std::size_t b = t.rfind(':');

@@ -161,6 +161,7 @@ struct DiagramLimit {
   std::string equation;
   std::vector<std::pair<DiagramPoint, DiagramPoint>> segments;
 };
+std::string_view limit_kind_name(DiagramLimit::Kind k);  // "h2o_oxidation", "h2o_reduction", "saturation"
 
 // A candidate considered: its formation from the basis, the atoms of the
 // balanced elements it holds, whether it won a field, and a note.

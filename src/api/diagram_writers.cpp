@@ -42,15 +42,6 @@ std::string json_axis(const DiagramAxis& a, const Units& u) {
          ", \"min\": " + json_number(a.min) + ", \"max\": " + json_number(a.max) + "}";
 }
 
-std::string_view limit_kind_name(DiagramLimit::Kind k) {
-  switch (k) {
-    case DiagramLimit::Kind::h2o_oxidation: return "h2o_oxidation";
-    case DiagramLimit::Kind::h2o_reduction: return "h2o_reduction";
-    case DiagramLimit::Kind::saturation: break;
-  }
-  return "saturation";
-}
-
 void write_json(std::ostream& out, const Diagram& d) {
   const Units& u = d.units;
   std::string t = "{\n";
