@@ -74,15 +74,6 @@ py::dict axis_dict(const api::DiagramAxis& a, const api::Units& u) {
   return d;
 }
 
-std::string_view limit_kind_name(api::DiagramLimit::Kind k) {
-  switch (k) {
-    case api::DiagramLimit::Kind::h2o_oxidation: return "h2o_oxidation";
-    case api::DiagramLimit::Kind::h2o_reduction: return "h2o_reduction";
-    case api::DiagramLimit::Kind::saturation: break;
-  }
-  return "saturation";
-}
-
 py::dict diagram_dict(const api::Diagram& d) {
   py::dict out;
   out["kind"] = std::string(api::diagram_kind_name(d.kind));
@@ -150,7 +141,7 @@ py::dict diagram_dict(const api::Diagram& d) {
   py::list limits;
   for (const api::DiagramLimit& l : d.limits) {
     py::dict e;
-    e["kind"] = std::string(limit_kind_name(l.kind));
+    e["kind"] = std::string(api::limit_kind_name(l.kind));
     e["species"] = l.species;
     e["reaction"] = l.reaction;
     e["logK"] = l.logK;

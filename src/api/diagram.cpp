@@ -821,6 +821,10 @@ void raster_fields(const Setup& s, const std::vector<StateLogK>& ks, int n, Diag
     d.candidates[k].has_field = true;
     d.fields.push_back(std::move(f));
   }
+  // The candidate of each field, for the affinities along the boundaries.
+  std::vector<std::size_t> candidate_of(d.fields.size());
+  for (std::size_t k = 0; k < N; ++k)
+    if (field_of[k] >= 0) candidate_of[static_cast<std::size_t>(field_of[k])] = k;
   for (int& w : winner)
     if (w >= 0) w = field_of[static_cast<std::size_t>(w)];
   d.grid.winner = winner;
@@ -828,14 +832,12 @@ void raster_fields(const Setup& s, const std::vector<StateLogK>& ks, int n, Diag
   // Boundaries: where the affinities of the two winners of neighbouring grid
   // points cross on the edge between them, joined cell by cell.
   std::map<std::pair<int, int>, std::size_t> boundary_of;
-  const auto crossing = [&](int i0, int j0, int i1, int j1, int p, int q) {
+  const auto crossing = [&](int i0, int j0, int i1, int j1, std::size_t p, std::size_t q) {
     const std::size_t s0 = state_of(i0, j0), s1 = state_of(i1, j1);
     const double x0 = d.grid.x[static_cast<std::size_t>(i0)], y0 = d.grid.y[static_cast<std::size_t>(j0)];
     const double x1 = d.grid.x[static_cast<std::size_t>(i1)], y1 = d.grid.y[static_cast<std::size_t>(j1)];
-    const double f0 = (A[s0 * N + static_cast<std::size_t>(p)] - A[s0 * N + static_cast<std::size_t>(q)])
-                          .at(lin(s.plot.x, x0), lin(s.plot.y, y0));
-    const double f1 = (A[s1 * N + static_cast<std::size_t>(p)] - A[s1 * N + static_cast<std::size_t>(q)])
-                          .at(lin(s.plot.x, x1), lin(s.plot.y, y1));
+    const double f0 = (A[s0 * N + p] - A[s0 * N + q]).at(lin(s.plot.x, x0), lin(s.plot.y, y0));
+    const double f1 = (A[s1 * N + p] - A[s1 * N + q]).at(lin(s.plot.x, x1), lin(s.plot.y, y1));
     const double t = f0 == f1 ? 0.5 : std::clamp(f0 / (f0 - f1), 0.0, 1.0);
     return DiagramPoint{x0 + t * (x1 - x0), y0 + t * (y1 - y0)};
   };
@@ -850,9 +852,8 @@ void raster_fields(const Setup& s, const std::vector<StateLogK>& ks, int n, Diag
         const int q = winner[static_cast<std::size_t>(cj[a] * n + ci[a])];
         if (p == q || p < 0 || q < 0) continue;
         // By candidate index: the affinities are the candidates'.
-        const int kp = static_cast<int>(std::find(field_of.begin(), field_of.end(), p) - field_of.begin());
-        const int kq = static_cast<int>(std::find(field_of.begin(), field_of.end(), q) - field_of.begin());
-        const DiagramPoint c = crossing(ci[e], cj[e], ci[a], cj[a], kp, kq);
+        const DiagramPoint c = crossing(ci[e], cj[e], ci[a], cj[a], candidate_of[static_cast<std::size_t>(p)],
+                                        candidate_of[static_cast<std::size_t>(q)]);
         points[{std::min(p, q), std::max(p, q)}].push_back(c);
         all.push_back(c);
       }
@@ -863,8 +864,8 @@ void raster_fields(const Setup& s, const std::vector<StateLogK>& ks, int n, Diag
         auto [it, fresh] = boundary_of.try_emplace(pair, d.boundaries.size());
         if (fresh) {
           DiagramBoundary b;
-          const std::size_t kl = static_cast<std::size_t>(std::find(field_of.begin(), field_of.end(), pair.first) - field_of.begin());
-          const std::size_t kr = static_cast<std::size_t>(std::find(field_of.begin(), field_of.end(), pair.second) - field_of.begin());
+          const std::size_t kl = candidate_of[static_cast<std::size_t>(pair.first)];
+          const std::size_t kr = candidate_of[static_cast<std::size_t>(pair.second)];
           b.left = s.candidates[kl].name;
           b.right = s.candidates[kr].name;
           boundary_reaction(s.candidates[kl], s.candidates[kr], no_number, no_number, b);
@@ -917,10 +918,7 @@ Diagram compute_diagram(const Basis& basis, const DiagramRequest& r) {
         double T = s.T, P = s.P;
         if (sx) (r.x.variable == AxisVariable::temperature ? T : P) = (r.x.variable == AxisVariable::temperature ? T_of(r.x, i) : P_of(r.x, i));
         if (sy) (r.y.variable == AxisVariable::temperature ? T : P) = (r.y.variable == AxisVariable::temperature ? T_of(r.y, j) : P_of(r.y, j));
-        StatePoint p = state_point(s, T, P);
-        if (!s.psat || (sx && r.x.variable == AxisVariable::pressure) || (sy && r.y.variable == AxisVariable::pressure))
-          p = StatePoint{StateKind::temperature_pressure, T, P};
-        points.push_back(p);
+        points.push_back(state_point(s, T, P));
       }
   }
   std::vector<StateLogK> ks(points.size());
@@ -988,6 +986,15 @@ std::string_view axis_variable_name(AxisVariable v) {
 }
 
 std::string_view diagram_kind_name(DiagramKind k) { return k == DiagramKind::raster ? "raster" : "exact"; }
+
+std::string_view limit_kind_name(DiagramLimit::Kind k) {
+  switch (k) {
+    case DiagramLimit::Kind::h2o_oxidation: return "h2o_oxidation";
+    case DiagramLimit::Kind::h2o_reduction: return "h2o_reduction";
+    case DiagramLimit::Kind::saturation: break;
+  }
+  return "saturation";
+}
 
 DiagramAxis parse_axis(std::string_view text) {
   const std::string t(text);

@@ -15,10 +15,11 @@
 //
 // Values of T and P (the state and the T and P axes) are in the units of
 // the request, both in the request and in the result; Eh in V. Every
-// refusal throws Error: ErrorKind::usage for a malformed axis text, refused
-// for a request that cannot be drawn (no species holds the element, an axis
-// variable not in the basis, an empty or reversed range, a total activity
-// not above zero), UnknownSpecies for a candidate not in the database.
+// refusal throws Error: ErrorKind::usage for a malformed axis text, an
+// empty or reversed range, or an activity or total activity not above zero;
+// refused for a request that cannot be drawn (no species holds the element,
+// an axis variable not in the basis); UnknownSpecies for a candidate not in
+// the database.
 #include <optional>
 #include <ostream>
 #include <string>
@@ -160,6 +161,7 @@ struct DiagramLimit {
   std::string equation;
   std::vector<std::pair<DiagramPoint, DiagramPoint>> segments;
 };
+std::string_view limit_kind_name(DiagramLimit::Kind k);  // "h2o_oxidation", "h2o_reduction", "saturation"
 
 // A candidate considered: its formation from the basis, the atoms of the
 // balanced elements it holds, whether it won a field, and a note.

@@ -42,13 +42,10 @@ std::string json_axis(const DiagramAxis& a, const Units& u) {
          ", \"min\": " + json_number(a.min) + ", \"max\": " + json_number(a.max) + "}";
 }
 
-std::string_view limit_kind_name(DiagramLimit::Kind k) {
-  switch (k) {
-    case DiagramLimit::Kind::h2o_oxidation: return "h2o_oxidation";
-    case DiagramLimit::Kind::h2o_reduction: return "h2o_reduction";
-    case DiagramLimit::Kind::saturation: break;
-  }
-  return "saturation";
+// "log a K+/H+", "T (degC)": the label with its unit.
+std::string axis_title(const DiagramAxis& a, const Units& u) {
+  const std::string unit = axis_unit(a, u);
+  return axis_label(a) + (unit.empty() ? "" : " (" + unit + ")");
 }
 
 void write_json(std::ostream& out, const Diagram& d) {
@@ -123,11 +120,7 @@ void write_json(std::ostream& out, const Diagram& d) {
 void write_csv(std::ostream& out, const Diagram& d) {
   if (d.kind != DiagramKind::raster)
     throw Error(ErrorKind::refused, "an exact diagram has no grid to write as CSV: write it as svg or json");
-  const auto header = [&](const DiagramAxis& a) {
-    const std::string unit = axis_unit(a, d.units);
-    return csv_cell(axis_label(a) + (unit.empty() ? "" : " (" + unit + ")"));
-  };
-  std::string t = header(d.x) + "," + header(d.y) + ",species\n";
+  std::string t = csv_cell(axis_title(d.x, d.units)) + "," + csv_cell(axis_title(d.y, d.units)) + ",species\n";
   const std::size_t nx = d.grid.x.size();
   for (std::size_t j = 0; j < d.grid.y.size(); ++j)
     for (std::size_t i = 0; i < nx; ++i) {
@@ -192,11 +185,6 @@ std::string tick_text(double v, double step) {
   std::string t(buf, r.ptr);
   if (t.find_first_not_of("-0.") == std::string::npos) t = "0";
   return t;
-}
-
-std::string axis_title(const DiagramAxis& a, const Units& u) {
-  const std::string unit = axis_unit(a, u);
-  return axis_label(a) + (unit.empty() ? "" : " (" + unit + ")");
 }
 
 std::string segments_path(const Frame& f, const std::vector<std::pair<DiagramPoint, DiagramPoint>>& segments) {
