@@ -17,6 +17,7 @@
 #include "chemistry/chemical_formula.h"
 #include "common/float_chars.h"
 #include "common/open_file.h"
+#include "water/shared/property_vector.h"
 
 namespace tavirkon::api {
 namespace {
@@ -185,12 +186,6 @@ void evaluate(const Database& db, const Planned& p, const WaterStates& states, b
   }
 }
 
-std::size_t slot_of(std::string_view name) {
-  for (const WaterProperty& w : water_properties_reported)
-    if (w.name == name) return static_cast<std::size_t>(w.slot);
-  throw Error("no H2O property " + std::string(name));
-}
-
 }  // namespace
 
 DebyeHuckel debye_huckel(double T_C, double rho, double epsilon, double alpha, double beta, double Y, double Q) {
@@ -282,13 +277,13 @@ Eq36Database eq36_database(const Basis& basis, const Eq36Request& request, const
       [&](std::size_t i) { evaluate(db, planned[i], states, request.extended, done[i]); });
 
   // H2O: the Debye-Hueckel parameters and the pressures of the grid.
-  const std::size_t eps = slot_of("epsilon"), alpha = slot_of("alpha"), beta = slot_of("beta"), Y = slot_of("Y"),
-                    Q = slot_of("Q");
   for (std::size_t i = 0; i < points.size(); ++i) {
     const WaterPoint w = states.water(i);
+    const auto at = [&](int slot) { return w.props[static_cast<std::size_t>(slot)]; };
     out.P.push_back(w.state.P);
-    out.debye_huckel.push_back(debye_huckel(points[i].T, w.state.rho, w.props[eps], w.props[alpha], w.props[beta],
-                                            w.props[Y], w.props[Q]));
+    out.debye_huckel.push_back(debye_huckel(points[i].T, w.state.rho, at(slot::dielectric_constant),
+                                            at(slot::expansivity), at(slot::compressibility), at(slot::born_y),
+                                            at(slot::born_q)));
     out.bdot.push_back(helgeson_bdot(points[i].T));
   }
   const Reaction eh(db, {{"H2O", -2}, {std::string(redox_gas), 1}, {"H+", 4}, {std::string(electron_name), 4}});
