@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "api/api_error.h"
 #include "api/data_csv.h"
@@ -409,9 +408,8 @@ const char* type_text(Eq36Species::Role r) {
   return "aqueous";
 }
 
-void write_species(std::ostream& out, const Eq36Species& s, const Eq36Database& data, const std::string& formula,
-                   std::size_t per_line) {
-  out << (formula.empty() ? s.eq36 : padded(s.eq36, eq36_name_width) + formula) << '\n';
+void write_species(std::ostream& out, const Eq36Species& s, const Eq36Database& data, std::size_t per_line) {
+  out << s.eq36 << '\n';
   out << "     sp.type =  " << type_text(s.role) << '\n';
   out << "*    database name = " << s.name << (s.refs.empty() ? "" : "; refs " + s.refs) << '\n';
   const bool phase = s.role == Eq36Species::Role::solid || s.role == Eq36Species::Role::gas;
@@ -543,11 +541,11 @@ void write_eq36(std::ostream& out, const Eq36Database& data, const IonSizes& siz
   // The strict basis: H2O, then the element species, then O2(g) last.
   out << rule << "basis species\n" << rule;
   for (const Eq36Species& s : data.species)
-    if (s.role == Eq36Species::Role::basis) write_species(out, s, data, "", per_line);
+    if (s.role == Eq36Species::Role::basis) write_species(out, s, data, per_line);
   const auto rest = [&](const char* title, Eq36Species::Role role) {
     out << title << '\n' << rule;
     for (const Eq36Species& s : data.species)
-      if (s.role == role) write_species(out, s, data, "", per_line);
+      if (s.role == role) write_species(out, s, data, per_line);
   };
   rest("auxiliary basis species", Eq36Species::Role::auxiliary);
   rest("aqueous species", Eq36Species::Role::aqueous);
