@@ -137,18 +137,12 @@ std::vector<Planned> plan(const Basis& basis, const Eq36Request& request) {
   return out;
 }
 
-std::vector<std::pair<std::string, double>> elements_of(std::string_view name, std::string_view formula) {
+ChemicalFormula formula_of(std::string_view name, std::string_view formula) {
   ChemicalFormula parsed;
   std::string error;
   if (!parse_chemical_formula(formula, parsed, error))
     throw Error("the formula of " + std::string(name) + " cannot be read: " + error);
-  return parsed.elements;
-}
-
-int charge_of(std::string_view formula) {
-  ChemicalFormula parsed;
-  std::string error;
-  return parse_chemical_formula(formula, parsed, error) ? parsed.charge : 0;
+  return parsed;
 }
 
 bool any_number(const std::vector<double>& v) {
@@ -318,8 +312,9 @@ Eq36Database eq36_database(const Basis& basis, const Eq36Request& request, const
     s.name = p.name;
     s.eq36 = names.eq36(p.name);
     s.role = p.role;
-    s.elements = elements_of(p.name, formula);
-    s.charge = charge_of(formula);
+    ChemicalFormula parsed = formula_of(p.name, formula);
+    s.elements = std::move(parsed.elements);
+    s.charge = parsed.charge;
     if (p.role == Eq36Species::Role::solid) s.volume = volume_of[p.name];
     for (const Term& t : p.terms) s.reaction.emplace_back(t.name == "H2O" ? "H2O" : names.eq36(t.name), t.coefficient);
     s.refs = refs_of[p.name];
