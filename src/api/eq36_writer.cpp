@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "api/api_error.h"
 #include "api/data_csv.h"
@@ -17,6 +16,7 @@
 #include "chemistry/chemical_formula.h"
 #include "common/float_chars.h"
 #include "common/open_file.h"
+#include "water/shared/property_vector.h"
 
 namespace tavirkon::api {
 namespace {
@@ -137,18 +137,12 @@ std::vector<Planned> plan(const Basis& basis, const Eq36Request& request) {
   return out;
 }
 
-std::vector<std::pair<std::string, double>> elements_of(std::string_view name, std::string_view formula) {
+ChemicalFormula formula_of(std::string_view name, std::string_view formula) {
   ChemicalFormula parsed;
   std::string error;
   if (!parse_chemical_formula(formula, parsed, error))
     throw Error("the formula of " + std::string(name) + " cannot be read: " + error);
-  return parsed.elements;
-}
-
-int charge_of(std::string_view formula) {
-  ChemicalFormula parsed;
-  std::string error;
-  return parse_chemical_formula(formula, parsed, error) ? parsed.charge : 0;
+  return parsed;
 }
 
 bool any_number(const std::vector<double>& v) {
@@ -183,12 +177,6 @@ void evaluate(const Database& db, const Planned& p, const WaterStates& states, b
     s.dH[i] = r[i].dH / cal_per_kcal;
     s.dV[i] = r[i].dV;
   }
-}
-
-std::size_t slot_of(std::string_view name) {
-  for (const WaterProperty& w : water_properties_reported)
-    if (w.name == name) return static_cast<std::size_t>(w.slot);
-  throw Error("no H2O property " + std::string(name));
 }
 
 }  // namespace
@@ -282,13 +270,13 @@ Eq36Database eq36_database(const Basis& basis, const Eq36Request& request, const
       [&](std::size_t i) { evaluate(db, planned[i], states, request.extended, done[i]); });
 
   // H2O: the Debye-Hueckel parameters and the pressures of the grid.
-  const std::size_t eps = slot_of("epsilon"), alpha = slot_of("alpha"), beta = slot_of("beta"), Y = slot_of("Y"),
-                    Q = slot_of("Q");
   for (std::size_t i = 0; i < points.size(); ++i) {
     const WaterPoint w = states.water(i);
+    const auto at = [&](int slot) { return w.props[static_cast<std::size_t>(slot)]; };
     out.P.push_back(w.state.P);
-    out.debye_huckel.push_back(debye_huckel(points[i].T, w.state.rho, w.props[eps], w.props[alpha], w.props[beta],
-                                            w.props[Y], w.props[Q]));
+    out.debye_huckel.push_back(debye_huckel(points[i].T, w.state.rho, at(slot::dielectric_constant),
+                                            at(slot::expansivity), at(slot::compressibility), at(slot::born_y),
+                                            at(slot::born_q)));
     out.bdot.push_back(helgeson_bdot(points[i].T));
   }
   const Reaction eh(db, {{"H2O", -2}, {std::string(redox_gas), 1}, {"H+", 4}, {std::string(electron_name), 4}});
@@ -324,8 +312,9 @@ Eq36Database eq36_database(const Basis& basis, const Eq36Request& request, const
     s.name = p.name;
     s.eq36 = names.eq36(p.name);
     s.role = p.role;
-    s.elements = elements_of(p.name, formula);
-    s.charge = charge_of(formula);
+    ChemicalFormula parsed = formula_of(p.name, formula);
+    s.elements = std::move(parsed.elements);
+    s.charge = parsed.charge;
     if (p.role == Eq36Species::Role::solid) s.volume = volume_of[p.name];
     for (const Term& t : p.terms) s.reaction.emplace_back(t.name == "H2O" ? "H2O" : names.eq36(t.name), t.coefficient);
     s.refs = refs_of[p.name];
@@ -414,9 +403,8 @@ const char* type_text(Eq36Species::Role r) {
   return "aqueous";
 }
 
-void write_species(std::ostream& out, const Eq36Species& s, const Eq36Database& data, const std::string& formula,
-                   std::size_t per_line) {
-  out << (formula.empty() ? s.eq36 : padded(s.eq36, eq36_name_width) + formula) << '\n';
+void write_species(std::ostream& out, const Eq36Species& s, const Eq36Database& data, std::size_t per_line) {
+  out << s.eq36 << '\n';
   out << "     sp.type =  " << type_text(s.role) << '\n';
   out << "*    database name = " << s.name << (s.refs.empty() ? "" : "; refs " + s.refs) << '\n';
   const bool phase = s.role == Eq36Species::Role::solid || s.role == Eq36Species::Role::gas;
@@ -548,11 +536,11 @@ void write_eq36(std::ostream& out, const Eq36Database& data, const IonSizes& siz
   // The strict basis: H2O, then the element species, then O2(g) last.
   out << rule << "basis species\n" << rule;
   for (const Eq36Species& s : data.species)
-    if (s.role == Eq36Species::Role::basis) write_species(out, s, data, "", per_line);
+    if (s.role == Eq36Species::Role::basis) write_species(out, s, data, per_line);
   const auto rest = [&](const char* title, Eq36Species::Role role) {
     out << title << '\n' << rule;
     for (const Eq36Species& s : data.species)
-      if (s.role == role) write_species(out, s, data, "", per_line);
+      if (s.role == role) write_species(out, s, data, per_line);
   };
   rest("auxiliary basis species", Eq36Species::Role::auxiliary);
   rest("aqueous species", Eq36Species::Role::aqueous);
