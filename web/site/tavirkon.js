@@ -135,7 +135,7 @@ class Tavirkon {
   // "log a SiO2,aq:-6:-1", "log a K+/H+:0:8", "T:25:300", ...), T, P (a
   // number or "psat"), activities ({species: activity}), totalActivity,
   // species, minerals, aqueous, gases (arrays or texts of names), resolution,
-  // units, water, dielectric.
+  // units, water, dielectric, dew_numerics.
   diagram(options = {}) {
     return JSON.parse(this.diagramText(options, "json"));
   }

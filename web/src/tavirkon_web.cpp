@@ -197,17 +197,24 @@ std::vector<StatePoint> state_points(const val& o, const Units& u, Phase phase, 
   return temperature_pressure_grid(t, P_values());
 }
 
+// The H2O model of the options water, dielectric and dew_numerics, each
+// refused in its own field; an empty dielectric is the model's default.
+WaterModel water_model_option(const val& o, Stage& stage) {
+  stage.field = "water";
+  const std::string water = text_option(o, "water", "hgk");
+  parse_water_equation(water);
+  stage.field = "dielectric";
+  const std::string dielectric = text_option(o, "dielectric", "");
+  if (!dielectric.empty()) parse_dielectric_equation(dielectric);
+  stage.field = "dew_numerics";
+  return api::parse_water_model(water, dielectric, text_option(o, "dew_numerics", ""));
+}
+
 Request request(const val& o, double bytes_per_point, Stage& stage) {
   Request r;
   stage.field = "units";
   r.units = api::parse_units(text_option(o, "units", "C,bar,cal"));
-  stage.field = "water";
-  const std::string water = text_option(o, "water", "hgk");
-  r.water.equation = parse_water_equation(water);
-  stage.field = "dielectric";
-  const std::string dielectric = text_option(o, "dielectric", "");
-  stage.field = "dew_numerics";
-  r.water = api::parse_water_model(water, dielectric, text_option(o, "dew_numerics", ""));
+  r.water = water_model_option(o, stage);
   stage.field = "phase";
   const std::string phase = text_option(o, "phase", "liquid");
   if (phase != "liquid" && phase != "vapour") throw Error("unknown phase \"" + phase + "\" (liquid or vapour)");
@@ -505,13 +512,7 @@ DiagramRequest diagram_request(const val& o, Stage& stage) {
   DiagramRequest r;
   stage.field = "units";
   r.units = api::parse_units(text_option(o, "units", "C,bar,cal"));
-  stage.field = "water";
-  const std::string water = text_option(o, "water", "hgk");
-  parse_water_equation(water);
-  stage.field = "dielectric";
-  const std::string dielectric = text_option(o, "dielectric", "");
-  stage.field = "dew_numerics";
-  r.water = api::parse_water_model(water, dielectric, text_option(o, "dew_numerics", ""));
+  r.water = water_model_option(o, stage);
   r.elements = names_option(o, "element", stage);
   r.species = names_option(o, "species", stage);
   r.minerals = names_option(o, "minerals", stage);
