@@ -432,7 +432,7 @@ std::string_view rejection_text(Rejection r) {
     case Rejection::dew_pressure: return "outside 1000 to 60000 bar (pressure range of the DEW H2O model)";
     case Rejection::dew_no_solution: return "no DEW H2O state found here";
     case Rejection::dew_request_kind:
-      return "not a temperature and pressure (the DEW H2O model has no saturation curve or density requests)";
+      return "on the saturation curve (the DEW H2O model has no saturation curve)";
     case Rejection::sverjensky2014_dielectric:
       return "outside 100 to 1200 degC or 1000 to 60000 bar (range of the Sverjensky et al. 2014 dielectric constant)";
     case Rejection::not_finite: break;

@@ -116,7 +116,9 @@ TEST_P(WaterLimits, HaveTheNernstSlopeThroughTheLogKOfH2O) {
   EXPECT_NEAR(y_on(o2->line, 0), -k * logK_O2 / 4, 1e-12);
   EXPECT_NEAR(y_on(h2->line, 0), k * logK_H2 / 2, 1e-12);
   EXPECT_NEAR(o2->logK, logK_O2, 1e-12);
-  if (T == 25) EXPECT_NEAR(y_on(o2->line, 0), 1.229, 0.002);
+  if (T == 25) {
+    EXPECT_NEAR(y_on(o2->line, 0), 1.229, 0.002);
+  }
   // Above the O2 line H2O is oxidised: the line is positive there.
   EXPECT_GT(o2->line.a * 7 + o2->line.b * 1.2 + o2->line.c, 0);
   EXPECT_GT(h2->line.a * 7 + h2->line.b * -1 + h2->line.c, 0);
